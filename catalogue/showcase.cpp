@@ -1,0 +1,71 @@
+#include "catalogue/showcase.h"
+
+#include <string>
+
+#include "catalogue/detection.h"
+#include "catalogue/program_texts.h"
+#include "catalogue/versions.h"
+#include "system/application.h"
+
+void FormCreate(MainView& view) {
+  CurrentVersion = 2;
+  InstalledCount = 0;
+  ProgramTitle = ProgramTitleText();
+  ProgramVersion = ProgramVersionText();
+  Application.HintPause = 2000;
+  Application.HintColor = 0x00C08000;
+  Application.HintHidePause = 15000;
+  view.SetWindowCaption(IdleStatusText());
+  view.SetHint("ADFlash", ADFlashHint());
+  view.SetHint("OneKeyRepair", OneKeyRepairHint());
+  view.SetHint("CorelDRAWX", CorelDRAWXHint());
+  view.SetHint("OtherTools", OtherToolsHint());
+  DetectInstalledVersions();
+  AboutMeClick(view);
+}
+
+void AboutMeClick(MainView& view) {
+  view.ShowWelcomePicture();
+  view.SetStatusText(IdleStatusText());
+  view.SetVersionCaption(WelcomeCaption());
+  CurrentVersion = 2;
+  view.SetCreditsVisible(false);
+}
+
+void DetectTimerTimer(MainView& view) {
+  AnsiString list;
+  bool noneFound = true;
+  for (int n = kFirstVersion; n <= kLastVersion; ++n) {
+    if (Versions[n].Installed != "Yes") continue;
+    list += Versions[n].Name + A("、");
+    if (noneFound) {
+      CurrentVersion = n;
+      noneFound = false;
+    }
+    ++InstalledCount;
+  }
+  list.resize(list.size() >= 2 ? list.size() - 2 : 0);
+  if (InstalledCount > 0) {
+    view.SetStatusText(A("您的电脑中安装有") + list + A("等") + std::to_string(InstalledCount) +
+                       A("个 CorelDRAW 版本！"));
+    --CurrentVersion;
+    CorelDRAWXClick(view);
+  } else {
+    view.SetStatusText(A("不好意思，您的电脑中没有安装 CorelDRAW 软件！不过您可以在这里了解它！"));
+  }
+  view.DisableDetectTimer();
+  view.EnableActionButtons();
+}
+
+void CorelDRAWXClick(MainView& view) {
+  if (CurrentVersion >= kLastVersion) {
+    Application.MessageBox(A("已经是最新版本，要重头开始了！"), ReminderCaption(), MB_ICONINFORMATION);
+    CurrentVersion = 2;
+  }
+  ++CurrentVersion;
+  const int n = CurrentVersion;
+  view.CopyPictureByName("CorelDRAW" + std::to_string(n));
+  view.ShowLogoEntry(n);
+  view.SetVersionCaption(A("CorelDRAW ") + Versions[n].Name + A(" 于") + Versions[n].ReleaseDate + A("发布！"));
+  view.SetCreditsVisible(true);
+}
