@@ -1,0 +1,14 @@
+// The window's fonts. The layout names Windows faces; each maps to an installed face that can
+// show Chinese text, at the character height in pixels the layout gives.
+#pragma once
+
+#include <QFont>
+
+enum class FontFace {
+  SongTi,       // "宋体": the status line, the version caption, the credits, the hints
+  MsSansSerif,  // "MS Sans Serif": the window and its buttons
+  Tahoma,       // "Tahoma": the popup's items
+};
+
+// `height` is the character height (em height) in pixels.
+QFont WindowFont(FontFace face, int height, bool bold = false, bool italic = false);

@@ -1,0 +1,40 @@
+#include "app/picture_util.h"
+
+QImage TransparentByBottomLeft(const QImage& picture) {
+  QImage out = picture.convertToFormat(QImage::Format_ARGB32);
+  if (out.isNull()) return out;
+  const QRgb key = out.pixel(0, out.height() - 1) & 0x00FFFFFF;
+  for (int y = 0; y < out.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+    for (int x = 0; x < out.width(); ++x)
+      if ((line[x] & 0x00FFFFFF) == key) line[x] = 0;
+  }
+  return out;
+}
+
+QImage Lightened(const QImage& picture, int percent) {
+  QImage out = picture.convertToFormat(QImage::Format_ARGB32);
+  const auto lift = [percent](int c) { return c + (255 - c) * percent / 100; };
+  for (int y = 0; y < out.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+    for (int x = 0; x < out.width(); ++x) {
+      const QRgb p = line[x];
+      line[x] = qRgba(lift(qRed(p)), lift(qGreen(p)), lift(qBlue(p)), qAlpha(p));
+    }
+  }
+  return out;
+}
+
+QImage Greyed(const QImage& picture) {
+  QImage out = picture.convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < out.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+    for (int x = 0; x < out.width(); ++x) {
+      const QRgb p = line[x];
+      // Light grey, so that the shape stays readable but clearly inactive.
+      const int g = 128 + qGray(p) / 2;
+      line[x] = qRgba(g, g, g, qAlpha(p));
+    }
+  }
+  return out;
+}

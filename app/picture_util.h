@@ -1,0 +1,13 @@
+// Small picture helpers shared by the menu and the buttons: the "bottom-left pixel is the
+// transparent colour" rule of the old glyph bitmaps, lightening and greying.
+#pragma once
+
+#include <QImage>
+#include <QPixmap>
+
+// A copy of `picture` in which every pixel of the bottom-left pixel's colour is transparent.
+QImage TransparentByBottomLeft(const QImage& picture);
+// Each colour channel moved `percent` of the way towards white; alpha kept.
+QImage Lightened(const QImage& picture, int percent);
+// A grey rendering for disabled items; alpha kept.
+QImage Greyed(const QImage& picture);

@@ -1,0 +1,165 @@
+#include "assets/art_common.h"
+
+#include <QBuffer>
+#include <QFontInfo>
+#include <QPainterPath>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <jpeglib.h>
+
+namespace art {
+
+uint64_t Random::Next() {
+  // splitmix64
+  uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+
+double Random::Uniform(double low, double high) {
+  return low + (high - low) * static_cast<double>(Next() >> 11) * 0x1.0p-53;
+}
+
+QImage Canvas(int width, int height) {
+  QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  return image;
+}
+
+QImage OpaqueCanvas(int width, int height, QColor fill) {
+  QImage image(width, height, QImage::Format_RGB32);
+  image.fill(fill);
+  return image;
+}
+
+QFont Font(const char* family, int pixelSize, int weight) {
+  QFont font(QString::fromUtf8(family));
+  font.setPixelSize(pixelSize);
+  font.setWeight(static_cast<QFont::Weight>(weight));
+  font.setStyleStrategy(QFont::PreferAntialias);
+  font.setHintingPreference(QFont::PreferNoHinting);
+  if (QFontInfo(font).family() != font.family()) {
+    std::fprintf(stderr, "make_assets: font \"%s\" is not installed\n", family);
+    std::exit(1);
+  }
+  return font;
+}
+
+QColor Mix(QColor a, QColor b, double t) {
+  auto lerp = [t](int x, int y) { return static_cast<int>(std::lround(x + (y - x) * t)); };
+  return QColor(lerp(a.red(), b.red()), lerp(a.green(), b.green()), lerp(a.blue(), b.blue()),
+                lerp(a.alpha(), b.alpha()));
+}
+
+namespace {
+
+// Straight (not premultiplied) colour of `c` blended over the opaque colour `under`.
+QRgb Over(QRgb c, QRgb under) {
+  const int a = qAlpha(c);
+  auto ch = [a](int premultiplied, int below) { return premultiplied + below * (255 - a) / 255; };
+  return qRgb(ch(qRed(c), qRed(under)), ch(qGreen(c), qGreen(under)), ch(qBlue(c), qBlue(under)));
+}
+
+}  // namespace
+
+QImage FlattenOnKey(const QImage& art, QRgb key, QRgb edge) {
+  const QImage src = art.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  QImage out(src.size(), QImage::Format_RGB32);
+  for (int y = 0; y < src.height(); ++y) {
+    for (int x = 0; x < src.width(); ++x) {
+      const QRgb c = src.pixel(x, y);
+      QRgb v = qAlpha(c) < 128 ? key : Over(c, edge);
+      if (qAlpha(c) >= 128 && (v & 0xFFFFFF) == (key & 0xFFFFFF))
+        v = qRgb(qRed(v) ^ 1, qGreen(v) ^ 1, qBlue(v) ^ 1);
+      out.setPixel(x, y, v | 0xFF000000);
+    }
+  }
+  return out;
+}
+
+QImage OneBitMask(const QImage& art, QRgb edge) {
+  const QImage src = art.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  QImage out(src.size(), QImage::Format_ARGB32);
+  for (int y = 0; y < src.height(); ++y)
+    for (int x = 0; x < src.width(); ++x) {
+      const QRgb c = src.pixel(x, y);
+      out.setPixel(x, y, qAlpha(c) < 128 ? 0u : (Over(c, edge) | 0xFF000000));
+    }
+  return out;
+}
+
+const QVector<QRgb>& Palette16() {
+  static const QVector<QRgb> palette = {
+      0xFF000000, 0xFF800000, 0xFF008000, 0xFF808000, 0xFF000080, 0xFF800080,
+      0xFF008080, 0xFFC0C0C0, 0xFF808080, 0xFFFF0000, 0xFF00FF00, 0xFFFFFF00,
+      0xFF0000FF, 0xFFFF00FF, 0xFF00FFFF, 0xFFFFFFFF};
+  return palette;
+}
+
+QImage ToPalette16(const QImage& art, bool maskIndex) {
+  const QImage src = art.convertToFormat(QImage::Format_ARGB32);
+  QVector<QRgb> table = Palette16();
+  if (maskIndex) table.push_back(0x00000000);
+  QImage out(src.size(), QImage::Format_Indexed8);
+  out.setColorTable(table);
+  for (int y = 0; y < src.height(); ++y)
+    for (int x = 0; x < src.width(); ++x) {
+      const QRgb c = src.pixel(x, y);
+      if (maskIndex && qAlpha(c) < 128) {
+        out.setPixel(x, y, 16);
+        continue;
+      }
+      int best = 0, bestDistance = 1 << 30;
+      for (int i = 0; i < 16; ++i) {
+        const QRgb p = table[i];
+        const int dr = qRed(c) - qRed(p), dg = qGreen(c) - qGreen(p), db = qBlue(c) - qBlue(p);
+        const int d = 3 * dr * dr + 4 * dg * dg + 2 * db * db;
+        if (d < bestDistance) bestDistance = d, best = i;
+      }
+      out.setPixel(x, y, best);
+    }
+  return out;
+}
+
+QByteArray EncodeJpeg(const QImage& image, int quality) {
+  const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+  jpeg_compress_struct cinfo;
+  jpeg_error_mgr err;
+  cinfo.err = jpeg_std_error(&err);  // a generator may simply stop on an encoder error
+  jpeg_create_compress(&cinfo);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&cinfo, &buffer, &size);
+  cinfo.image_width = static_cast<JDIMENSION>(rgb.width());
+  cinfo.image_height = static_cast<JDIMENSION>(rgb.height());
+  cinfo.input_components = 3;
+  cinfo.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, quality, TRUE);
+  cinfo.optimize_coding = TRUE;
+  // Full colour resolution: coloured lettering smears with halved chroma.
+  for (int i = 0; i < cinfo.num_components; ++i)
+    cinfo.comp_info[i].h_samp_factor = cinfo.comp_info[i].v_samp_factor = 1;
+  jpeg_start_compress(&cinfo, TRUE);
+  while (cinfo.next_scanline < cinfo.image_height) {
+    JSAMPROW row = const_cast<JSAMPROW>(rgb.constScanLine(static_cast<int>(cinfo.next_scanline)));
+    jpeg_write_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  QByteArray bytes(reinterpret_cast<const char*>(buffer), static_cast<qsizetype>(size));
+  std::free(buffer);
+  return bytes;
+}
+
+QByteArray EncodePng(const QImage& image) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG", 0);  // quality 0: smallest; the output is the same every run
+  return bytes;
+}
+
+}  // namespace art

@@ -1,0 +1,16 @@
+#include "system/sysutils.h"
+
+const int Win32Platform = VER_PLATFORM_WIN32_NT;
+
+AnsiString ExtractFilePath(const AnsiString& fileName) {
+  size_t end = 0;  // one past the last delimiter seen
+  for (size_t i = 0; i < fileName.size(); ++i) {
+    const auto c = static_cast<unsigned char>(fileName[i]);
+    if (c >= 0x81 && c <= 0xFE && i + 1 < fileName.size()) {
+      ++i;  // lead byte: its trail byte is part of the same character
+      continue;
+    }
+    if (c == '\\' || c == ':') end = i + 1;
+  }
+  return fileName.substr(0, end);
+}
