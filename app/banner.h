@@ -1,0 +1,29 @@
+// The advertisement banner across the top of the window: plays the banner movie in a loop at
+// its own frame rate, scaled to fit with its proportions kept on the movie's background colour.
+// It plays only while it is on screen. A left click is handed to OnClick.
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+
+class TBanner : public QWidget {
+public:
+  TBanner(QWidget* parent, const QString& name, QRect geometry);
+
+  int Frame() const { return frame_; }
+  // Where the stage lands inside the banner.
+  QRectF StageRect() const;
+
+  std::function<void()> OnClick;
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+  QTimer ticks_;
+  int frame_ = 0;
+};

@@ -1,0 +1,54 @@
+#include "app/image.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+TImage::TImage(QWidget* parent, const QString& name, QRect geometry, bool stretch)
+    : QWidget(parent), stretch_(stretch) {
+  setObjectName(name);
+  setAttribute(Qt::WA_NoSystemBackground);
+  setGeometry(geometry);
+}
+
+void TImage::SetPicture(const QPixmap& picture) {
+  picture_ = picture;
+  scaled_ = QPixmap();
+  update();
+}
+
+void TImage::resizeEvent(QResizeEvent*) { scaled_ = QPixmap(); }
+
+void TImage::paintEvent(QPaintEvent*) {
+  if (picture_.isNull()) return;
+  QPainter p(this);
+  if (!stretch_) {
+    p.drawPixmap(0, 0, picture_);
+    return;
+  }
+  // Proportions are not kept: the picture fills the element exactly.
+  if (scaled_.isNull())
+    scaled_ = picture_.size() == size()
+                  ? picture_
+                  : picture_.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  p.drawPixmap(0, 0, scaled_);
+}
+
+void TImage::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || !OnClick) return event->ignore();
+  pressed_ = true;
+}
+
+void TImage::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || !pressed_) return event->ignore();
+  pressed_ = false;
+  if (rect().contains(event->position().toPoint()) && OnClick) OnClick();
+}
+
+TImageList::TImageList(QObject* parent, const QString& name, std::vector<QPixmap> pictures)
+    : QObject(parent), pictures_(std::move(pictures)) {
+  setObjectName(name);
+}
+
+QPixmap TImageList::Get(int index) const {
+  return index >= 0 && index < Count() ? pictures_[static_cast<size_t>(index)] : QPixmap();
+}

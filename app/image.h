@@ -1,0 +1,47 @@
+// A picture element: shows its picture stretched over itself, or at its own size from the
+// top-left corner. Transparent parts of the picture show what lies below. A click can be
+// wired to a handler.
+#pragma once
+
+#include <QPixmap>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+class TImage : public QWidget {
+public:
+  TImage(QWidget* parent, const QString& name, QRect geometry, bool stretch);
+
+  void SetPicture(const QPixmap& picture);
+  const QPixmap& Picture() const { return picture_; }
+  // Takes a copy of another element's picture; the source keeps its own.
+  void Assign(const TImage& source) { SetPicture(source.Picture()); }
+  void Clear() { SetPicture(QPixmap()); }
+  bool Stretch() const { return stretch_; }
+
+  std::function<void()> OnClick;
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+  QPixmap picture_;
+  QPixmap scaled_;  // the stretched picture, made once per picture and size
+  bool stretch_;
+  bool pressed_ = false;
+};
+
+// A list of same-sized pictures looked up by index; the window's version logos.
+class TImageList : public QObject {
+public:
+  TImageList(QObject* parent, const QString& name, std::vector<QPixmap> pictures);
+  int Count() const { return static_cast<int>(pictures_.size()); }
+  // Entry `index`, or an empty picture outside the list.
+  QPixmap Get(int index) const;
+
+private:
+  std::vector<QPixmap> pictures_;
+};

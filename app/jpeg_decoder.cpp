@@ -1,0 +1,108 @@
+// JPEG decoding through libjpeg itself. libjpeg reports errors by calling error_exit, whose
+// default ends the process; ours jumps back here instead, and the decoder turns the failure
+// into AssetError.
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#include <jpeglib.h>
+
+#include "app/assets.h"
+
+namespace Assets {
+namespace {
+
+struct ErrorManager {
+  jpeg_error_mgr pub;
+  std::jmp_buf jump;
+  char message[JMSG_LENGTH_MAX];
+};
+
+[[noreturn]] void OnError(j_common_ptr cinfo) {
+  auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+  (*cinfo->err->format_message)(cinfo, err->message);
+  std::longjmp(err->jump, 1);
+}
+
+// Warnings are what libjpeg says about damaged data it decodes anyway (a truncated file comes
+// out with grey rows). A built-in picture that is damaged is an error, not a picture to show.
+void OnMessage(j_common_ptr cinfo, int level) {
+  if (level < 0) OnError(cinfo);
+}
+
+// The raw decode, in plain C style: nothing here has a destructor that the jump could skip.
+// The pixels go to a malloc'd buffer that the caller owns, also on failure.
+struct Raw {
+  int width = 0;
+  int height = 0;
+  size_t bytesPerLine = 0;
+  unsigned char* pixels = nullptr;
+};
+
+bool DecodeRaw(const unsigned char* data, size_t size, Raw* raw, char* message) {
+  jpeg_decompress_struct cinfo;
+  ErrorManager err;
+  cinfo.err = jpeg_std_error(&err.pub);
+  err.pub.error_exit = OnError;
+  err.pub.emit_message = OnMessage;
+  err.message[0] = '\0';
+  if (setjmp(err.jump)) {
+    std::memcpy(message, err.message, sizeof err.message);
+    jpeg_destroy_decompress(&cinfo);
+    return false;
+  }
+  jpeg_create_decompress(&cinfo);
+  jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
+  jpeg_read_header(&cinfo, TRUE);
+  cinfo.out_color_space = JCS_RGB;
+  jpeg_start_decompress(&cinfo);
+  // 24-bit rows padded to whole 32-bit words, the layout QImage expects.
+  const size_t bytesPerLine = (static_cast<size_t>(cinfo.output_width) * 3 + 3) & ~size_t{3};
+  if (cinfo.output_components != 3 || cinfo.output_height > std::numeric_limits<int>::max() / 4 ||
+      cinfo.output_width > std::numeric_limits<int>::max() / 4) {
+    std::snprintf(message, JMSG_LENGTH_MAX, "unsupported picture layout");
+    jpeg_destroy_decompress(&cinfo);
+    return false;
+  }
+  raw->pixels = static_cast<unsigned char*>(std::calloc(cinfo.output_height, bytesPerLine));
+  if (raw->pixels == nullptr) {
+    std::snprintf(message, JMSG_LENGTH_MAX, "not enough memory for %ux%u pixels",
+                  cinfo.output_width, cinfo.output_height);
+    jpeg_destroy_decompress(&cinfo);
+    return false;
+  }
+  raw->width = static_cast<int>(cinfo.output_width);
+  raw->height = static_cast<int>(cinfo.output_height);
+  raw->bytesPerLine = bytesPerLine;
+  while (cinfo.output_scanline < cinfo.output_height) {
+    JSAMPROW row = raw->pixels + cinfo.output_scanline * bytesPerLine;
+    jpeg_read_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_decompress(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
+  return true;
+}
+
+}  // namespace
+
+QImage DecodeJpeg(const unsigned char* data, size_t size) {
+  if (data == nullptr || size == 0 || size > std::numeric_limits<unsigned long>::max())
+    throw AssetError("JPEG picture is empty");
+  Raw raw;
+  char message[JMSG_LENGTH_MAX] = {};
+  if (!DecodeRaw(data, size, &raw, message)) {
+    std::free(raw.pixels);
+    throw AssetError(std::string("JPEG picture does not decode: ") + message);
+  }
+  QImage image(raw.pixels, raw.width, raw.height, static_cast<qsizetype>(raw.bytesPerLine),
+               QImage::Format_RGB888, [](void* pixels) { std::free(pixels); }, raw.pixels);
+  if (image.isNull()) {
+    std::free(raw.pixels);
+    throw AssetError("JPEG picture does not decode: no memory for the image");
+  }
+  return image;
+}
+
+}  // namespace Assets

@@ -1,0 +1,123 @@
+// TMain, the program's one window: the elements in their creation order, the views the logic
+// drives through MainView, and the event handlers. `Main` points at the window from the start
+// of its construction on.
+#pragma once
+
+#include <QMenu>
+#include <QTimer>
+#include <QWidget>
+#include <vector>
+
+#include "catalogue/main_view.h"
+
+class TBanner;
+class TBevel;
+class TBitBtn;
+class TDanHint;
+class TImage;
+class TImageList;
+class TLabel;
+class TXPMenu;
+
+class TMain : public QWidget, public MainView {
+  Q_OBJECT
+
+public:
+  // A test may stop after the elements are made, to see the window as it is before its
+  // creation handler runs.
+  enum class Creation { Full, ElementsOnly };
+  explicit TMain(Creation creation = Creation::Full);
+  ~TMain() override;
+
+  // MainView.
+  void SetWindowCaption(const AnsiString& text) override;
+  void SetHint(const AnsiString& element, const AnsiString& hint) override;
+  void SetStatusText(const AnsiString& text) override;
+  void SetVersionCaption(const AnsiString& text) override;
+  void ShowWelcomePicture() override;
+  void CopyPictureByName(const AnsiString& name) override;
+  void ShowLogoEntry(int entry) override;
+  void SetCreditsVisible(bool visible) override;
+  void DisableDetectTimer() override;
+  void EnableActionButtons() override;
+  void Refresh() override;
+
+  // Event handlers. The window wires each one through the handler guard.
+  void FormCreate();
+  void AboutMeClick();
+  void DetectTimerTimer();
+  void CorelDRAWXClick();
+  void OneKeyRepairClick();
+  void OtherToolsClick();
+  void StartMenuClick();
+  void ProgramsClick();
+  void DesktopClick();
+  void QuickLaunchClick();
+  void AllShortClick();
+  void ZorvinPSClick();
+  void Zorvin3DClick();
+  void ZorvinACADClick();
+  void TovrinClick();
+  void SoftWWWUrlClick();
+  void MailToClick();
+  void TalkToFriendClick();
+  void QuenlyClick();
+  void CorelDRAWLogoClick();
+  // A click on the banner: the advertised page.
+  void ADFlashClick();
+
+  // Where OtherToolsClick drops ppmMain: beside the button's lower right corner, reckoned from
+  // the window's outer top-left corner with fixed allowances for the frame and title bar.
+  QPoint OtherToolsPopupPoint() const;
+
+  // The window's components in creation order (elements, popup and items, non-visual parts).
+  const std::vector<QObject*>& Components() const { return components_; }
+  QObject* Component(const QString& name) const;
+
+  QMenu* ppmMain = nullptr;
+  QTimer* DetectTimer = nullptr;
+
+protected:
+  void showEvent(QShowEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+  void CreateElements();
+  void CreatePopup();
+  void CreateNonVisual();
+  void Wire();
+  template <class T> T* Add(T* component) {
+    components_.push_back(component);
+    return component;
+  }
+  void CentreOnDesktop();
+
+  std::vector<QObject*> components_;
+  TImage* Image1 = nullptr;
+  TBevel* Bevel2 = nullptr;
+  TImage* MainImage = nullptr;
+  TLabel* InstallStatus = nullptr;
+  TLabel* CorelDRAWVersion = nullptr;
+  TBevel* Bevel3 = nullptr;
+  TImage* CorelDRAWLogo = nullptr;
+  TBevel* Bevel1 = nullptr;
+  TLabel* QuenlyStudio = nullptr;
+  TLabel* Copyright = nullptr;
+  TImage* Quenlylogo = nullptr;
+  TImage* Welcome = nullptr;
+  TBitBtn* OneKeyRepair = nullptr;
+  TBitBtn* OtherTools = nullptr;
+  TBitBtn* CorelDRAWX = nullptr;
+  TBanner* ADFlash = nullptr;
+  TDanHint* DanHint = nullptr;
+  TXPMenu* XPMenu = nullptr;
+  TImageList* CorelDRAWLogoS = nullptr;
+  bool placed_ = false;
+};
+
+extern TMain* Main;
+
+// The whole desktop: all screens together.
+QRect DesktopRect();
+// The top-left corner that centres a window of outer size `outer` on `desktop`.
+QPoint CentredOn(const QRect& desktop, QSize outer);

@@ -1,0 +1,85 @@
+#include "app/message_box.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <exception>
+#include <typeinfo>
+
+#include "app/main_window.h"
+#include "system/application.h"
+#include "system/exceptions.h"
+
+namespace {
+
+QString FromAnsi(const AnsiString& text) {
+  QString out = QString::fromStdString(Cp936ToUtf8(text));
+  out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  out.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return out;
+}
+
+std::string Demangled(const std::type_info& type) {
+  int status = 0;
+  char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  std::string out = status == 0 && name ? name : type.name();
+  std::free(name);
+  return out;
+}
+
+}  // namespace
+
+std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* owner, const AnsiString& text, const AnsiString& caption,
+                                            unsigned flags) {
+  auto box = std::make_unique<QMessageBox>(owner);
+  const QString body = FromAnsi(text);
+  box->setWindowTitle(FromAnsi(caption));
+  box->setText(body);
+  box->setTextFormat(Qt::PlainText);
+  box->setIcon((flags & MB_ICONERROR) == MB_ICONERROR            ? QMessageBox::Critical
+               : (flags & MB_ICONINFORMATION) == MB_ICONINFORMATION ? QMessageBox::Information
+                                                                    : QMessageBox::NoIcon);
+  box->setStandardButtons(QMessageBox::Ok);
+  box->setWindowModality((flags & MB_TASKMODAL) || !owner ? Qt::ApplicationModal : Qt::WindowModal);
+  box->setAccessibleName(box->windowTitle());
+  box->setAccessibleDescription(body);
+  return box;
+}
+
+void InstallQtMessageBoxes() {
+  Application.presenter = [](const AnsiString& text, const AnsiString& caption, unsigned flags) {
+    MakeMessageBox(Main, text, caption, flags)->exec();
+    return IDOK;
+  };
+}
+
+QString ApplicationErrorText(const std::string& className, const void* address, const QString& message) {
+  const QString where =
+      QStringLiteral("%1").arg(reinterpret_cast<quintptr>(address), int(2 * sizeof(void*)), 16, QLatin1Char('0')).toUpper();
+  return QStringLiteral("Exception %1 in module ZorvinCD at %2.\n%3").arg(QString::fromStdString(className), where, message);
+}
+
+void ShowApplicationError() {
+  std::string className = "Exception";
+  QString message;
+  const void* address = nullptr;
+  try {
+    throw;
+  } catch (const Exception& e) {
+    className = Demangled(typeid(e));
+    message = QString::fromStdString(Cp936ToUtf8(e.Message));
+    address = &e;
+  } catch (const std::exception& e) {
+    className = Demangled(typeid(e));
+    const std::string what = e.what();
+    message = QString::fromStdString(IsValidUtf8(what) ? what : Cp936ToUtf8(what));
+    address = &e;
+  } catch (...) {
+  }
+  QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"),
+                  ApplicationErrorText(className, address, message), QMessageBox::Ok);
+  box.setWindowModality(Qt::ApplicationModal);
+  box.setAccessibleName(box.windowTitle());
+  box.setAccessibleDescription(box.text());
+  box.exec();
+}

@@ -1,0 +1,155 @@
+#include "app/xp_menu.h"
+
+#include <QAction>
+#include <QActionEvent>
+#include <QApplication>
+#include <QMenu>
+#include <QPainter>
+#include <QStyleFactory>
+#include <QStyleOptionMenuItem>
+
+#include "app/fonts.h"
+#include "app/picture_util.h"
+
+namespace {
+
+constexpr int kTextGap = 8;     // picture column to caption
+constexpr int kArrowRoom = 22;  // caption to the right edge, room for a submenu arrow
+constexpr int kPictureItemHeight = 36;
+constexpr int kSeparatorHeight = 5;
+
+QColor Mix(const QColor& a, const QColor& b, int percentOfB) {
+  const auto m = [percentOfB](int x, int y) { return x + (y - x) * percentOfB / 100; };
+  return QColor(m(a.red(), b.red()), m(a.green(), b.green()), m(a.blue(), b.blue()));
+}
+
+struct MenuColours {
+  QColor background, column, select, selectBorder, text, disabledText, separator;
+};
+
+MenuColours ColoursOf(const QPalette& pal) {
+  const QColor face = pal.color(QPalette::Active, QPalette::Button);
+  const QColor white = pal.color(QPalette::Active, QPalette::Base);
+  const QColor highlight = pal.color(QPalette::Active, QPalette::Highlight);
+  return {Mix(face, white, 80),
+          face,
+          Mix(highlight, white, 70),
+          highlight,
+          pal.color(QPalette::Active, QPalette::Text),
+          pal.color(QPalette::Disabled, QPalette::Text),
+          Mix(face, pal.color(QPalette::Active, QPalette::Dark), 40)};
+}
+
+}  // namespace
+
+QIcon MenuPicture(const QImage& picture) {
+  const QImage clear = TransparentByBottomLeft(picture);
+  QIcon icon;
+  icon.addPixmap(QPixmap::fromImage(Lightened(clear, 30)), QIcon::Normal);
+  icon.addPixmap(QPixmap::fromImage(clear), QIcon::Active);
+  icon.addPixmap(QPixmap::fromImage(Greyed(clear)), QIcon::Disabled);
+  return icon;
+}
+
+TXPMenuStyle::TXPMenuStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+int TXPMenuStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const {
+  if (metric == PM_SmallIconSize && qobject_cast<const QMenu*>(widget)) return 32;
+  return QProxyStyle::pixelMetric(metric, option, widget);
+}
+
+int TXPMenuStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                            QStyleHintReturn* returnData) const {
+  if (hint == SH_Menu_FadeOutOnHide) return 0;
+  return QProxyStyle::styleHint(hint, option, widget, returnData);
+}
+
+QSize TXPMenuStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                                     const QWidget* widget) const {
+  const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+  if (type != CT_MenuItem || !item) return QProxyStyle::sizeFromContents(type, option, size, widget);
+  if (item->menuItemType == QStyleOptionMenuItem::Separator) return QSize(kMenuIconColumn, kSeparatorHeight);
+  const QFontMetrics fm(item->font);
+  const int textWidth = fm.horizontalAdvance(QString(item->text).remove(QLatin1Char('&')));
+  const int height = std::max(fm.height() + 8, item->icon.isNull() ? 0 : kPictureItemHeight);
+  return QSize(kMenuIconColumn + kTextGap + textWidth + kArrowRoom, height);
+}
+
+void TXPMenuStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                               const QWidget* widget) const {
+  const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+  if (element == CE_MenuEmptyArea) {
+    painter->fillRect(option->rect, ColoursOf(option->palette).background);
+    return;
+  }
+  if (element != CE_MenuItem || !item) return QProxyStyle::drawControl(element, option, painter, widget);
+
+  const MenuColours c = ColoursOf(item->palette);
+  const QRect r = item->rect;
+  painter->save();
+  painter->fillRect(r, c.background);
+  painter->fillRect(QRect(r.left(), r.top(), kMenuIconColumn, r.height()), c.column);
+
+  if (item->menuItemType == QStyleOptionMenuItem::Separator) {
+    painter->fillRect(QRect(r.left() + kMenuIconColumn + kTextGap, r.center().y(),
+                            r.width() - kMenuIconColumn - kTextGap, 1),
+                      c.separator);
+    painter->restore();
+    return;
+  }
+  const bool enabled = item->state & State_Enabled;
+  const bool selected = enabled && (item->state & State_Selected);
+  if (selected) {
+    const QRect bar = r.adjusted(1, 0, -2, -1);
+    painter->fillRect(bar, c.select);
+    painter->setPen(c.selectBorder);
+    painter->drawRect(bar);
+  }
+  if (!item->icon.isNull()) {
+    const QIcon::Mode mode = !enabled ? QIcon::Disabled : selected ? QIcon::Active : QIcon::Normal;
+    const QPixmap pic = item->icon.pixmap(QSize(32, 32), mode);
+    const QSize s = pic.deviceIndependentSize().toSize();
+    painter->drawPixmap(r.left() + (kMenuIconColumn - s.width()) / 2, r.top() + (r.height() - s.height()) / 2, pic);
+  }
+  painter->setFont(item->font);
+  painter->setPen(enabled ? c.text : c.disabledText);
+  QString text = item->text;
+  const qsizetype tab = text.indexOf(QLatin1Char('\t'));
+  if (tab >= 0) text.truncate(tab);
+  const QRect textRect(r.left() + kMenuIconColumn + kTextGap, r.top(), r.width() - kMenuIconColumn - kTextGap - kArrowRoom,
+                       r.height());
+  painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic | Qt::TextSingleLine, text);
+
+  if (item->menuItemType == QStyleOptionMenuItem::SubMenu) {
+    QStyleOption arrow = *item;
+    arrow.rect = QRect(r.right() - kArrowRoom + 6, r.top() + (r.height() - 10) / 2, 10, 10);
+    arrow.palette.setColor(QPalette::ButtonText, enabled ? c.text : c.disabledText);
+    proxy()->drawPrimitive(PE_IndicatorArrowRight, &arrow, painter, widget);
+  }
+  painter->restore();
+}
+
+TXPMenu::TXPMenu(QObject* parent) : QObject(parent), style_(new TXPMenuStyle) {
+  setObjectName(QStringLiteral("XPMenu"));
+  // Menus open at once, without sliding or fading.
+  QApplication::setEffectEnabled(Qt::UI_AnimateMenu, false);
+  QApplication::setEffectEnabled(Qt::UI_FadeMenu, false);
+}
+
+TXPMenu::~TXPMenu() { delete style_; }
+
+void TXPMenu::Style(QMenu* menu) {
+  menu->setStyle(style_);
+  menu->setFont(WindowFont(FontFace::Tahoma, 11));
+  menu->installEventFilter(this);
+  for (QAction* action : menu->actions())
+    if (action->menu()) Style(action->menu());
+}
+
+bool TXPMenu::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ActionAdded) {
+    QAction* action = static_cast<QActionEvent*>(event)->action();
+    if (action->menu() && action->menu()->style() != style_) Style(action->menu());
+  }
+  return QObject::eventFilter(watched, event);
+}

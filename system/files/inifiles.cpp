@@ -1,0 +1,75 @@
+// TIniFile over the prefix: every write re-reads the file, changes one value and replaces the
+// file whole, as the Windows profile API does.
+#include "system/inifiles.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "system/files.h"
+#include "system/files/atomic_replace.h"
+#include "system/files/profile_text.h"
+
+namespace {
+
+// Windows sees a file or folder without any write bit as read-only; root must not slip past
+// that, so the bits count as well as access().
+bool Writable(const char* path, const struct stat& st) {
+  return (st.st_mode & 0222) != 0 && ::access(path, W_OK) == 0;
+}
+
+bool ReadAll(const char* path, std::string& out) {
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char buf[65536];
+  ssize_t n;
+  while ((n = ::read(fd, buf, sizeof buf)) != 0) {
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ::close(fd);
+      return false;
+    }
+    out.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return true;
+}
+
+}  // namespace
+
+void TIniFile::WriteString(const AnsiString& section, const AnsiString& ident, const AnsiString& value) {
+  const auto fail = [this] { throw EIniFileException(FormatMessage1("Unable to write to %s", FileName)); };
+
+  const auto file = WindowsPathToUnix(FileName);
+  if (!file || file->filename().empty()) fail();
+  // The folder must be there already and open to writing; nothing is created on the way.
+  struct stat st;
+  const std::filesystem::path folder = file->parent_path();
+  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || !Writable(folder.c_str(), st)) fail();
+
+  std::string before;
+  if (::stat(file->c_str(), &st) == 0) {
+    // Refused even when the value would not change, as Windows refuses it.
+    if (!S_ISREG(st.st_mode) || !Writable(file->c_str(), st) || !ReadAll(file->c_str(), before)) fail();
+  } else if (errno != ENOENT) {
+    fail();
+  }
+
+  zfiles::ProfileDocument doc = zfiles::ParseProfile(before);
+  if (!zfiles::SetProfileString(doc, section, ident, value)) return;  // unchanged: leave the file alone
+  if (zfiles::ReplaceFile(*file, zfiles::SerializeProfile(doc)) != 0) fail();
+}
+
+void TIniFile::WriteInteger(const AnsiString& section, const AnsiString& ident, int value) {
+  WriteString(section, ident, std::to_string(value));
+}
+
+AnsiString TIniFile::ReadString(const AnsiString& section, const AnsiString& ident, const AnsiString& defaultValue) {
+  const auto file = WindowsPathToUnix(FileName);
+  std::string bytes;
+  if (!file || !ReadAll(file->c_str(), bytes)) return defaultValue;
+  return zfiles::GetProfileString(zfiles::ParseProfile(bytes), section, ident).value_or(defaultValue);
+}

@@ -1,0 +1,34 @@
+// Changes to a hive's text, made the way Wine would save them: only the changed key's block
+// is rewritten (new timestamps, the value replaced or put in its sorted place), every other
+// byte stays as it was.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "system/registry/hive_index.h"
+#include "system/registry/key_location.h"
+
+namespace hive {
+
+// True when every line is one Wine writes or knowingly skips. A hive we do not understand
+// completely is never rewritten: what we cannot read we could not keep.
+bool IsCompletelyUnderstood(std::string_view text);
+
+// A key's modification time as a FILETIME (100 ns since 1601).
+struct Stamp {
+  uint64_t filetime = 0;
+};
+Stamp StampNow();
+
+// The text with the REG_SZ value `name` (empty: the default value) set to `value` in the
+// key at `path`, which is added when it has no line of its own.
+std::string SetStringValue(const HiveIndex& hive, const KeyPath& path, std::u16string_view name,
+                           std::u16string_view value, Stamp stamp);
+
+// The text with the key added; nothing when the key exists already.
+std::optional<std::string> AddKey(const HiveIndex& hive, const KeyPath& path, Stamp stamp);
+
+}  // namespace hive

@@ -1,0 +1,211 @@
+#include "system/registry/hive_index.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <map>
+#include <mutex>
+#include <numeric>
+
+#include "system/registry/hive_text.h"
+
+namespace hive {
+
+namespace {
+
+constexpr std::string_view kRootComment = ";; All keys relative to ";
+
+std::string_view LineAt(const char* p, const char* end) {
+  const void* nl = std::memchr(p, '\n', end - p);
+  return {p, static_cast<size_t>((nl ? static_cast<const char*>(nl) : end) - p)};
+}
+
+}  // namespace
+
+std::shared_ptr<const HiveIndex> HiveIndex::Map(const std::filesystem::path& file) {
+  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+      static_cast<uint64_t>(st.st_size) >= std::numeric_limits<uint32_t>::max()) {
+    close(fd);
+    return nullptr;
+  }
+  std::shared_ptr<HiveIndex> index(new HiveIndex);
+  if (st.st_size > 0) {
+    // Populating at once is cheaper than faulting the pages in one by one during the scan.
+    void* m = mmap(nullptr, st.st_size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    if (m == MAP_FAILED) {
+      close(fd);
+      return nullptr;
+    }
+    index->mapping_ = m;
+    index->data_ = static_cast<const char*>(m);
+    index->size_ = st.st_size;
+  }
+  close(fd);
+  index->Build();
+  return index;
+}
+
+std::shared_ptr<const HiveIndex> HiveIndex::FromBytes(std::string bytes) {
+  if (bytes.size() >= std::numeric_limits<uint32_t>::max()) return nullptr;
+  std::shared_ptr<HiveIndex> index(new HiveIndex);
+  index->owned_ = std::move(bytes);
+  index->data_ = index->owned_.data();
+  index->size_ = index->owned_.size();
+  index->Build();
+  return index;
+}
+
+HiveIndex::~HiveIndex() {
+  if (mapping_) munmap(mapping_, size_);
+}
+
+void HiveIndex::Build() {
+  const char* end = data_ + size_;
+  // Key lines are the lines that start with '['; value data never does.
+  for (const char* p = data_; p < end;) {
+    const void* hit = std::memchr(p, '[', end - p);
+    if (!hit) break;
+    p = static_cast<const char*>(hit);
+    if (p == data_ || p[-1] == '\n') offsets_.push_back(static_cast<uint32_t>(p - data_));
+    ++p;
+  }
+
+  // The header: the lines before the first key.
+  const char* headerEnd = offsets_.empty() ? end : data_ + offsets_[0];
+  for (const char* p = data_; p < headerEnd;) {
+    const std::string_view line = LineAt(p, headerEnd);
+    if (line.starts_with("#arch=")) win64_ = line.substr(6).starts_with("win64");
+    if (line.starts_with(kRootComment)) {
+      const std::string_view root = line.substr(kRootComment.size());
+      rootPath_ = UnescapeString(root.data(), root.data() + root.size());
+    }
+    p += line.size() + 1;
+  }
+
+  // Wine writes keys in tree order; check it in one pass and sort only a file that is not.
+  for (size_t i = 1; i < offsets_.size(); ++i) {
+    if (CompareRawKeys(data_ + offsets_[i - 1] + 1, data_ + offsets_[i] + 1, end) > 0) {
+      order_.resize(offsets_.size());
+      std::iota(order_.begin(), order_.end(), 0u);
+      std::stable_sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) {
+        return CompareRawKeys(data_ + offsets_[a] + 1, data_ + offsets_[b] + 1, end) < 0;
+      });
+      break;
+    }
+  }
+}
+
+HiveIndex::Found HiveIndex::Find(std::u32string_view folded) const {
+  Found found;
+  if (folded.empty()) {  // the root itself
+    found.exists = true;
+    return found;
+  }
+  const char* end = data_ + size_;
+  size_t lo = 0, hi = offsets_.size();
+  while (lo < hi) {
+    const size_t mid = lo + (hi - lo) / 2;
+    if (CompareQueryToRaw(folded, RawKey(mid), end) == KeyOrder::Greater) lo = mid + 1;
+    else hi = mid;
+  }
+  found.first = found.last = lo;
+  KeyOrder order = KeyOrder::Less;
+  while (found.last < offsets_.size() &&
+         (order = CompareQueryToRaw(folded, RawKey(found.last), end)) == KeyOrder::Equal)
+    ++found.last;
+  found.exists = found.HasOwnLine() || (found.last < offsets_.size() && order == KeyOrder::Ancestor);
+  return found;
+}
+
+size_t HiveIndex::OffsetOf(size_t pos) const {
+  return pos < offsets_.size() ? offsets_[FileIndex(pos)] : size_;
+}
+
+std::string_view HiveIndex::Block(size_t pos) const {
+  const size_t fi = FileIndex(pos);
+  const size_t begin = offsets_[fi];
+  const size_t stop = fi + 1 < offsets_.size() ? offsets_[fi + 1] : size_;
+  return {data_ + begin, stop - begin};
+}
+
+bool HiveIndex::IsLink(size_t pos) const {
+  const std::string_view block = Block(pos);
+  const char* end = block.data() + block.size();
+  const char* p = block.data() + LineAt(block.data(), end).size() + 1;
+  while (p < end && *p == '#') {
+    const std::string_view line = LineAt(p, end);
+    std::string_view trimmed = line;
+    while (!trimmed.empty() && (trimmed.back() == ' ' || trimmed.back() == '\r')) trimmed.remove_suffix(1);
+    if (trimmed == "#link") return true;
+    p += line.size() + 1;
+  }
+  return false;
+}
+
+std::optional<ValueData> HiveIndex::FindValue(const Found& key, std::u32string_view foldedName) const {
+  std::optional<ValueData> result;
+  for (size_t pos = key.first; pos < key.last; ++pos) {
+    const std::string_view block = Block(pos);
+    const char* end = block.data() + block.size();
+    const char* p = block.data() + LineAt(block.data(), end).size() + 1;
+    while (p < end) {
+      const char* next;
+      if (*p == '"' || *p == '@') {
+        ValueLine line;
+        const char* data;
+        const bool named = ReadValueName(p, end, line, &data);
+        if (named && FoldForCompare(line.name, false) == foldedName) {
+          ValueData value;
+          if (!ParseValueData(data, end, value, &next)) value = ValueData{};  // kept as empty REG_NONE
+          result = std::move(value);
+        }
+        next = SkipValue(p, end);
+      } else {
+        next = p + LineAt(p, end).size();
+      }
+      p = next + 1;
+    }
+  }
+  return result;
+}
+
+std::shared_ptr<const HiveIndex> LoadHive(const std::filesystem::path& file) {
+  struct Entry {
+    dev_t dev;
+    ino_t ino;
+    off_t size;
+    timespec mtime;
+    std::shared_ptr<const HiveIndex> index;
+  };
+  static std::mutex mutex;
+  static std::map<std::filesystem::path, Entry> cache;
+
+  struct stat st;
+  std::lock_guard lock(mutex);
+  if (stat(file.c_str(), &st) != 0) {
+    cache.erase(file);
+    return nullptr;
+  }
+  auto it = cache.find(file);
+  if (it != cache.end() && it->second.dev == st.st_dev && it->second.ino == st.st_ino &&
+      it->second.size == st.st_size && it->second.mtime.tv_sec == st.st_mtim.tv_sec &&
+      it->second.mtime.tv_nsec == st.st_mtim.tv_nsec)
+    return it->second.index;
+  auto index = HiveIndex::Map(file);
+  if (!index) {
+    cache.erase(file);
+    return nullptr;
+  }
+  cache[file] = Entry{st.st_dev, st.st_ino, st.st_size, st.st_mtim, index};
+  return index;
+}
+
+}  // namespace hive

@@ -1,0 +1,73 @@
+// One hive file's text with a sorted index of its key lines. Hives of tens of megabytes are
+// normal, so nothing is parsed up front: one pass finds the key lines, keys are found by
+// binary search in Wine's tree order, and values are parsed when asked for.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "system/registry/hive_values.h"
+
+namespace hive {
+
+class HiveIndex {
+public:
+  // The file mapped read-only; nullptr when it is missing or unreadable.
+  static std::shared_ptr<const HiveIndex> Map(const std::filesystem::path& file);
+  // An index over bytes held in memory (a fresh read before an edit).
+  static std::shared_ptr<const HiveIndex> FromBytes(std::string bytes);
+  ~HiveIndex();
+  HiveIndex(const HiveIndex&) = delete;
+  HiveIndex& operator=(const HiveIndex&) = delete;
+
+  std::string_view Text() const { return {data_, size_}; }
+  // True when the header says `#arch=win64`.
+  bool Win64() const { return win64_; }
+  // The header's root, such as REGISTRY\Machine or REGISTRY\User\S-1-5-21-0-0-0-1000.
+  const std::u16string& RootPath() const { return rootPath_; }
+
+  // Where a key is. Its own lines are the sorted positions [first, last); it exists also
+  // without one when a key below it has a line. `first` is where a new line of it belongs.
+  struct Found {
+    size_t first = 0, last = 0;
+    bool exists = false;
+    bool HasOwnLine() const { return last > first; }
+  };
+  // `folded`: the key path as FoldForCompare gives it, empty components removed.
+  Found Find(std::u32string_view folded) const;
+
+  size_t KeyCount() const { return offsets_.size(); }
+  // The block of the key line at a sorted position: from its '[' to the next key line.
+  std::string_view Block(size_t pos) const;
+  // The file offset of the key line at a sorted position, or the file size past the end.
+  size_t OffsetOf(size_t pos) const;
+  // Whether the key line at pos marks a link key (`#link` among its leading lines).
+  bool IsLink(size_t pos) const;
+  // The value of the key found, by folded name; the last definition wins, as Wine loads it.
+  std::optional<ValueData> FindValue(const Found& key, std::u32string_view foldedName) const;
+
+private:
+  HiveIndex() = default;
+  void Build();
+  size_t FileIndex(size_t pos) const { return order_.empty() ? pos : order_[pos]; }
+  const char* RawKey(size_t pos) const { return data_ + offsets_[FileIndex(pos)] + 1; }
+
+  const char* data_ = nullptr;
+  size_t size_ = 0;
+  void* mapping_ = nullptr;
+  std::string owned_;
+  std::vector<uint32_t> offsets_;  // of each key line's '[', in file order
+  std::vector<uint32_t> order_;    // file indexes in tree order; empty when the file is sorted
+  bool win64_ = false;
+  std::u16string rootPath_;
+};
+
+// The hive through a process-wide cache that reloads it when the file changed on disk.
+std::shared_ptr<const HiveIndex> LoadHive(const std::filesystem::path& file);
+
+}  // namespace hive

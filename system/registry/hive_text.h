@@ -1,0 +1,48 @@
+// The text language of Wine's hive files: escaped strings and key paths, case folding of
+// names, and the tree order in which Wine writes keys and values.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace hive {
+
+// Markers used while comparing key paths: the end of a path sorts before a separator, and a
+// separator before every character, which gives the parent-before-children tree order.
+constexpr int kEnd = -1;
+constexpr int kSep = 0;
+
+// Unicode lowercase of the characters that have one in the scripts a registry is likely to
+// hold (Latin, Greek, Cyrillic, full-width Latin); everything else is itself.
+char32_t FoldCase(char32_t c);
+
+// Reads one character of escaped text at p (p < end) and advances p past it: Wine's
+// backslash escapes, raw UTF-8, or a plain byte.
+char32_t DecodeChar(const char*& p, const char* end);
+
+// Reads one unit of a raw key path (the text after '['): a folded character, kSep for an
+// escaped backslash, or kEnd at the closing ']', a line end or `end`.
+int NextKeyUnit(const char*& p, const char* end);
+
+// Tree-order comparison of two raw key paths (texts after '['). Negative, zero or positive.
+int CompareRawKeys(const char* a, const char* b, const char* end);
+
+enum class KeyOrder { Less, Equal, Greater, Ancestor };
+// Compares a folded query path (characters, with kSep between components) with a raw key
+// path. Ancestor: the raw key lies below the query key.
+KeyOrder CompareQueryToRaw(std::u32string_view query, const char* raw, const char* end);
+
+// A path or name as folded code points, for comparisons; '\\' becomes kSep when `isPath`.
+std::u32string FoldForCompare(std::u16string_view text, bool isPath);
+
+// The characters between the quotes of a hive string, decoded. Stops at an unescaped '"' or
+// a line end; `stop` receives where it stopped.
+std::u16string UnescapeString(const char* p, const char* end, const char** stop = nullptr);
+
+// Wine's escaping of text for a hive file. Key paths escape [ and ], strings escape ".
+std::string EscapeString(std::u16string_view text, bool keyPath);
+
+// CP936 to UTF-16, without the converter for plain ASCII.
+std::u16string ToUtf16(std::string_view cp936);
+
+}  // namespace hive

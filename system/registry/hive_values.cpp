@@ -1,0 +1,162 @@
+#include "system/registry/hive_values.h"
+
+#include <cstring>
+
+#include "system/registry/hive_text.h"
+
+namespace hive {
+
+namespace {
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool StartsWith(const char* p, const char* end, const char* text) {
+  const size_t n = std::strlen(text);
+  return static_cast<size_t>(end - p) >= n && std::memcmp(p, text, n) == 0;
+}
+
+void SkipBlanks(const char*& p, const char* end) {
+  while (p < end && (*p == ' ' || *p == '\t')) ++p;
+}
+
+// Only blanks may follow the data on its line.
+bool AtLineEnd(const char* p, const char* end, const char** next) {
+  while (p < end && (*p == ' ' || *p == '\t' || *p == '\r')) ++p;
+  if (p < end && *p != '\n') return false;
+  *next = p;
+  return true;
+}
+
+// "(N):" after str/hex; N is hex.
+bool ReadTypeSuffix(const char*& p, const char* end, uint32_t& type) {
+  if (p >= end || *p != '(') return false;
+  ++p;
+  uint32_t v = 0;
+  int digits = 0;
+  for (; p < end && HexDigit(*p) >= 0 && digits < 8; ++p, ++digits) v = v * 16 + HexDigit(*p);
+  if (!digits || !StartsWith(p, end, "):")) return false;
+  p += 2;
+  type = v;
+  return true;
+}
+
+bool ReadQuoted(const char*& p, const char* end, std::u16string& text) {
+  if (p >= end || *p != '"') return false;
+  const char* stop;
+  text = UnescapeString(p + 1, end, &stop);
+  if (stop >= end || *stop != '"') return false;
+  p = stop + 1;
+  return true;
+}
+
+std::string StringBytes(const std::u16string& text) {
+  std::string bytes;
+  bytes.reserve(text.size() * 2 + 2);
+  for (char16_t c : text) {
+    bytes += static_cast<char>(c & 0xFF);
+    bytes += static_cast<char>(c >> 8);
+  }
+  bytes.append(2, '\0');
+  return bytes;
+}
+
+// Comma-separated hex bytes; a backslash at a line end continues on the next line.
+bool ReadHexList(const char*& p, const char* end, std::string& bytes) {
+  for (;;) {
+    SkipBlanks(p, end);
+    if (p < end && *p == '\\') {
+      const char* q = p + 1;
+      if (q < end && *q == '\r') ++q;
+      if (q >= end || *q != '\n') return false;
+      p = q + 1;
+      continue;
+    }
+    if (p >= end || HexDigit(*p) < 0) return true;
+    int v = HexDigit(*p++);
+    if (p < end && HexDigit(*p) >= 0) v = v * 16 + HexDigit(*p++);
+    bytes += static_cast<char>(v);
+    SkipBlanks(p, end);
+    if (p < end && *p == ',') ++p;
+    else return true;
+  }
+}
+
+}  // namespace
+
+bool ReadValueName(const char* p, const char* end, ValueLine& line, const char** afterEquals) {
+  line.nameBegin = p;
+  if (p < end && *p == '@') {
+    line.name.clear();
+    ++p;
+  } else if (!ReadQuoted(p, end, line.name)) {
+    return false;
+  }
+  line.nameEnd = p;
+  SkipBlanks(p, end);
+  if (p >= end || *p != '=') return false;
+  *afterEquals = p + 1;
+  return true;
+}
+
+bool ParseValueData(const char* p, const char* end, ValueData& data, const char** next) {
+  data = ValueData{};
+  SkipBlanks(p, end);
+  std::u16string text;
+  if (p < end && *p == '"') {
+    if (!ReadQuoted(p, end, text)) return false;
+    data.type = 1;
+    data.bytes = StringBytes(text);
+    return AtLineEnd(p, end, next);
+  }
+  if (StartsWith(p, end, "str")) {
+    p += 3;
+    if (!ReadTypeSuffix(p, end, data.type) || !ReadQuoted(p, end, text)) return false;
+    data.bytes = StringBytes(text);
+    return AtLineEnd(p, end, next);
+  }
+  if (StartsWith(p, end, "dword:")) {
+    p += 6;
+    uint32_t v = 0;
+    int digits = 0;
+    for (; p < end && HexDigit(*p) >= 0 && digits < 8; ++p, ++digits) v = v * 16 + HexDigit(*p);
+    if (!digits) return false;
+    data.type = 4;
+    for (int i = 0; i < 4; ++i) data.bytes += static_cast<char>((v >> (8 * i)) & 0xFF);
+    return AtLineEnd(p, end, next);
+  }
+  if (StartsWith(p, end, "hex")) {
+    p += 3;
+    if (StartsWith(p, end, ":")) {
+      ++p;
+      data.type = 3;
+    } else if (!ReadTypeSuffix(p, end, data.type)) {
+      return false;
+    }
+    if (!ReadHexList(p, end, data.bytes)) return false;
+    return AtLineEnd(p, end, next);
+  }
+  return false;
+}
+
+const char* SkipValue(const char* p, const char* end) {
+  for (;;) {
+    const void* nl = std::memchr(p, '\n', end - p);
+    if (!nl) return end;
+    const char* q = static_cast<const char*>(nl);
+    // A continued hex list ends its line with a backslash.
+    const char* last = q;
+    if (last > p && last[-1] == '\r') --last;
+    if (last > p && last[-1] == '\\') {
+      p = q + 1;
+      continue;
+    }
+    return q;
+  }
+}
+
+}  // namespace hive

@@ -1,0 +1,166 @@
+// ShellExecuteA on the host desktop: what Explorer or the mailto handler would open is handed to
+// xdg-open, started in a session of its own and orphaned at once (fork twice), so it never
+// becomes our zombie and its output never reaches ours.
+#include "system/shell.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "system/files.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr const char* kOpener = "xdg-open";
+
+std::mutex observerMutex;
+ShellExecuteObserver observer;
+
+HINSTANCE Result(intptr_t code) { return reinterpret_cast<HINSTANCE>(code); }
+
+bool EqualsNoCase(const char* a, const char* b) {
+  for (; *a && *b; ++a, ++b) {
+    char x = *a, y = *b;
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return *a == *b;
+}
+
+bool IsExplorer(const char* file) { return EqualsNoCase(file, "explorer") || EqualsNoCase(file, "explorer.exe"); }
+
+// "scheme:…" with a scheme of two characters or more, so that "C:\…" is not taken for one.
+bool HasScheme(const AnsiString& text) {
+  size_t i = 0;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    const bool alpha = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    if (alpha || (i > 0 && ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'))) continue;
+    break;
+  }
+  return i >= 2 && i < text.size() && text[i] == ':';
+}
+
+AnsiString Unquoted(AnsiString text) {
+  while (!text.empty() && text.front() == ' ') text.erase(0, 1);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
+  return text;
+}
+
+// What the opener gets for a text: a URL as it stands (in UTF-8), a Windows path as the Unix
+// file it names. Nothing when the text names neither.
+std::optional<std::string> OpenerArgument(const AnsiString& text) {
+  if (text.empty()) return std::nullopt;
+  if (HasScheme(text)) return Cp936ToUtf8(text);
+  std::optional<std::filesystem::path> file = WindowsPathToUnix(text);
+  std::error_code ec;
+  if (!file || !std::filesystem::exists(*file, ec)) return std::nullopt;
+  return file->string();
+}
+
+std::optional<std::string> FindOnPath(const char* program) {
+  const char* path = std::getenv("PATH");
+  if (!path) return std::nullopt;
+  std::string list = path;
+  size_t start = 0;
+  while (start <= list.size()) {
+    size_t end = list.find(':', start);
+    if (end == std::string::npos) end = list.size();
+    // An empty entry means the current folder.
+    const std::string candidate = (end > start ? list.substr(start, end - start) : std::string(".")) + "/" + program;
+    struct stat st{};
+    if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(candidate.c_str(), X_OK) == 0)
+      return candidate;
+    start = end + 1;
+  }
+  return std::nullopt;
+}
+
+// Starts program with one argument, detached. True once the intermediate process reported that
+// it forked the opener. Between fork and exec only async-signal-safe calls are made: the
+// program may have other threads.
+bool StartDetached(const std::string& program, const std::string& argument) {
+  std::vector<char*> argv = {const_cast<char*>(kOpener), const_cast<char*>(argument.c_str()), nullptr};
+  const int devNull = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+  if (devNull < 0) return false;
+
+  const pid_t child = ::fork();
+  if (child < 0) {
+    ::close(devNull);
+    return false;
+  }
+  if (child == 0) {
+    ::setsid();
+    const pid_t opener = ::fork();
+    if (opener == 0) {
+      ::dup2(devNull, 0);
+      ::dup2(devNull, 1);
+      ::dup2(devNull, 2);
+      ::close_range(3, ~0U, 0);
+      struct sigaction dfl{};
+      dfl.sa_handler = SIG_DFL;
+      for (int sig : {SIGPIPE, SIGCHLD, SIGINT, SIGQUIT, SIGTERM, SIGHUP}) ::sigaction(sig, &dfl, nullptr);
+      sigset_t none;
+      sigemptyset(&none);
+      ::sigprocmask(SIG_SETMASK, &none, nullptr);
+      ::execve(program.c_str(), argv.data(), environ);
+      ::_exit(127);
+    }
+    ::_exit(opener < 0 ? 1 : 0);
+  }
+  ::close(devNull);
+  int status = 0;
+  pid_t r;
+  do r = ::waitpid(child, &status, 0);
+  while (r < 0 && errno == EINTR);
+  if (r < 0) return errno == ECHILD;  // children reaped by the system: we cannot know better
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace
+
+ShellExecuteObserver SetShellExecuteObserver(ShellExecuteObserver next) {
+  std::lock_guard lock(observerMutex);
+  std::swap(observer, next);
+  return next;
+}
+
+HINSTANCE ShellExecuteA(HWND owner, const char* operation, const char* file, const char* parameters,
+                        const char* directory, int showCommand) {
+  ShellExecuteObserver watcher;
+  {
+    std::lock_guard lock(observerMutex);
+    watcher = observer;
+  }
+  if (watcher) watcher(ShellExecuteCall{owner, operation, file, parameters, directory, showCommand});
+  if (operation && !EqualsNoCase(operation, "open")) return Result(SE_ERR_NOASSOC);
+  if (!file) return Result(SE_ERR_FNF);
+
+  // Explorer opens its parameter; anything else is opened itself.
+  std::optional<std::string> argument;
+  if (IsExplorer(file)) {
+    if (parameters) argument = OpenerArgument(Unquoted(parameters));
+  } else if (HasScheme(file)) {
+    argument = OpenerArgument(file);
+  } else {
+    return Result(SE_ERR_NOASSOC);  // starting Windows programs is not ours to do
+  }
+  if (!argument) return Result(SE_ERR_FNF);
+
+  const std::optional<std::string> opener = FindOnPath(kOpener);
+  if (!opener) return Result(SE_ERR_NOASSOC);
+  return StartDetached(*opener, *argument) ? Result(42) : Result(SE_ERR_FNF);
+}

@@ -1,0 +1,165 @@
+// The embedded artwork: every picture decodes at its stored size, the shared pictures really
+// are shared, a damaged JPEG is an AssetError, and the banner's frames are reproducible.
+#include <gtest/gtest.h>
+
+#include <QIcon>
+#include <QImage>
+#include <QSet>
+#include <vector>
+
+#include "app/assets.h"
+#include "app/assets_embedded.h"
+#include "app/banner_movie.h"
+
+namespace {
+
+QImage Argb(const QPixmap& pixmap) { return pixmap.toImage().convertToFormat(QImage::Format_ARGB32); }
+
+bool IsGrey(QRgb c) { return qRed(c) == qGreen(c) && qGreen(c) == qBlue(c); }
+
+TEST(Assets, EveryPictureDecodesAtItsStoredSize) {
+  struct Case {
+    const char* what;
+    QSize size;
+    QSize expected;
+  };
+  std::vector<Case> cases = {
+      {"background strip", Assets::BackgroundStrip().size(), {1, 420}},
+      {"welcome", Assets::WelcomePicture().size(), {512, 198}},
+      {"placeholder logo", Assets::PlaceholderLogo().size(), {32, 32}},
+      {"maker logo", Assets::MakerLogo().size(), {32, 32}},
+      {"tools glyph", Assets::ToolsGlyph().size(), {16, 16}},
+      {"glyphs All", Assets::ButtonGlyphStripAll().size(), {36, 19}},
+      {"glyphs Retry", Assets::ButtonGlyphStripRetry().size(), {36, 18}},
+  };
+  for (int v = 3; v <= 13; ++v) cases.push_back({"splash", Assets::SplashPicture(v).size(), {512, 198}});
+  for (int e = 0; e <= 13; ++e) cases.push_back({"logo entry", Assets::LogoListEntry(e).size(), {32, 32}});
+  for (int m = 1; m <= 7; ++m) cases.push_back({"menu picture", Assets::MenuPicture(m).size(), {32, 32}});
+  for (const Case& c : cases) EXPECT_EQ(c.size, c.expected) << c.what;
+
+  const QIcon icon = Assets::ProgramIcon();
+  for (int size : {128, 96, 72, 64, 48, 32, 24, 16}) {
+    EXPECT_TRUE(icon.availableSizes().contains(QSize(size, size))) << size;
+    const QImage image = icon.pixmap(QSize(size, size)).toImage();
+    EXPECT_TRUE(image.hasAlphaChannel()) << size;
+    EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << "icon corner is transparent at " << size;
+  }
+
+  EXPECT_THROW(Assets::SplashPicture(14), std::out_of_range);
+  EXPECT_THROW(Assets::LogoListEntry(-1), std::out_of_range);
+  EXPECT_THROW(Assets::MenuPicture(0), std::out_of_range);
+}
+
+TEST(Assets, PicturesAreDecodedOnceAndTheSplashesAllDiffer) {
+  EXPECT_EQ(Assets::WelcomePicture().cacheKey(), Assets::WelcomePicture().cacheKey());
+  EXPECT_EQ(Assets::SplashPicture(7).cacheKey(), Assets::SplashPicture(7).cacheKey());
+  std::vector<QImage> pictures = {Assets::WelcomePicture()};
+  for (int v = 3; v <= 13; ++v) pictures.push_back(Assets::SplashPicture(v));
+  for (size_t i = 0; i < pictures.size(); ++i)
+    for (size_t j = i + 1; j < pictures.size(); ++j)
+      EXPECT_NE(pictures[i], pictures[j]) << "pictures " << i << " and " << j;
+}
+
+TEST(Assets, DamagedJpegRaisesAssetError) {
+  const Assets::EmbeddedFile splash = Assets::FindEmbeddedFile("splash_13.jpg");
+  ASSERT_NE(splash.data, nullptr);
+  const QImage whole = Assets::DecodeJpeg(splash.data, splash.size);
+  EXPECT_EQ(whole.size(), QSize(512, 198));
+  EXPECT_EQ(whole.depth(), 24);
+
+  const Assets::EmbeddedFile png = Assets::FindEmbeddedFile("menu_1.png");
+  const std::vector<unsigned char> junk(300, 0x5A);
+  struct Case {
+    const char* what;
+    const unsigned char* data;
+    size_t size;
+  } cases[] = {
+      {"nothing", splash.data, 0},
+      {"not a JPEG", junk.data(), junk.size()},
+      {"a PNG", png.data, png.size},
+      {"header only", splash.data, 600},
+      // libjpeg would fill the missing rows with grey and only warn
+      {"cut in half", splash.data, splash.size / 2},
+  };
+  for (const Case& c : cases)
+    EXPECT_THROW(Assets::DecodeJpeg(c.data, c.size), AssetError) << c.what;
+}
+
+TEST(Assets, LogoListSharesItsArtworkAndMasksEachEntry) {
+  const QImage placeholder = Argb(Assets::PlaceholderLogo());
+  EXPECT_EQ(Argb(Assets::LogoListEntry(0)), Argb(Assets::MakerLogo()));
+  EXPECT_EQ(Argb(Assets::LogoListEntry(1)), placeholder);
+  EXPECT_EQ(Argb(Assets::LogoListEntry(2)), placeholder);
+  for (int e = 4; e <= 9; ++e) EXPECT_EQ(Argb(Assets::LogoListEntry(e)), Argb(Assets::LogoListEntry(3))) << e;
+  for (int a : {3, 10, 11, 12})
+    for (int b = a + 1; b <= 13; ++b)
+      if (a != 3 || b >= 10) EXPECT_NE(Argb(Assets::LogoListEntry(a)), Argb(Assets::LogoListEntry(b))) << a << b;
+
+  // Each entry is shaped by a 1-bit mask; the placeholder keeps to 16 colours.
+  for (int e = 0; e <= 13; ++e) {
+    const QImage image = Argb(Assets::LogoListEntry(e));
+    bool clear = false, solid = false;
+    QSet<QRgb> colours;
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x) {
+        const int alpha = qAlpha(image.pixel(x, y));
+        ASSERT_TRUE(alpha == 0 || alpha == 255) << "entry " << e;
+        (alpha ? solid : clear) = true;
+        if (alpha) colours.insert(image.pixel(x, y));
+      }
+    EXPECT_TRUE(clear && solid) << "entry " << e;
+    if (e == 1) EXPECT_LE(colours.size(), 16);
+  }
+}
+
+TEST(Assets, KeyedPicturesKeepTheKeyColourForTheBackgroundOnly) {
+  // The menu takes the bottom-left pixel's colour as transparent.
+  for (int m = 1; m <= 7; ++m) {
+    const QImage picture = Assets::MenuPicture(m);
+    const QRgb key = picture.pixel(0, 31) & 0xFFFFFF;
+    EXPECT_EQ(key, m == 2 ? 0x7F7F7Fu : 0u) << "M" << m;
+    EXPECT_NE(picture.pixel(16, 16) & 0xFFFFFF, key) << "M" << m << " has nothing in its middle";
+  }
+  // M7 is the program icon's 32-pixel image: the same pixels wherever the icon is opaque.
+  const QImage icon = Assets::ProgramIcon().pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32);
+  const QImage m7 = Assets::MenuPicture(7);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x)
+      if (qAlpha(icon.pixel(x, y)) == 255) ASSERT_EQ(m7.pixel(x, y) & 0xFFFFFF, icon.pixel(x, y) & 0xFFFFFF);
+
+  const QImage tools = Assets::ToolsGlyph().toImage();
+  EXPECT_EQ(qAlpha(tools.pixel(0, 15)), 0);
+  EXPECT_EQ(qAlpha(tools.pixel(8, 8)), 255);
+
+  // Button glyphs: olive background; the normal half has colour, the disabled half only greys.
+  for (const QImage& strip : {Assets::ButtonGlyphStripAll(), Assets::ButtonGlyphStripRetry()}) {
+    const QRgb olive = 0xFF808000;
+    ASSERT_EQ(strip.pixel(0, strip.height() - 1), olive);
+    bool coloured = false;
+    for (int y = 0; y < strip.height(); ++y)
+      for (int x = 0; x < 36; ++x) {
+        const QRgb c = strip.pixel(x, y);
+        if (x < 18) coloured |= c != olive && !IsGrey(c);
+        else EXPECT_TRUE(c == olive || IsGrey(c)) << x << "," << y;
+      }
+    EXPECT_TRUE(coloured);
+  }
+}
+
+TEST(Assets, BackgroundStripIsLightWhereItShows) {
+  // Rows 34 and down lie behind black and dark-grey texts.
+  const QImage strip = Assets::BackgroundStrip();
+  for (int row = 34; row < 420; ++row) EXPECT_GT(qGray(strip.pixel(0, row)), 190) << row;
+}
+
+TEST(BannerMovie, FramesAreReproducibleAndMove) {
+  const QImage first = BannerMovie::RenderFrame(0);
+  EXPECT_EQ(first.size(), QSize(BannerMovie::StageWidth, BannerMovie::StageHeight));
+  EXPECT_EQ(BannerMovie::RenderFrame(37), BannerMovie::RenderFrame(37));
+  EXPECT_EQ(BannerMovie::RenderFrame(37 + BannerMovie::FrameCount), BannerMovie::RenderFrame(37));
+  std::vector<QImage> frames;
+  for (int k = 0; k < BannerMovie::FrameCount; k += 13) frames.push_back(BannerMovie::RenderFrame(k));
+  for (size_t i = 1; i < frames.size(); ++i) EXPECT_NE(frames[i], frames[i - 1]) << i;
+}
+
+}  // namespace

@@ -1,0 +1,89 @@
+// Profile-file writes and the bytes they must leave, shared by the unit test of our writer and
+// the check that runs the same calls through Wine's WritePrivateProfileStringA.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct ProfileCall {
+  std::string Section, Key, Value;  // CP936 bytes
+};
+
+struct ProfileCase {
+  const char* Name;
+  std::optional<std::string> Before;  // nothing: no file yet
+  std::vector<ProfileCall> Calls;
+  std::string After;
+  bool Untouched = false;  // the file must not even be rewritten
+};
+
+inline std::string Utf16Le(const std::u16string& s) {
+  std::string out;
+  for (char16_t c : s) out += {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+  return out;
+}
+
+inline std::string Utf16Be(const std::u16string& s) {
+  std::string out;
+  for (char16_t c : s) out += {static_cast<char>(c >> 8), static_cast<char>(c & 0xFF)};
+  return out;
+}
+
+// 绘影通 in CP936 and UTF-8; 乚 is 81 5D in CP936 (its trail byte looks like ']'); 丄 and 乤
+// (81 41, 81 61) differ only by a trail byte that looks like 'A' / 'a'.
+inline const std::string kHuiYingTongGbk = "\xBB\xE6\xD3\xB0\xCD\xA8";
+inline const std::string kHuiYingTongUtf8 = "\xE7\xBB\x98\xE5\xBD\xB1\xE9\x80\x9A";
+
+inline std::vector<ProfileCase> ProfileCases() {
+  const std::string crlf = "\r\n";
+  return {
+      {"NewFile", std::nullopt, {{"Sec", "Key", "Val"}}, "[Sec]\r\nKey=Val\r\n"},
+      {"NewSectionAtEndNoBlankLine", "[A]\r\nx=1\r\n", {{"B", "y", "2"}}, "[A]\r\nx=1\r\n[B]\r\ny=2\r\n"},
+      {"NoFinalNewline", "[A]\r\nx=1", {{"B", "y", "2"}}, "[A]\r\nx=1\r\n[B]\r\ny=2\r\n"},
+      {"NewKeyAtEndOfSectionBlankLinesDropped", "[A]\r\nx=1\r\n\r\n[B]\r\nz=3\r\n", {{"A", "y", "2"}},
+       "[A]\r\nx=1\r\ny=2\r\n[B]\r\nz=3\r\n"},
+      {"StoredSpellingKept", "[SECTION]\r\nKEY=old\r\n", {{"section", "key", "new"}}, "[SECTION]\r\nKEY=new\r\n"},
+      {"BlanksAroundKeyAndValue", "[A]\r\n  Key  =  old value  \r\n", {{"A", "key", "new"}}, "[A]\r\nKey=new\r\n"},
+      {"OtherLinesNormalised", "[A]\r\nk = 1\r\n[B]\r\n m =  2 \r\n;c\r\nnoeq\r\n", {{"B", "n", "3"}},
+       "[A]\r\nk=1\r\n[B]\r\nm=2\r\n;c\r\nnoeq\r\nn=3\r\n"},
+      {"LfBecomesCrlf", "[A]\nx=1\n", {{"A", "y", "2"}}, "[A]\r\nx=1\r\ny=2\r\n"},
+      {"CrOnlyLineEnds", "[A]\rx=1\r", {{"A", "y", "2"}}, "[A]\r\nx=1\r\ny=2\r\n"},
+      {"SameValueUntouched", "[A]\nx=1\n", {{"A", "x", "1"}}, "[A]\nx=1\n", true},
+      {"SameValueBetweenBlanksUntouched", "[A]\r\nk = 1 \r\n\r\n", {{"A", "k", "1"}}, "[A]\r\nk = 1 \r\n\r\n", true},
+      {"ValueComparedWithCase", "[A]\r\nk=abc\r\n", {{"A", "k", "ABC"}}, "[A]\r\nk=ABC\r\n"},
+      {"QuotedValueIsAnotherValue", "[A]\r\nk=\"1\"\r\n", {{"A", "k", "1"}}, "[A]\r\nk=1\r\n"},
+      {"FirstMatchingSection", "[A]\r\nx=1\r\n[a]\r\nx=2\r\n", {{"A", "x", "9"}}, "[A]\r\nx=9\r\n[a]\r\nx=2\r\n"},
+      {"FirstMatchingKey", "[A]\r\nk=1\r\nK=2\r\n", {{"A", "k", "3"}}, "[A]\r\nk=3\r\nK=2\r\n"},
+      {"LinesBeforeFirstSection", ";c\r\nx = 1\r\n\r\n[A]\r\nk=1\r\n", {{"A", "y", "2"}},
+       ";c\r\nx=1\r\n[A]\r\nk=1\r\ny=2\r\n"},
+      {"EmptySectionIsTheStart", "[A]\r\nk=1\r\n", {{"", "z", "2"}}, "z=2\r\n[A]\r\nk=1\r\n"},
+      {"HeaderBlanksAndTrailingText", "  [ A ] ;c\r\nk=1\r\n", {{"A", "y", "2"}}, "[A]\r\nk=1\r\ny=2\r\n"},
+      {"HeaderNameUpToLastBracket", "[A]x]\r\nk=1\r\n", {{"A]x", "y", "2"}}, "[A]x]\r\nk=1\r\ny=2\r\n"},
+      {"UnclosedHeaderIsAKey", "[A\r\nk=1\r\n", {{"A", "y", "2"}}, "[A\r\nk=1\r\n[A]\r\ny=2\r\n"},
+      {"CallerBlanksLeadingDroppedTrailingKept", "[A]\r\nk=1\r\n", {{"  A ", "  n  ", "  v v  "}, {"  B  ", "m", "1"}},
+       "[A]\r\nk=1\r\nn  =v v  \r\n[B  ]\r\nm=1\r\n"},
+      {"TabsAndFeedsAreBlanks", "[A]\r\n\t\vk\f=\t1\t\r\n", {{"A", "k", "2"}}, "[A]\r\nk=2\r\n"},
+      {"KeyWithoutEqualsGetsValue", "[A]\r\nnoeq\r\n", {{"A", "noeq", ""}}, "[A]\r\nnoeq=\r\n"},
+      {"ChineseNamesInAnsiFile", "[" + kHuiYingTongGbk + "]\r\n" + kHuiYingTongGbk + "=1\r\n",
+       {{kHuiYingTongGbk, kHuiYingTongGbk, "2"}}, "[" + kHuiYingTongGbk + "]\r\n" + kHuiYingTongGbk + "=2\r\n"},
+      {"TrailByteIsNoBracket", "[x\x81\x5Dy\r\nk=1\r\n", {{"A", "z", "2"}}, "[x\x81\x5Dy\r\nk=1\r\n[A]\r\nz=2\r\n"},
+      {"TrailByteIsNoLetter", "[\x81\x41]\r\nk=1\r\n", {{"\x81\x61", "y", "2"}},
+       "[\x81\x41]\r\nk=1\r\n[\x81\x61]\r\ny=2\r\n"},
+      {"Utf8BomKeptAnsiConverted", "\xEF\xBB\xBF[" + kHuiYingTongUtf8 + "]\r\nx=1\r\n",
+       {{kHuiYingTongGbk, "y", kHuiYingTongGbk}},
+       "\xEF\xBB\xBF[" + kHuiYingTongUtf8 + "]\r\nx=1\r\ny=" + kHuiYingTongUtf8 + crlf},
+      {"Utf16LeStays", "\xFF\xFE" + Utf16Le(u"[A]\r\nx=1\r\n"), {{"A", "y", kHuiYingTongGbk}},
+       "\xFF\xFE" + Utf16Le(u"[A]\r\nx=1\r\ny=\u7ed8\u5f71\u901a\r\n")},
+      {"Utf16BeStays", "\xFE\xFF" + Utf16Be(u"[A]\r\nx=1\r\n"), {{"A", "y", "2"}},
+       "\xFE\xFF" + Utf16Be(u"[A]\r\nx=1\r\ny=2\r\n")},
+      {"RepairOptionsIntoFreshFile",
+       std::nullopt,
+       {{"Options - General", "StartUpAppDisplay", "1"},
+        {"Options - Advanced", "MakeBackupOnSave", "0"},
+        {"Bitmap Tile Manager", "TileMgrPrimeDisk", "D:"},
+        {"Bitmap Tile Manager", "TileMgrSecDisk", "E:"}},
+       "[Options - General]\r\nStartUpAppDisplay=1\r\n[Options - Advanced]\r\nMakeBackupOnSave=0\r\n"
+       "[Bitmap Tile Manager]\r\nTileMgrPrimeDisk=D:\r\nTileMgrSecDisk=E:\r\n"},
+  };
+}
