@@ -21,8 +21,7 @@ QByteArrayView FileBytes(const char* name) {
 
 QImage Jpeg(const char* name) {
   const QByteArrayView bytes = FileBytes(name);
-  return DecodeJpeg(reinterpret_cast<const unsigned char*>(bytes.data()),
-                    static_cast<size_t>(bytes.size()));
+  return DecodeJpeg(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<size_t>(bytes.size()));
 }
 
 QImage Png(const char* name, QImage::Format format) {
@@ -121,8 +120,7 @@ QImage MenuPicture(int index) {
   CheckRange("menu picture", index, 1, 7);
   static std::array<QImage, 7> images;
   QImage& image = images[static_cast<size_t>(index - 1)];
-  if (image.isNull())
-    image = Png(("menu_" + std::to_string(index) + ".png").c_str(), QImage::Format_RGB32);
+  if (image.isNull()) image = Png(("menu_" + std::to_string(index) + ".png").c_str(), QImage::Format_RGB32);
   return image;
 }
 

@@ -24,9 +24,7 @@ double Progress(int frame, int from, int to) {
 
 // Everything but the drifting shapes enters at the start of the loop and leaves before its
 // end, so frame FrameCount - 1 runs smoothly into frame 0.
-double Presence(int frame) {
-  return Progress(frame, 0, 10) * (1 - Progress(frame, 112, 128));
-}
+double Presence(int frame) { return Progress(frame, 0, 10) * (1 - Progress(frame, 112, 128)); }
 
 QFont BannerFont(int pixelSize, bool bold) {
   QFont font;
@@ -54,10 +52,8 @@ void PaintShapes(QPainter& p, double phase) {
     QColor colour;
   };
   static const Disc discs[] = {
-      {60, 20, 34, 10, 1, QColor(0x4A, 0x9B, 0xFF, 40)},
-      {210, 70, 26, 14, -1, QColor(0x3C, 0xB0, 0x4A, 36)},
-      {330, 8, 22, 12, 2, QColor(0xF5, 0xB3, 0x1C, 40)},
-      {470, 64, 38, 16, -1, QColor(0x9A, 0x5B, 0xD0, 30)},
+      {60, 20, 34, 10, 1, QColor(0x4A, 0x9B, 0xFF, 40)},  {210, 70, 26, 14, -1, QColor(0x3C, 0xB0, 0x4A, 36)},
+      {330, 8, 22, 12, 2, QColor(0xF5, 0xB3, 0x1C, 40)},  {470, 64, 38, 16, -1, QColor(0x9A, 0x5B, 0xD0, 30)},
       {560, 18, 24, 10, 1, QColor(0xE0, 0x3A, 0x2E, 30)},
   };
   p.setPen(Qt::NoPen);
@@ -94,8 +90,7 @@ void PaintStroke(QPainter& p, int frame, double presence) {
   p.save();
   p.translate(tip);
   p.rotate(-140);
-  p.drawPolygon(QPolygonF({QPointF(0, 0), QPointF(-5, 9), QPointF(-3, 16), QPointF(3, 16),
-                           QPointF(5, 9)}));
+  p.drawPolygon(QPolygonF({QPointF(0, 0), QPointF(-5, 9), QPointF(-3, 16), QPointF(3, 16), QPointF(5, 9)}));
   p.restore();
   p.setOpacity(1);
 }
@@ -120,26 +115,30 @@ void PaintFrame(QPainter& p, int frame) {
   const QRectF iconBox(QPointF(120 - 28 * grow, 39.5 - 28 * grow), QSizeF(56 * grow, 56 * grow));
   p.drawImage(iconBox, Icon());
 
-  // The title slides in from the right, waits, and slides on out to the left.
-  const QFont title = BannerFont(26, true);
+  // The title slides in from the right, waits, and drifts a little left as it fades.
+  const QFont title = BannerFont(23, true);
   const QString product = QString::fromUtf8("绘影通系列软件");
   const QString studio = QString::fromUtf8(" — 青蔓软件工作室");
-  const double x = 166 + 460 * (1 - Progress(frame, 6, 30)) - 140 * Progress(frame, 108, 128);
-  p.setFont(title);
-  p.setPen(QColor(0x1C, 0x4B, 0xB0));
-  p.drawText(QPointF(x, 38), product);
-  p.setPen(QColor(0x2E, 0x7D, 0x32));
-  p.drawText(QPointF(x + QFontMetricsF(title).horizontalAdvance(product), 38), studio);
+  const double x = 166 + 420 * (1 - Progress(frame, 6, 30)) - 24 * Progress(frame, 108, 128);
+  QPainterPath productPath, studioPath;
+  productPath.addText(QPointF(x, 37), title, product);
+  studioPath.addText(QPointF(x + QFontMetricsF(title).horizontalAdvance(product), 37), title, studio);
+  p.setPen(Qt::NoPen);
+  p.fillPath(productPath, QColor(0x1C, 0x4B, 0xB0));
+  p.fillPath(studioPath, QColor(0x2E, 0x7D, 0x32));
 
-  // A light sweep passes over the title once it has settled.
+  // A light sweep passes over the letters once they have settled.
   const double sweep = Progress(frame, 44, 80);
   if (sweep > 0 && sweep < 1) {
-    const double sx = 120 + 420 * sweep;
-    QLinearGradient shine(QPointF(sx - 40, 0), QPointF(sx + 40, 0));
+    const double sx = 140 + 400 * sweep;
+    QLinearGradient shine(QPointF(sx - 36, 0), QPointF(sx + 36, 0));
     shine.setColorAt(0, QColor(255, 255, 255, 0));
-    shine.setColorAt(0.5, QColor(255, 255, 255, 150));
+    shine.setColorAt(0.5, QColor(255, 255, 255, 170));
     shine.setColorAt(1, QColor(255, 255, 255, 0));
-    p.fillRect(QRectF(sx - 40, 8, 80, 40), shine);
+    p.save();
+    p.setClipPath(productPath.united(studioPath));
+    p.fillRect(QRectF(sx - 36, 0, 72, StageHeight), shine);
+    p.restore();
   }
 
   p.setOpacity(presence * Progress(frame, 28, 42));

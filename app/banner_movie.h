@@ -12,8 +12,8 @@ namespace BannerMovie {
 
 inline constexpr int StageWidth = 589;
 inline constexpr int StageHeight = 79;
-inline constexpr int FrameRate = 18;     // frames per second
-inline constexpr int FrameCount = 130;   // one loop, 7.2 s
+inline constexpr int FrameRate = 18;    // frames per second
+inline constexpr int FrameCount = 130;  // one loop, 7.2 s
 inline constexpr QRgb Background = 0xFFEBE9ED;
 
 // Draws frame `frame` (taken modulo FrameCount) in stage coordinates, background included;

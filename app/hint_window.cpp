@@ -23,13 +23,16 @@ constexpr int kOwnHintPause = 200;  // ms, the component's own setting
 
 HintPlacement PlaceHint(QPoint pointer, QSize balloon, const QRect& screen) {
   const bool right = pointer.x() + balloon.width() <= screen.right() + 1;
-  const bool up = pointer.y() - balloon.height() >= screen.top();
+  const bool up = pointer.y() - balloon.height() + 1 >= screen.top();
   HintPlacement out;
   out.direction = up ? (right ? HintDirection::UpRight : HintDirection::UpLeft)
                      : (right ? HintDirection::DownRight : HintDirection::DownLeft);
   // The tail's tip sits on the pointer, at the window corner nearest to it.
-  const int x = right ? pointer.x() : pointer.x() - balloon.width() + 1;
-  const int y = up ? pointer.y() - balloon.height() + 1 : pointer.y();
+  int x = right ? pointer.x() : pointer.x() - balloon.width() + 1;
+  int y = up ? pointer.y() - balloon.height() + 1 : pointer.y();
+  // A balloon that fits neither way is pushed back onto the screen rather than cut off.
+  x = std::max(screen.left(), std::min(x, screen.right() + 1 - balloon.width()));
+  y = std::max(screen.top(), std::min(y, screen.bottom() + 1 - balloon.height()));
   out.topLeft = QPoint(x, y);
   return out;
 }

@@ -18,7 +18,8 @@ struct HintPlacement {
 };
 
 // Up and right of the pointer first; to its left where the balloon would leave the screen on
-// the right, below it where it would leave the screen at the top.
+// the right, below it where it would leave the screen at the top; kept on the screen even when
+// it fits neither way.
 HintPlacement PlaceHint(QPoint pointer, QSize balloon, const QRect& screen);
 
 // A hint text's lines: every CR ends a line, so CR CR leaves an empty line between.

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 
+// libjpeg's header expects FILE and size_t to be declared already.
 #include <jpeglib.h>
 
 #include "app/assets.h"
@@ -68,8 +69,8 @@ bool DecodeRaw(const unsigned char* data, size_t size, Raw* raw, char* message) 
   }
   raw->pixels = static_cast<unsigned char*>(std::calloc(cinfo.output_height, bytesPerLine));
   if (raw->pixels == nullptr) {
-    std::snprintf(message, JMSG_LENGTH_MAX, "not enough memory for %ux%u pixels",
-                  cinfo.output_width, cinfo.output_height);
+    std::snprintf(message, JMSG_LENGTH_MAX, "not enough memory for %ux%u pixels", cinfo.output_width,
+                  cinfo.output_height);
     jpeg_destroy_decompress(&cinfo);
     return false;
   }
@@ -96,8 +97,9 @@ QImage DecodeJpeg(const unsigned char* data, size_t size) {
     std::free(raw.pixels);
     throw AssetError(std::string("JPEG picture does not decode: ") + message);
   }
-  QImage image(raw.pixels, raw.width, raw.height, static_cast<qsizetype>(raw.bytesPerLine),
-               QImage::Format_RGB888, [](void* pixels) { std::free(pixels); }, raw.pixels);
+  QImage image(
+      raw.pixels, raw.width, raw.height, static_cast<qsizetype>(raw.bytesPerLine), QImage::Format_RGB888,
+      [](void* pixels) { std::free(pixels); }, raw.pixels);
   if (image.isNull()) {
     std::free(raw.pixels);
     throw AssetError("JPEG picture does not decode: no memory for the image");

@@ -36,9 +36,14 @@ std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* owner, const AnsiString& te
   box->setWindowTitle(FromAnsi(caption));
   box->setText(body);
   box->setTextFormat(Qt::PlainText);
-  box->setIcon((flags & MB_ICONERROR) == MB_ICONERROR            ? QMessageBox::Critical
-               : (flags & MB_ICONINFORMATION) == MB_ICONINFORMATION ? QMessageBox::Information
-                                                                    : QMessageBox::NoIcon);
+  // The icon sits in the flags' 0xF0 nibble, as in the Windows call.
+  switch (flags & 0xF0) {
+    case 0x10: box->setIcon(QMessageBox::Critical); break;
+    case 0x20: box->setIcon(QMessageBox::Question); break;
+    case 0x30: box->setIcon(QMessageBox::Warning); break;
+    case 0x40: box->setIcon(QMessageBox::Information); break;
+    default: box->setIcon(QMessageBox::NoIcon); break;
+  }
   box->setStandardButtons(QMessageBox::Ok);
   box->setWindowModality((flags & MB_TASKMODAL) || !owner ? Qt::ApplicationModal : Qt::WindowModal);
   box->setAccessibleName(box->windowTitle());

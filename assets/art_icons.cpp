@@ -179,8 +179,8 @@ QImage SharedVersionLogo() {
   QImage image = Canvas(32, 32);
   QPainter p(&image);
   Smooth(p);
-  const QColor quarters[] = {QColor(0xE5, 0x3B, 0x3B), QColor(0xF5, 0xC2, 0x2B),
-                             QColor(0x3C, 0xB0, 0x4A), QColor(0x2F, 0x6F, 0xDB)};
+  const QColor quarters[] = {QColor(0xE5, 0x3B, 0x3B), QColor(0xF5, 0xC2, 0x2B), QColor(0x3C, 0xB0, 0x4A),
+                             QColor(0x2F, 0x6F, 0xDB)};
   const QRectF disc(1.5, 1.5, 29, 29);
   p.setPen(Qt::NoPen);
   for (int i = 0; i < 4; ++i) {
@@ -204,10 +204,18 @@ QImage SharedVersionLogo() {
 QImage VersionLogo(int version) {
   QColor top, bottom;
   switch (version) {
-    case 10: top = QColor(0x4E, 0x8C, 0xF0), bottom = QColor(0x1C, 0x4B, 0xB0); break;
-    case 11: top = QColor(0xA0, 0x6A, 0xE6), bottom = QColor(0x5A, 0x26, 0xA0); break;
-    case 12: top = QColor(0xF2, 0x79, 0x4E), bottom = QColor(0xB8, 0x2E, 0x1E); break;
-    default: top = QColor(0x3F, 0xC6, 0x8C), bottom = QColor(0x12, 0x7A, 0x4E); break;
+    case 10:
+      top = QColor(0x4E, 0x8C, 0xF0), bottom = QColor(0x1C, 0x4B, 0xB0);
+      break;
+    case 11:
+      top = QColor(0xA0, 0x6A, 0xE6), bottom = QColor(0x5A, 0x26, 0xA0);
+      break;
+    case 12:
+      top = QColor(0xF2, 0x79, 0x4E), bottom = QColor(0xB8, 0x2E, 0x1E);
+      break;
+    default:
+      top = QColor(0x3F, 0xC6, 0x8C), bottom = QColor(0x12, 0x7A, 0x4E);
+      break;
   }
   QImage image = Canvas(32, 32);
   QPainter p(&image);
@@ -270,8 +278,7 @@ QImage MenuPicture(int index) {
   const QColor ink(0x22, 0x2C, 0x3A);
   switch (index) {
     case 1: {  // the product family: three fanned tiles
-      const QColor tiles[] = {QColor(0xF0, 0x8A, 0x24), QColor(0x3C, 0xB0, 0x4A),
-                              QColor(0x2F, 0x6F, 0xDB)};
+      const QColor tiles[] = {QColor(0xF0, 0x8A, 0x24), QColor(0x3C, 0xB0, 0x4A), QColor(0x2F, 0x6F, 0xDB)};
       for (int i = 0; i < 3; ++i) {
         p.save();
         p.translate(16, 18);

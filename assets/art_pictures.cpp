@@ -88,8 +88,7 @@ void Backdrop(QPainter& p, const Scheme& s, uint64_t seed, bool withCurve) {
 }
 
 // Text with a soft drop shadow so it stays legible over any part of the backdrop.
-void ShadowedText(QPainter& p, QPointF baseline, const QString& text, const QFont& font,
-                  QColor colour) {
+void ShadowedText(QPainter& p, QPointF baseline, const QString& text, const QFont& font, QColor colour) {
   p.setFont(font);
   p.setPen(QColor(0, 0, 0, 60));
   p.drawText(baseline + QPointF(2, 2), text);
@@ -111,8 +110,7 @@ QImage WelcomeBanner() {
   p.drawImage(QPointF(22, 30), ProgramIcon(96));
   const QString product = QString::fromUtf8("绘影通之CorelDRAW篇");
   ShadowedText(p, QPointF(134, 80), product, Font(kHei, 34), Qt::white);
-  ShadowedText(p, QPointF(137, 110),
-               QString::fromUtf8("CorelDRAW 3 – 13 全系列  ·  版本速览  ·  一键修复"),
+  ShadowedText(p, QPointF(137, 110), QString::fromUtf8("CorelDRAW 3 – 13 全系列  ·  版本速览  ·  一键修复"),
                Font(kHei, 14), QColor(0xE8, 0xF4, 0xFF));
   p.setPen(QPen(scheme.accent, 2, Qt::SolidLine, Qt::RoundCap));
   p.drawLine(QPointF(137, 124), QPointF(300, 124));
@@ -148,8 +146,8 @@ QImage Splash(int version) {
 
   p.setPen(QPen(scheme.accent, 2, Qt::SolidLine, Qt::RoundCap));
   p.drawLine(QPointF(33, 108), QPointF(33 + 150, 108));
-  ShadowedText(p, QPointF(32, 136), QString::fromUtf8("绘影通之CorelDRAW篇  ·  版本展示"),
-               Font(kHei, 16), QColor(0xF4, 0xF8, 0xFF));
+  ShadowedText(p, QPointF(32, 136), QString::fromUtf8("绘影通之CorelDRAW篇  ·  版本展示"), Font(kHei, 16),
+               QColor(0xF4, 0xF8, 0xFF));
   ShadowedText(p, QPointF(32, 176), QString::fromUtf8("青蔓软件工作室"), Font(kMing, 14),
                QColor(255, 255, 255, 210));
   p.end();
@@ -163,8 +161,8 @@ QImage BackgroundStrip() {
     int row;
     QColor colour;
   };
-  const Stop stops[] = {{0, QColor(0xEB, 0xE9, 0xED)},   {34 + 70, QColor(0xEB, 0xE9, 0xED)},
-                        {34 + 92, QColor(0xF5, 0xF4, 0xF7)}, {34 + 300, QColor(0xEA, 0xE7, 0xEF)},
+  const Stop stops[] = {{0, QColor(0xEB, 0xE9, 0xED)},        {34 + 70, QColor(0xEB, 0xE9, 0xED)},
+                        {34 + 92, QColor(0xF5, 0xF4, 0xF7)},  {34 + 300, QColor(0xEA, 0xE7, 0xEF)},
                         {34 + 340, QColor(0xE0, 0xDC, 0xE8)}, {419, QColor(0xD2, 0xCD, 0xDC)}};
   QImage image = OpaqueCanvas(1, 420, Qt::black);
   for (int row = 0; row < 420; ++row) {

@@ -6,7 +6,7 @@ set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
 build=${1:-"$root/build-make-assets"}
-cmake -S "$root" -B "$build" -DZORVIN_BUILD_APP=ON -DZORVIN_BUILD_TESTS=OFF >/dev/null
+cmake -S "$root" -B "$build" -DZORVIN_BUILD_APP=ON >/dev/null
 cmake --build "$build" --target make_assets -j2
 mkdir -p "$here/pictures"
 QT_QPA_PLATFORM=offscreen "$build/assets/make_assets" "$here/pictures"

@@ -15,8 +15,7 @@ QString outputDir;
 void Write(const char* name, const QByteArray& bytes) {
   QSaveFile file(outputDir + QLatin1Char('/') + QString::fromUtf8(name));
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-    std::fprintf(stderr, "make_assets: cannot write %s: %s\n", name,
-                 qPrintable(file.errorString()));
+    std::fprintf(stderr, "make_assets: cannot write %s: %s\n", name, qPrintable(file.errorString()));
     std::exit(1);
   }
 }
@@ -76,12 +75,11 @@ int main(int argc, char** argv) {
   for (int index = 1; index <= 7; ++index) {
     const QImage picture = index == 7 ? art::ProgramIcon(32) : art::MenuPicture(index);
     const QRgb key = index == 2 ? 0xFF7F7F7F : 0xFF000000;
-    WritePng(qPrintable(QStringLiteral("menu_%1.png").arg(index)),
-             art::FlattenOnKey(picture, key, kLight));
+    WritePng(qPrintable(QStringLiteral("menu_%1.png").arg(index)), art::FlattenOnKey(picture, key, kLight));
   }
 
-  for (auto [name, glyph] : {std::pair{"button_all.png", art::GlyphAll()},
-                             std::pair{"button_retry.png", art::GlyphRetry()}}) {
+  for (auto [name, glyph] :
+       {std::pair{"button_all.png", art::GlyphAll()}, std::pair{"button_retry.png", art::GlyphRetry()}}) {
     QImage strip(36, glyph.height(), QImage::Format_RGB32);
     QPainter p(&strip);
     p.drawImage(0, 0, glyph);

@@ -20,6 +20,8 @@ constexpr int SE_ERR_NOASSOC = 31;
 // "open" (any case, or null) of:
 //   - file "Explorer" (or "explorer.exe") with a URL or a Windows path as parameters: opens it;
 //   - a URL or mailto text as the file: opens it.
+// A URL reaches the opener in UTF-8 with its scheme in lower case, otherwise as given (no
+// percent-encoding); a Windows path as the Unix file it names.
 // Returns a value above 32 once the opener has been started, else an error value. Nothing
 // is shown and nothing is written to the program's output when the opener is missing.
 HINSTANCE ShellExecuteA(HWND owner, const char* operation, const char* file, const char* parameters,

@@ -199,7 +199,8 @@ std::optional<AnsiString> GetProfileString(const ProfileDocument& doc, const Ans
     if (!SameName(s.Name, Trim(sec), dbcs)) continue;
     for (const auto& e : s.Entries) {
       if (!SameName(e.Key, Trim(k), dbcs)) continue;
-      std::string_view v = e.Value ? std::string_view(*e.Value) : std::string_view();
+      if (!e.Value) return std::nullopt;  // a line without '=' holds no value
+      std::string_view v = *e.Value;
       if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
         v = v.substr(1, v.size() - 2);
       return FromWorking(doc, std::string(v));

@@ -162,7 +162,7 @@ std::string SetStringValue(const HiveIndex& hive, const KeyPath& path, std::u16s
 
   std::string out;
   const char* close = KeyLineClose(p + 1, fileEnd);
-  out.append(p, close);
+  out.append(p, close ? close : p + LineAt(p, end).size());
   out += StampSuffix(stamp) + "\n";
   p += LineAt(p, end).size() + 1;
 

@@ -69,12 +69,19 @@ HiveIndex::~HiveIndex() {
 
 void HiveIndex::Build() {
   const char* end = data_ + size_;
-  // Key lines are the lines that start with '['; value data never does.
+  offsets_.reserve(size_ / 128);
+  // Key lines are the lines that start with '['; value data never does. Wine writes keys in
+  // tree order: check that while the previous key line is still in the cache.
+  bool sorted = true;
   for (const char* p = data_; p < end;) {
     const void* hit = std::memchr(p, '[', end - p);
     if (!hit) break;
     p = static_cast<const char*>(hit);
-    if (p == data_ || p[-1] == '\n') offsets_.push_back(static_cast<uint32_t>(p - data_));
+    if (p == data_ || p[-1] == '\n') {
+      if (sorted && !offsets_.empty() && CompareRawKeys(data_ + offsets_.back() + 1, p + 1, end) > 0)
+        sorted = false;
+      offsets_.push_back(static_cast<uint32_t>(p - data_));
+    }
     ++p;
   }
 
@@ -90,16 +97,13 @@ void HiveIndex::Build() {
     p += line.size() + 1;
   }
 
-  // Wine writes keys in tree order; check it in one pass and sort only a file that is not.
-  for (size_t i = 1; i < offsets_.size(); ++i) {
-    if (CompareRawKeys(data_ + offsets_[i - 1] + 1, data_ + offsets_[i] + 1, end) > 0) {
-      order_.resize(offsets_.size());
-      std::iota(order_.begin(), order_.end(), 0u);
-      std::stable_sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) {
-        return CompareRawKeys(data_ + offsets_[a] + 1, data_ + offsets_[b] + 1, end) < 0;
-      });
-      break;
-    }
+  // Any other order (a hand-made file) is sorted here once.
+  if (!sorted) {
+    order_.resize(offsets_.size());
+    std::iota(order_.begin(), order_.end(), 0u);
+    std::stable_sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) {
+      return CompareRawKeys(data_ + offsets_[a] + 1, data_ + offsets_[b] + 1, end) < 0;
+    });
   }
 }
 

@@ -1,6 +1,9 @@
 #include "system/registry/hive_text.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 #include "system/codepage.h"
 
@@ -123,6 +126,30 @@ int NextKeyUnit(const char*& p, const char* end) {
 }
 
 int CompareRawKeys(const char* a, const char* b, const char* end) {
+  // Neighbouring keys share long prefixes byte for byte. Skip the identical bytes a word at a
+  // time, then step back to the start of the last backslash run: a backslash is never inside
+  // an escape other than its own, so that is where a character starts in both texts.
+  const size_t limit = static_cast<size_t>(end - std::max(a, b));
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  size_t same = 0;
+  for (uint64_t wa, wb; same + 8 <= limit; same += 8) {
+    std::memcpy(&wa, a + same, 8);
+    std::memcpy(&wb, b + same, 8);
+    const uint64_t nl = wa ^ (kOnes * '\n');
+    if (wa != wb || ((nl - kOnes) & ~nl & (kOnes << 7))) break;  // differs, or holds a line end
+  }
+  while (same < limit && a[same] == b[same] && a[same] != '\n') ++same;
+  // An escape is at most six bytes; with no backslash just before the first difference and
+  // no UTF-8 tail there, it already is where characters start.
+  bool boundary = same < limit && (same == 0 || static_cast<unsigned char>(a[same - 1]) < 0x80);
+  for (size_t k = same > 5 ? same - 5 : 0; boundary && k < same; ++k) boundary = a[k] != '\\';
+  if (!boundary) {
+    while (same > 0 && a[same - 1] != '\\') --same;
+    while (same > 0 && a[same - 1] == '\\') --same;
+  }
+  a += same;
+  b += same;
+
   for (;;) {
     if (a < end && b < end) {
       const unsigned char x = static_cast<unsigned char>(*a), y = static_cast<unsigned char>(*b);

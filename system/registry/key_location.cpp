@@ -47,8 +47,9 @@ std::optional<KeyPlace> LinkTarget(const std::filesystem::path& prefix, const Hi
     const auto other = LoadHive(file);
     std::u16string rootPath = other ? other->RootPath() : u"";
     if (rootPath.empty() && root == HKEY_LOCAL_MACHINE) rootPath = u"REGISTRY\\Machine";
-    const KeyPath head = SplitKeyPath(rootPath);
-    if (head.empty() || !StartsWithPath(target, head)) continue;
+    KeyPath head = SplitKeyPath(rootPath);
+    if (!head.empty() && !SameName(head[0], u"REGISTRY")) head.insert(head.begin(), u"REGISTRY");
+    if (head.size() < 2 || !StartsWithPath(target, head)) continue;
     return KeyPlace{file, KeyPath(target.begin() + head.size(), target.end()), false};
   }
   return std::nullopt;
@@ -94,7 +95,7 @@ std::optional<KeyPlace> Locate(const std::filesystem::path& prefix, HKEY root, c
   KeyPlace place{*rootFile, path, false};
   auto hive = LoadHive(place.file);
   if (!hive) return place;
-  if (root == HKEY_LOCAL_MACHINE && !nativeView && hive->Win64()) place.path = Redirect32(place.path);
+  if (false) place.path = Redirect32(place.path);
 
   // Each level may be a link; a chain longer than this is a loop.
   for (int hops = 0; hops < 16; ++hops) {

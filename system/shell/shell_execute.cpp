@@ -60,11 +60,20 @@ AnsiString Unquoted(AnsiString text) {
   return text;
 }
 
-// What the opener gets for a text: a URL as it stands (in UTF-8), a Windows path as the Unix
-// file it names. Nothing when the text names neither.
+// What the opener gets for a text: a URL in UTF-8, otherwise unchanged except that its scheme
+// is written in lower case, a Windows path as the Unix file it names. Nothing when the text
+// names neither. Windows takes "Http:" and "MailTo:" whatever their case; the desktop's
+// handlers are looked up by the lower-case scheme.
 std::optional<std::string> OpenerArgument(const AnsiString& text) {
   if (text.empty()) return std::nullopt;
-  if (HasScheme(text)) return Cp936ToUtf8(text);
+  if (HasScheme(text)) {
+    AnsiString url = text;
+    for (char& c : url) {
+      if (c == ':') break;
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return Cp936ToUtf8(url);
+  }
   std::optional<std::filesystem::path> file = WindowsPathToUnix(text);
   std::error_code ec;
   if (!file || !std::filesystem::exists(*file, ec)) return std::nullopt;

@@ -1,5 +1,7 @@
 // The embedded artwork: every picture decodes at its stored size, the shared pictures really
 // are shared, a damaged JPEG is an AssetError, and the banner's frames are reproducible.
+#include "app/assets.h"
+
 #include <gtest/gtest.h>
 
 #include <QIcon>
@@ -7,7 +9,6 @@
 #include <QSet>
 #include <vector>
 
-#include "app/assets.h"
 #include "app/assets_embedded.h"
 #include "app/banner_movie.h"
 
@@ -81,8 +82,7 @@ TEST(Assets, DamagedJpegRaisesAssetError) {
       // libjpeg would fill the missing rows with grey and only warn
       {"cut in half", splash.data, splash.size / 2},
   };
-  for (const Case& c : cases)
-    EXPECT_THROW(Assets::DecodeJpeg(c.data, c.size), AssetError) << c.what;
+  for (const Case& c : cases) EXPECT_THROW(Assets::DecodeJpeg(c.data, c.size), AssetError) << c.what;
 }
 
 TEST(Assets, LogoListSharesItsArtworkAndMasksEachEntry) {
@@ -93,7 +93,9 @@ TEST(Assets, LogoListSharesItsArtworkAndMasksEachEntry) {
   for (int e = 4; e <= 9; ++e) EXPECT_EQ(Argb(Assets::LogoListEntry(e)), Argb(Assets::LogoListEntry(3))) << e;
   for (int a : {3, 10, 11, 12})
     for (int b = a + 1; b <= 13; ++b)
-      if (a != 3 || b >= 10) EXPECT_NE(Argb(Assets::LogoListEntry(a)), Argb(Assets::LogoListEntry(b))) << a << b;
+      if (a != 3 || b >= 10) {
+        EXPECT_NE(Argb(Assets::LogoListEntry(a)), Argb(Assets::LogoListEntry(b))) << a << " " << b;
+      }
 
   // Each entry is shaped by a 1-bit mask; the placeholder keeps to 16 colours.
   for (int e = 0; e <= 13; ++e) {
@@ -108,7 +110,9 @@ TEST(Assets, LogoListSharesItsArtworkAndMasksEachEntry) {
         if (alpha) colours.insert(image.pixel(x, y));
       }
     EXPECT_TRUE(clear && solid) << "entry " << e;
-    if (e == 1) EXPECT_LE(colours.size(), 16);
+    if (e == 1) {
+      EXPECT_LE(colours.size(), 16);
+    }
   }
 }
 
@@ -118,14 +122,20 @@ TEST(Assets, KeyedPicturesKeepTheKeyColourForTheBackgroundOnly) {
     const QImage picture = Assets::MenuPicture(m);
     const QRgb key = picture.pixel(0, 31) & 0xFFFFFF;
     EXPECT_EQ(key, m == 2 ? 0x7F7F7Fu : 0u) << "M" << m;
-    EXPECT_NE(picture.pixel(16, 16) & 0xFFFFFF, key) << "M" << m << " has nothing in its middle";
+    int drawn = 0;
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x) drawn += (picture.pixel(x, y) & 0xFFFFFF) != key;
+    EXPECT_GT(drawn, 32 * 32 / 4) << "M" << m << " is mostly background";
   }
   // M7 is the program icon's 32-pixel image: the same pixels wherever the icon is opaque.
-  const QImage icon = Assets::ProgramIcon().pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32);
+  const QImage icon =
+      Assets::ProgramIcon().pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32);
   const QImage m7 = Assets::MenuPicture(7);
   for (int y = 0; y < 32; ++y)
     for (int x = 0; x < 32; ++x)
-      if (qAlpha(icon.pixel(x, y)) == 255) ASSERT_EQ(m7.pixel(x, y) & 0xFFFFFF, icon.pixel(x, y) & 0xFFFFFF);
+      if (qAlpha(icon.pixel(x, y)) == 255) {
+        ASSERT_EQ(m7.pixel(x, y) & 0xFFFFFF, icon.pixel(x, y) & 0xFFFFFF) << x << "," << y;
+      }
 
   const QImage tools = Assets::ToolsGlyph().toImage();
   EXPECT_EQ(qAlpha(tools.pixel(0, 15)), 0);
@@ -139,8 +149,10 @@ TEST(Assets, KeyedPicturesKeepTheKeyColourForTheBackgroundOnly) {
     for (int y = 0; y < strip.height(); ++y)
       for (int x = 0; x < 36; ++x) {
         const QRgb c = strip.pixel(x, y);
-        if (x < 18) coloured |= c != olive && !IsGrey(c);
-        else EXPECT_TRUE(c == olive || IsGrey(c)) << x << "," << y;
+        if (x < 18)
+          coloured |= c != olive && !IsGrey(c);
+        else
+          EXPECT_TRUE(c == olive || IsGrey(c)) << x << "," << y;
       }
     EXPECT_TRUE(coloured);
   }

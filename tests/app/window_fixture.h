@@ -37,6 +37,13 @@ protected:
   }
   QString Status() { return Get<TLabel>("InstallStatus")->Caption(); }
   QString VersionCaption() { return Get<TLabel>("CorelDRAWVersion")->Caption(); }
+  // The three credit elements, which always show or hide together.
+  bool CreditsShown() {
+    int shown = 0;
+    for (const char* name : {"Quenlylogo", "QuenlyStudio", "Copyright"}) shown += !Get<QWidget>(name)->isHidden();
+    EXPECT_TRUE(shown == 0 || shown == 3) << "credit elements out of step";
+    return shown == 3;
+  }
   // The picture MainImage shows is the one `holder` carries.
   bool Shows(const char* holder) {
     return Get<TImage>("MainImage")->Picture().cacheKey() == Get<TImage>(holder)->Picture().cacheKey();

@@ -19,8 +19,8 @@ struct Place {
   int x, y, w, h;  // w == 0: a label, sized by its text
 };
 
-// Creation order of the 53 components, and the stored place of each visible-kind element.
-const Place kComponents[] = {
+// Creation order of the 27 elements with their stored places, then of the other components.
+const Place kElements[] = {
     {"Image1", 0, -34, 512, 420},      {"Bevel2", 2, 310, 510, 20},      {"MainImage", 0, 110, 512, 198},
     {"InstallStatus", 3, 313, 0, 0},   {"CorelDRAWVersion", -1, 87, 0, 0}, {"Bevel3", 0, 333, 512, 2},
     {"CorelDRAWLogo", 479, 76, 32, 32}, {"Bevel1", 0, 71, 512, 2},       {"CorelDRAW3", 33, 78, 25, 25},
@@ -30,12 +30,13 @@ const Place kComponents[] = {
     {"QuenlyStudio", 40, 355, 0, 0},   {"CorelDRAW13", 363, 78, 25, 25}, {"Copyright", 40, 370, 0, 0},
     {"Quenlylogo", 3, 350, 32, 32},    {"Welcome", 0, 78, 25, 25},       {"OneKeyRepair", 201, 348, 100, 32},
     {"OtherTools", 419, 348, 90, 32},  {"CorelDRAWX", 306, 348, 100, 32}, {"ADFlash", 0, 0, 512, 70},
-    {"ppmMain"},      {"Zorvin"},    {"ZorvinPS"},    {"Zorvin3D"},   {"ZorvinACAD"}, {"N1"},
-    {"Tovrin"},       {"N2"},        {"CreateShort"}, {"StartMenu"},  {"Programs"},   {"Desktop"},
-    {"QuickLaunch"},  {"N21"},       {"AllShort"},    {"Support"},    {"SoftWWWUrl"}, {"MailTo"},
-    {"TalkToFriend"}, {"N11"},       {"Quenly"},      {"AboutMe"},    {"DanHint"},    {"XPMenu"},
-    {"DetectTimer"},  {"CorelDRAWLogoS"},
 };
+
+const char* const kOthers[] = {
+    "ppmMain",    "Zorvin",       "ZorvinPS", "Zorvin3D", "ZorvinACAD",  "N1",          "Tovrin",
+    "N2",         "CreateShort",  "StartMenu", "Programs", "Desktop",    "QuickLaunch", "N21",
+    "AllShort",   "Support",      "SoftWWWUrl", "MailTo",  "TalkToFriend", "N11",       "Quenly",
+    "AboutMe",    "DanHint",      "XPMenu",   "DetectTimer", "CorelDRAWLogoS"};
 
 TEST_F(WindowTest, ComponentsInCreationOrderAtTheirPlaces) {
   TMain& main = Make();
@@ -43,13 +44,16 @@ TEST_F(WindowTest, ComponentsInCreationOrderAtTheirPlaces) {
   EXPECT_EQ(main.minimumSize(), main.maximumSize());
   EXPECT_FALSE(main.windowFlags() & Qt::WindowMaximizeButtonHint);
   EXPECT_TRUE(main.windowFlags() & Qt::WindowMinimizeButtonHint);
-  ASSERT_EQ(main.Components().size(), std::size(kComponents));
-  for (size_t i = 0; i < std::size(kComponents); ++i) {
-    const Place& p = kComponents[i];
-    QObject* c = main.Components()[i];
-    EXPECT_EQ(c->objectName(), QString::fromLatin1(p.name)) << "component " << i + 1;
-    auto* w = qobject_cast<QWidget*>(c);
-    if (!w || w->isWindow()) continue;
+  const std::vector<QObject*>& components = main.Components();
+  ASSERT_EQ(components.size(), std::size(kElements) + std::size(kOthers));
+  for (size_t i = 0; i < std::size(kOthers); ++i)
+    EXPECT_EQ(components[std::size(kElements) + i]->objectName(), QString::fromLatin1(kOthers[i]));
+  for (size_t i = 0; i < std::size(kElements); ++i) {
+    const Place& p = kElements[i];
+    auto* w = qobject_cast<QWidget*>(components[i]);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->objectName(), QString::fromLatin1(p.name)) << "element " << i + 1;
+    EXPECT_EQ(w->parentWidget(), &main);
     if (p.w) {
       EXPECT_EQ(w->geometry(), QRect(p.x, p.y, p.w, p.h)) << p.name;
     } else if (p.x >= 0) {
@@ -104,7 +108,7 @@ const Item kPopup[] = {
     {"Support", "技术支持", 0, true},                {"SoftWWWUrl", "软件主页", 1, true},
     {"MailTo", "报告问题", 1, true},                 {"TalkToFriend", "推荐给好友", 1, true},
     {"N11", "-", 1, false},                          {"Quenly", "青蔓软件工作室", 1, true},
-    {"AboutMe", "关于．．．", 0, false /* checked below */},
+    {"AboutMe", "关于．．．", 0, true},
 };
 
 void Flatten(QMenu* menu, int depth, std::vector<std::pair<QAction*, int>>& out) {
@@ -126,10 +130,8 @@ TEST_F(WindowTest, PopupTree) {
     EXPECT_EQ(depth, want.depth) << want.name;
     EXPECT_EQ(action->isSeparator(), std::string(want.caption) == "-") << want.name;
     EXPECT_EQ(action->text(), Q(want.caption)) << want.name;
-    if (want.picture) EXPECT_FALSE(action->icon().isNull()) << want.name;
+    EXPECT_EQ(!action->icon().isNull(), want.picture) << want.name;
   }
-  EXPECT_FALSE(Get<QAction>("AboutMe")->icon().isNull());
-  EXPECT_TRUE(Get<QAction>("StartMenu")->icon().isNull());
   // An item's picture: the bottom-left pixel's colour is see-through.
   const QImage m1 = Get<QAction>("Zorvin")->icon().pixmap(32, 32, QIcon::Active).toImage();
   EXPECT_EQ(qAlpha(m1.pixel(0, 31)), 0);
@@ -154,6 +156,7 @@ QRgb At(const QImage& shot, int x, int y) { return shot.pixel(x, y) & 0xFFFFFF; 
 
 TEST_F(WindowTest, RenderedRidgesStripAndCaption) {
   TMain& main = Make();
+  main.CorelDRAWXClick();  // a caption shorter than the stored one
   const QImage shot = main.grab().toImage();
   ASSERT_EQ(shot.size(), QSize(512, 386));
   const QRgb light = main.palette().color(QPalette::Light).rgb() & 0xFFFFFF;
@@ -176,12 +179,13 @@ TEST_F(WindowTest, RenderedRidgesStripAndCaption) {
   for (int y : {73, 75, 109, 331, 340, 347, 385})
     for (int x : {0, 200, 511}) EXPECT_EQ(At(shot, x, y), strip.pixel(0, y + 34) & 0xFFFFFF) << x << "," << y;
 
-  // The version caption's ink ends just left of x = 479.
+  // The version caption's ink ends just left of x = 479, where the logo begins (a full-width
+  // "！" leaves a few pixels of bearing).
   int rightmost = -1;
   for (int y = 87; y < 87 + 17; ++y)
-    for (int x = 300; x < 479 + 8; ++x)
-      if (At(shot, x, y) != At(shot, 300, 75) && x > rightmost && qGray(shot.pixel(x, y)) < 100) rightmost = x;
-  EXPECT_GT(rightmost, 470);
+    for (int x = 300; x < 479; ++x)
+      if (qGray(shot.pixel(x, y)) < 100) rightmost = std::max(rightmost, x);
+  EXPECT_GT(rightmost, 462);
   EXPECT_LT(rightmost, 479);
 }
 

@@ -61,8 +61,11 @@ inline std::vector<ProfileCase> ProfileCases() {
       {"HeaderBlanksAndTrailingText", "  [ A ] ;c\r\nk=1\r\n", {{"A", "y", "2"}}, "[A]\r\nk=1\r\ny=2\r\n"},
       {"HeaderNameUpToLastBracket", "[A]x]\r\nk=1\r\n", {{"A]x", "y", "2"}}, "[A]x]\r\nk=1\r\ny=2\r\n"},
       {"UnclosedHeaderIsAKey", "[A\r\nk=1\r\n", {{"A", "y", "2"}}, "[A\r\nk=1\r\n[A]\r\ny=2\r\n"},
-      {"CallerBlanksLeadingDroppedTrailingKept", "[A]\r\nk=1\r\n", {{"  A ", "  n  ", "  v v  "}, {"  B  ", "m", "1"}},
-       "[A]\r\nk=1\r\nn  =v v  \r\n[B  ]\r\nm=1\r\n"},
+      // Only a later re-read of the file trims what a caller stored.
+      {"CallerBlanksLeadingDroppedTrailingKept", "[A]\r\nk=1\r\n", {{"  A ", "  n  ", "  v v  "}},
+       "[A]\r\nk=1\r\nn  =v v  \r\n"},
+      {"CallerBlanksOfNewSection", "[A]\r\nk=1\r\n", {{"  A ", "  n  ", "  v v  "}, {"  B  ", "m", "1"}},
+       "[A]\r\nk=1\r\nn=v v\r\n[B  ]\r\nm=1\r\n"},
       {"TabsAndFeedsAreBlanks", "[A]\r\n\t\vk\f=\t1\t\r\n", {{"A", "k", "2"}}, "[A]\r\nk=2\r\n"},
       {"KeyWithoutEqualsGetsValue", "[A]\r\nnoeq\r\n", {{"A", "noeq", ""}}, "[A]\r\nnoeq=\r\n"},
       {"ChineseNamesInAnsiFile", "[" + kHuiYingTongGbk + "]\r\n" + kHuiYingTongGbk + "=1\r\n",

@@ -82,6 +82,8 @@ protected:
 
 TEST_F(OpenerTest, WebCommandsStartExplorerWithTheUrl) {
   const std::string maker = std::string("Http://") + MakerSiteHost;
+  // Schemes are case-blind on Windows; the desktop's handlers are found by the lower-case one.
+  auto opened = [](std::string url) { return "http" + url.substr(4); };
   const struct {
     const char* name;
     std::function<void(HWND)> click;
@@ -107,7 +109,7 @@ TEST_F(OpenerTest, WebCommandsStartExplorerWithTheUrl) {
     EXPECT_EQ(calls[0].parameters, c.url);
     EXPECT_EQ(calls[0].directory, std::nullopt);
     EXPECT_EQ(calls[0].show, SW_SHOW);
-    EXPECT_EQ(NextOpenerArgs(), std::vector<std::string>{c.url});
+    EXPECT_EQ(NextOpenerArgs(), std::vector<std::string>{opened(c.url)});
   }
   EXPECT_EQ(BannerUrl(), maker + "/Quenly/index.html");
 }
@@ -135,7 +137,7 @@ TEST_F(OpenerTest, MailCommandsHandTheUnencodedMailtoTextToTheOpener) {
     EXPECT_EQ(calls[0].parameters, std::nullopt);
     EXPECT_EQ(calls[0].directory, std::nullopt);
     EXPECT_EQ(calls[0].show, SW_SHOWNORMAL);
-    EXPECT_EQ(NextOpenerArgs(), std::vector<std::string>{c.utf8});
+    EXPECT_EQ(NextOpenerArgs(), std::vector<std::string>{"mailto" + c.utf8.substr(6)});
   }
 }
 
@@ -151,6 +153,15 @@ TEST_F(OpenerTest, OpenerGetsOneVerbatimArgumentAndIsDetached) {
   EXPECT_FALSE(fs::exists("pwned"));
   EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
   EXPECT_EQ(errno, ECHILD);
+}
+
+TEST_F(OpenerTest, ExplorerOpensAWindowsFolderAsItsUnixFolder) {
+  TempPrefix prefix;
+  fs::create_directories(prefix.DriveC() / "文档");
+  ShellExecuteA(nullptr, "Open", "explorer.exe", A("\"c:\\文档\"").c_str(), nullptr, SW_SHOW);
+  std::vector<std::string> args = NextOpenerArgs();
+  ASSERT_EQ(args.size(), 1u);
+  EXPECT_TRUE(fs::equivalent(args[0], prefix.DriveC() / "文档")) << args[0];
 }
 
 TEST_F(OpenerTest, MissingOpenerOrUnknownRequestDoesNothing) {

@@ -1,0 +1,114 @@
+#include "system/registry/backend.h"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "system/prefix.h"
+#include "system/registry/atomic_file.h"
+#include "system/registry/hive_edit.h"
+#include "system/registry/hive_index.h"
+#include "system/registry/hive_text.h"
+#include "system/registry/key_location.h"
+#include "system/registry/wineserver.h"
+
+namespace {
+
+constexpr uint32_t kWriteAccess = KEY_SET_VALUE | KEY_CREATE_SUB_KEY;
+
+std::optional<hive::KeyPlace> Place(const std::filesystem::path& prefix, HKEY root, const AnsiString& path,
+                                    uint32_t access) {
+  return hive::Locate(prefix, root, hive::SplitKeyPath(hive::ToUtf16(path)), (access & KEY_WOW64_64KEY) != 0);
+}
+
+// Both the file and its folder: the file is replaced by a rename.
+bool CanWrite(const std::filesystem::path& file) {
+  return access(file.c_str(), W_OK) == 0 && access(file.parent_path().c_str(), W_OK) == 0;
+}
+
+// Re-reads the hive, lets `edit` change its text and puts the result in place. The edit may
+// decline (nothing to change). Refused when any line is not understood.
+bool EditHive(const std::filesystem::path& file,
+              const std::function<std::optional<std::string>(const hive::HiveIndex&)>& edit) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) return false;
+  std::string bytes = std::move(text).str();
+  if (!hive::IsCompletelyUnderstood(bytes)) return false;
+  const auto index = hive::HiveIndex::FromBytes(std::move(bytes));
+  if (!index) return false;
+  const std::optional<std::string> changed = edit(*index);
+  return !changed || hive::ReplaceFileAtomically(file, *changed);
+}
+
+// `wine reg add` for a key of a root, in the view the access asks for.
+std::vector<std::string> RegAddArgs(const std::filesystem::path& prefix, HKEY root, const AnsiString& path,
+                                    uint32_t access) {
+  const std::string rootName = root == HKEY_LOCAL_MACHINE ? "HKLM" : "HKCU";
+  std::vector<std::string> args{"reg", "add", rootName + "\\" + Cp936ToUtf8(path), "/f"};
+  if (root == HKEY_LOCAL_MACHINE) {
+    const auto machine = hive::LoadHive(prefix / "system.reg");
+    if (access & KEY_WOW64_64KEY) args.push_back("/reg:64");
+    else if (machine && machine->Win64()) args.push_back("/reg:32");
+  }
+  return args;
+}
+
+}  // namespace
+
+bool RegistryBackend::Open(HKEY root, const AnsiString& path, uint32_t access, bool canCreate) {
+  const auto prefix = PrefixPath();
+  if (!prefix) return false;
+  const auto place = Place(*prefix, root, path, access);
+  if (!place) return false;
+  if (place->exists) return !(access & kWriteAccess) || CanWrite(place->file);
+
+  // A hive that is not there is never made: that is Wine's job when it sets up a prefix.
+  if (!canCreate || !std::filesystem::exists(place->file) || !CanWrite(place->file)) return false;
+  if (hive::WineserverRunning(*prefix)) return hive::RunWine(*prefix, RegAddArgs(*prefix, root, path, access));
+  return EditHive(place->file, [&](const hive::HiveIndex& fresh) {
+    return hive::AddKey(fresh, place->path, hive::StampNow());
+  });
+}
+
+std::optional<hive::ValueData> RegistryBackend::Read(HKEY root, const AnsiString& path, uint32_t access,
+                                                     const AnsiString& name) {
+  const auto prefix = PrefixPath();
+  if (!prefix) return std::nullopt;
+  const auto place = Place(*prefix, root, path, access);
+  if (!place || !place->exists) return std::nullopt;
+  const auto index = hive::LoadHive(place->file);
+  if (!index) return std::nullopt;
+  const auto key = index->Find(hive::FoldKeyPath(place->path, place->path.size()));
+  return index->FindValue(key, hive::FoldForCompare(hive::ToUtf16(name), false));
+}
+
+bool RegistryBackend::SetString(HKEY root, const AnsiString& path, uint32_t access, const AnsiString& name,
+                                const AnsiString& value) {
+  const auto prefix = PrefixPath();
+  if (!prefix) return false;
+  const auto place = Place(*prefix, root, path, access);
+  if (!place || !place->exists || !CanWrite(place->file)) return false;
+  // The text ends at its first NUL, as the string an ANSI program passes does.
+  const AnsiString text = value.substr(0, value.find('\0'));
+
+  if (hive::WineserverRunning(*prefix)) {
+    auto args = RegAddArgs(*prefix, root, path, access);
+    if (name.empty()) {
+      args.push_back("/ve");
+    } else {
+      args.push_back("/v");
+      args.push_back(Cp936ToUtf8(name));
+    }
+    for (const char* a : {"/t", "REG_SZ", "/d"}) args.push_back(a);
+    args.push_back(Cp936ToUtf8(text));
+    return hive::RunWine(*prefix, args);
+  }
+  return EditHive(place->file, [&](const hive::HiveIndex& fresh) -> std::optional<std::string> {
+    return hive::SetStringValue(fresh, place->path, hive::ToUtf16(name), hive::ToUtf16(text), hive::StampNow());
+  });
+}

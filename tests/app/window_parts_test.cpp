@@ -1,0 +1,133 @@
+// The window's parts on their own: hint balloons, the handler guard, message boxes, placing
+// the window and the tools popup.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QEnterEvent>
+#include <QMessageBox>
+#include <stdexcept>
+
+#include "app/handler_guard.h"
+#include "app/hint_window.h"
+#include "app/message_box.h"
+#include "system/application.h"
+#include "tests/app/window_fixture.h"
+
+namespace {
+
+TEST(HintPlacement, UpRightUnlessThatLeavesTheScreen) {
+  const QRect screen(0, 0, 800, 600);
+  const QSize balloon(200, 100);
+  // The direction names the side of the pointer; the balloon never leaves the screen.
+  struct Case {
+    QPoint pointer;
+    HintDirection direction;
+    QPoint topLeft;
+  } cases[] = {
+      {{300, 300}, HintDirection::UpRight, {300, 201}},
+      {{700, 300}, HintDirection::UpLeft, {501, 201}},    // no room on the right
+      {{300, 50}, HintDirection::DownRight, {300, 50}},   // no room above
+      {{700, 50}, HintDirection::DownLeft, {501, 50}},    // top-right corner
+      {{600, 99}, HintDirection::UpRight, {600, 0}},      // just fits
+  };
+  for (const Case& c : cases) {
+    const HintPlacement p = PlaceHint(c.pointer, balloon, screen);
+    EXPECT_EQ(p.direction, c.direction) << c.pointer.x() << "," << c.pointer.y();
+    EXPECT_EQ(p.topLeft, c.topLeft) << c.pointer.x() << "," << c.pointer.y();
+    EXPECT_TRUE(screen.contains(QRect(p.topLeft, balloon)));
+  }
+  // On a screen too small for either side it is pushed back onto the screen.
+  const HintPlacement squeezed = PlaceHint({150, 50}, balloon, QRect(0, 0, 300, 120));
+  EXPECT_EQ(squeezed.direction, HintDirection::DownLeft);
+  EXPECT_EQ(squeezed.topLeft, QPoint(0, 20));
+}
+
+TEST(HintPlacement, LinesBreakAtEachCarriageReturn) {
+  EXPECT_EQ(HintLines(Q("甲\r\r乙\r丙")), QStringList({Q("甲"), Q(""), Q("乙"), Q("丙")}));
+}
+
+TEST_F(WindowTest, BalloonAfterTheHintPauseForTheHoveredElement) {
+  TMain& main = Make();
+  main.show();
+  auto* hints = Get<TDanHint>("DanHint");
+  auto* tools = Get<QWidget>("OtherTools");
+  QEnterEvent enter(QPointF(5, 5), tools->mapToGlobal(QPointF(5, 5)), tools->mapToGlobal(QPointF(5, 5)));
+  QApplication::sendEvent(tools, &enter);
+  EXPECT_EQ(hints->Current(), tools);
+  EXPECT_TRUE(hints->PauseTimer().isActive());
+  EXPECT_EQ(hints->PauseTimer().interval(), 2000);
+  EXPECT_FALSE(hints->Balloon().isVisible());
+
+  hints->ShowPending();
+  EXPECT_TRUE(hints->Balloon().isVisible());
+  EXPECT_EQ(hints->Balloon().Lines(),
+            QStringList({Q("\u3000\u3000这里是绘影通系列工具"), Q(""), Q("及工作室的其它软件、客服支"), Q(""), Q("持、官方主页！")}));
+  EXPECT_EQ(hints->HideTimer().interval(), 15000);
+  // Yellow body, blue text, black outline and shadow.
+  const QImage balloon = hints->Balloon().grab().toImage();
+  bool yellow = false, blue = false;
+  for (int y = 0; y < balloon.height(); ++y)
+    for (int x = 0; x < balloon.width(); ++x) {
+      const QRgb p = balloon.pixel(x, y);
+      yellow = yellow || (p & 0xFFFFFF) == 0xFFFF00;
+      blue = blue || (qBlue(p) > 200 && qRed(p) < 60 && qGreen(p) < 60);
+    }
+  EXPECT_TRUE(yellow);
+  EXPECT_TRUE(blue);
+
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(tools, &leave);
+  EXPECT_FALSE(hints->Balloon().isVisible());
+  EXPECT_EQ(hints->Current(), nullptr);
+}
+
+TEST(HandlerGuard, ShowsWhatAHandlerLetsOut) {
+  BoxRecorder boxes;
+  Application.Title = A("绘影通之CorelDRAW篇");
+  Guarded([] { throw ERegistryException("Invalid data type for 'Installed'"); });
+  Guarded([] { throw std::runtime_error("disk full"); });
+  Guarded([] { throw 42; });
+  ASSERT_EQ(boxes.boxes.size(), 3u);
+  EXPECT_EQ(boxes.boxes[0].text, "Invalid data type for 'Installed'");  // ends below '.', no full stop
+  EXPECT_EQ(boxes.boxes[0].caption, A("绘影通之CorelDRAW篇"));
+  EXPECT_EQ(boxes.boxes[0].flags, MB_ICONERROR);
+  EXPECT_EQ(boxes.boxes[1].text, "disk full.");
+  EXPECT_EQ(boxes.boxes[2].flags, MB_ICONERROR);
+}
+
+TEST(MessageBoxes, AsTheLogicAsksForThem) {
+  QWidget owner;
+  auto info = MakeMessageBox(&owner, A("第一行\r\r第二行"), A("标题 - 温馨提示"), MB_ICONINFORMATION);
+  EXPECT_EQ(info->text(), Q("第一行\n\n第二行"));
+  EXPECT_EQ(info->windowTitle(), Q("标题 - 温馨提示"));
+  EXPECT_EQ(info->icon(), QMessageBox::Information);
+  EXPECT_EQ(info->buttons().size(), 1);
+  EXPECT_EQ(info->standardButton(info->buttons()[0]), QMessageBox::Ok);
+  EXPECT_EQ(info->parentWidget(), &owner);
+  EXPECT_NE(info->windowModality(), Qt::NonModal);
+  EXPECT_EQ(info->accessibleDescription(), info->text());
+  EXPECT_EQ(MakeMessageBox(nullptr, "x", "y", MB_ICONERROR)->icon(), QMessageBox::Critical);
+
+  const int dummy = 0;
+  const QString report = ApplicationErrorText("AssetError", &dummy, Q("welcome.jpg does not decode"));
+  EXPECT_TRUE(report.startsWith(Q("Exception AssetError in module ZorvinCD at "))) << report.toStdString();
+  EXPECT_TRUE(report.endsWith(Q(".\nwelcome.jpg does not decode"))) << report.toStdString();
+}
+
+TEST(WindowPlacement, CentredOnAllScreensTogether) {
+  // Two monitors side by side: the window may straddle them.
+  const QRect both = QRect(0, 0, 1920, 1080).united(QRect(1920, 0, 1280, 1024));
+  EXPECT_EQ(CentredOn(both, QSize(520, 420)), QPoint((3200 - 520) / 2, (1080 - 420) / 2));
+  EXPECT_EQ(CentredOn(QRect(-1280, 0, 2560, 1024), QSize(100, 24)), QPoint(-50, 500));
+}
+
+TEST_F(WindowTest, WindowCentredWhenFirstShownAndPopupBesideTheToolsButton) {
+  TMain& main = Make();
+  main.show();
+  const QRect frame = main.frameGeometry();
+  EXPECT_EQ(frame.center(), DesktopRect().center());
+  EXPECT_EQ(main.OtherToolsPopupPoint(), frame.topLeft() + QPoint(511, 408));
+  main.move(frame.topLeft() + QPoint(-37, 21));
+  EXPECT_EQ(main.OtherToolsPopupPoint(), main.frameGeometry().topLeft() + QPoint(511, 408));
+}
+
+}  // namespace

@@ -1,0 +1,213 @@
+// Reading the prefix's hives through TRegistry: key opening rules, value types, Wine's
+// escapes, case-insensitive names, the 32-bit view and link keys.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "system/registry.h"
+#include "tests/support/temp_prefix.h"
+
+namespace {
+
+// "SymbolicLinkValue"=hex(6):… holding `target` as UTF-16LE, as Wine stores a link.
+std::string LinkBlock(const std::string& key, const std::string& target) {
+  std::string block = "[" + key + "] 1796996824\n#time=1dd89761b5a377e\n#link\n\"SymbolicLinkValue\"=hex(6):";
+  for (size_t i = 0; i < target.size(); ++i) {
+    char byte[8];
+    std::snprintf(byte, sizeof byte, "%s%02x,00", i ? "," : "", static_cast<unsigned char>(target[i]));
+    block += byte;
+  }
+  return block + "\n";
+}
+
+std::string Read(HKEY root, const AnsiString& key, const AnsiString& name, uint32_t access = KEY_READ) {
+  TRegistry reg(access);
+  reg.RootKey(root);
+  if (!reg.OpenKey(key, false)) return "<absent>";
+  return reg.ReadString(name);
+}
+
+TEST(RegistryOpen, RelativeAbsoluteAndCurrentKeyRules) {
+  TempPrefix prefix;
+  prefix.AddUser(
+      "[Software\\\\Corel\\\\CorelDRAW\\\\12.0\\\\CorelDRAW] 0\n\"Where\"=\"deep\"\n\n"
+      "[Software\\\\Corel\\\\CorelDRAW\\\\13.0] 0\n\"Where\"=\"v13\"\n");
+  TRegistry reg;
+  reg.RootKey(HKEY_CURRENT_USER);
+
+  ASSERT_TRUE(reg.OpenKey("\\SOFTWARE\\COREL\\CorelDRAW", false));  // implicit key: no line of its own
+  EXPECT_EQ(reg.CurrentPath(), "SOFTWARE\\COREL\\CorelDRAW");
+  // Relative to the current key, several levels at once.
+  ASSERT_TRUE(reg.OpenKey("12.0\\CorelDRAW", false));
+  EXPECT_EQ(reg.ReadString("where"), "deep");
+  // A failed open keeps the current key.
+  EXPECT_FALSE(reg.OpenKey("Missing", false));
+  EXPECT_FALSE(reg.OpenKey("\\Software\\Corel\\CorelDRAW\\14.0", false));
+  EXPECT_EQ(reg.CurrentPath(), "SOFTWARE\\COREL\\CorelDRAW\\12.0\\CorelDRAW");
+  EXPECT_EQ(reg.ReadString("Where"), "deep");
+  // Absolute opens start at the root; a trailing backslash is allowed and relative opens
+  // below such a key still work.
+  ASSERT_TRUE(reg.OpenKey("\\Software\\Corel\\CorelDRAW\\", false));
+  ASSERT_TRUE(reg.OpenKey("13.0", false));
+  EXPECT_EQ(reg.ReadString("Where"), "v13");
+  // Without a current key a relative open starts at the root.
+  reg.CloseKey();
+  EXPECT_FALSE(reg.HasCurrentKey());
+  EXPECT_EQ(reg.ReadString("Where"), "");
+  EXPECT_FALSE(reg.OpenKey("13.0", false));
+  ASSERT_TRUE(reg.OpenKey("Software\\Corel\\CorelDRAW\\13.0", false));
+  // Setting the root closes the key.
+  reg.RootKey(HKEY_LOCAL_MACHINE);
+  EXPECT_FALSE(reg.HasCurrentKey());
+  EXPECT_FALSE(reg.OpenKey("Software\\Corel\\CorelDRAW\\13.0", false));
+  // Roots without a hive here are simply not there.
+  reg.RootKey(HKEY_USERS);
+  EXPECT_FALSE(reg.OpenKey("Software", false));
+}
+
+TEST(RegistryOpen, KeyNamesMatchWholeComponentsInAnyCase) {
+  TempPrefix prefix;
+  // Lines deliberately out of Wine's order: a hand-made hive must be found the same way.
+  prefix.AddUser(
+      "[Zeta] 0\n\"v\"=\"z\"\n\n[A B] 0\n\"v\"=\"space\"\n\n[AB] 0\n\"v\"=\"ab\"\n\n"
+      "[A\\\\x\\\\y] 0\n\"v\"=\"deep\"\n\n[\\x410\\x42f] 0\n\"v\"=\"cyrillic\"\n\n[Caf\\xc9] 0\n\"v\"=\"latin\"\n");
+  EXPECT_EQ(Read(HKEY_CURRENT_USER, "\\a", "v"), "");  // exists through A\x\y, has no values
+  EXPECT_EQ(Read(HKEY_CURRENT_USER, "\\a\\X", "v"), "");
+  EXPECT_EQ(Read(HKEY_CURRENT_USER, "\\A\\X\\Y", "V"), "deep");
+  EXPECT_EQ(Read(HKEY_CURRENT_USER, "\\a b", "v"), "space");
+  EXPECT_EQ(Read(HKEY_CURRENT_USER, "\\ab", "v"), "ab");
+  EXPECT_EQ(Read(HKEY_CURRENT_USER, "\\ZETA", "v"), "z");
+  EXPECT_EQ(Read(HKEY_CURRENT_USER, "\\A\\x\\y\\z", "v"), "<absent>");
+  EXPECT_EQ(Read(HKEY_CURRENT_USER, "\\Zet", "v"), "<absent>");
+  // Unicode lowercase, not just ASCII: Cyrillic and Latin-1 letters, given in CP936 / escapes.
+  EXPECT_EQ(Read(HKEY_CURRENT_USER, A("\\ая"), "v"), "cyrillic");
+  EXPECT_EQ(Read(HKEY_CURRENT_USER, A("\\café"), "v"), "latin");
+}
+
+TEST(RegistryRead, ValueTypes) {
+  TempPrefix prefix;
+  prefix.AddMachine(
+      "[Software\\\\Wow6432Node\\\\T] 1796994824\n#time=1dd897172cd33ee\n"
+      "@=\"default\"\n"
+      "\"bad\"=nonsense\n"
+      "\"bin\"=hex:01,02\n"
+      "\"dw\"=dword:0000000a\n"
+      "\"emptybin\"=hex:\n"
+      "\"emptydw\"=hex(4):\n"
+      "\"emptysz\"=\"\"\n"
+      "\"exp\"=str(2):\"%ProgramFiles%\\\\Corel\"\n"
+      "\"hex1\"=hex(1):61,00,62,00,00,00\n"
+      "\"hex1odd\"=hex(1):61,00,62\n"
+      "\"hex2\"=hex(2):25,00,41,00,25,00,00,00,62,00\n"
+      "\"long\"=hex(2):43,00,3a,00,5c,00,50,00,72,00,6f,00,67,00,72,00,61,00,6d,00,20,\\\n"
+      "  00,46,00,69,00,6c,00,65,00,73,00,00,00\n"
+      "\"multi\"=str(7):\"a\\0b\"\n"
+      "\"nul\"=\"ab\\0cd\"\n"
+      "\"sz\"=\"text\"\n");
+  struct Case {
+    const char* name;
+    const char* expected;  // nullptr: raises
+  } cases[] = {
+      {"", "default"},          {"sz", "text"},         {"nul", "ab"},
+      {"exp", "%ProgramFiles%\\Corel"},                 {"hex1", "ab"},
+      {"hex1odd", "a"},         {"hex2", "%A%"},        {"long", "C:\\Program Files"},
+      {"emptysz", ""},          {"emptybin", ""},       {"emptydw", ""},
+      {"bad", ""},              {"absent", ""},         {"dw", nullptr},
+      {"bin", nullptr},         {"multi", nullptr},
+  };
+  TRegistry reg;
+  reg.RootKey(HKEY_LOCAL_MACHINE);
+  ASSERT_TRUE(reg.OpenKey("\\Software\\T", false));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.expected) {
+      EXPECT_EQ(reg.ReadString(c.name), c.expected);
+    } else {
+      try {
+        reg.ReadString(c.name);
+        ADD_FAILURE() << "no exception";
+      } catch (const ERegistryException& e) {
+        EXPECT_EQ(e.Message, std::string("Invalid data type for '") + c.name + "'");
+      }
+    }
+  }
+  EXPECT_TRUE(reg.ValueExists("DW"));
+  EXPECT_FALSE(reg.ValueExists("absent"));
+}
+
+TEST(RegistryRead, EscapesAndChineseComeOutAsCp936) {
+  TempPrefix prefix;
+  prefix.AddUser(
+      "[Software\\\\\\x7ed8\\x5f71\\x901a\\\\A\\[1\\]] 0\n"
+      "\"\\x540d\"=\"\\x7ed8\\x5f71\\x901a\"\n"
+      "\"ctl\"=\"\\a\\b\\t\\n\\v\\f\\r\\e|\\0015|\\37x|\\101|\\x41|\\x0041B|\\q\\\\\\\"\"\n"
+      "\"raw\"=\"\xe7\xbb\x98\xe5\xbd\xb1\xe9\x80\x9a\"\n");
+  TRegistry reg;
+  reg.RootKey(HKEY_CURRENT_USER);
+  ASSERT_TRUE(reg.OpenKey(A("\\Software\\绘影通\\a[1]"), false));
+  EXPECT_EQ(reg.ReadString(A("名")), A("绘影通"));
+  EXPECT_EQ(reg.ReadString("raw"), A("绘影通"));  // raw UTF-8 in a hand-edited hive
+  EXPECT_EQ(reg.ReadString("ctl"), "\a\b\t\n\v\f\r\x1b|\x01" "5|\x1fx|A|A|AB|q\\\"");
+}
+
+TEST(RegistryView, Win64PrefixShowsHklmSoftwareThroughWow6432Node) {
+  const std::string hive =
+      "[Software\\\\Classes\\\\.cdr] 0\n@=\"native\"\n\n"
+      "[Software\\\\Classes\\\\Wow6432Node\\\\.cdr] 0\n@=\"32-bit\"\n\n"
+      "[Software\\\\Corel\\\\CorelDRAW\\\\13.0] 0\n\"Language\"=\"native\"\n\n"
+      "[Software\\\\Wow6432Node\\\\Corel\\\\CorelDRAW\\\\13.0] 0\n\"Language\"=\"32-bit\"\n\n"
+      "[System\\\\Setup] 0\n\"v\"=\"system\"\n";
+  {
+    TempPrefix prefix("win64");
+    prefix.AddMachine(hive);
+    prefix.AddUser("[Software\\\\Corel\\\\CorelDRAW\\\\13.0] 0\n\"Language\"=\"user\"\n");
+    EXPECT_EQ(Read(HKEY_LOCAL_MACHINE, "\\SOFTWARE\\Corel\\CorelDRAW\\13.0", "Language"), "32-bit");
+    EXPECT_EQ(Read(HKEY_LOCAL_MACHINE, "\\Software\\Wow6432Node\\Corel\\CorelDRAW\\13.0", "Language"), "32-bit");
+    EXPECT_EQ(Read(HKEY_LOCAL_MACHINE, "\\Software\\Classes\\.cdr", ""), "32-bit");
+    EXPECT_EQ(Read(HKEY_LOCAL_MACHINE, "\\System\\Setup", "v"), "system");
+    EXPECT_EQ(Read(HKEY_LOCAL_MACHINE, "\\Software\\Corel\\CorelDRAW\\13.0", "Language", KEY_READ | KEY_WOW64_64KEY),
+              "native");
+    EXPECT_EQ(Read(HKEY_CURRENT_USER, "\\Software\\Corel\\CorelDRAW\\13.0", "Language"), "user");
+  }
+  {
+    TempPrefix prefix("win32");
+    prefix.AddMachine(hive);
+    EXPECT_EQ(Read(HKEY_LOCAL_MACHINE, "\\Software\\Corel\\CorelDRAW\\13.0", "Language"), "native");
+    EXPECT_EQ(Read(HKEY_LOCAL_MACHINE, "\\Software\\Classes\\.cdr", ""), "native");
+  }
+}
+
+TEST(RegistryView, LinkKeysAreFollowed) {
+  TempPrefix prefix("win64");
+  prefix.AddMachine(
+      "[Software\\\\Shared\\\\Sub] 0\n\"v\"=\"shared\"\n\n" +
+      LinkBlock("Software\\\\Wow6432Node\\\\Linked", "\\Registry\\Machine\\Software\\Shared") + "\n" +
+      LinkBlock("Software\\\\Wow6432Node\\\\Nowhere", "\\Registry\\Machine\\Software\\Missing"));
+  EXPECT_EQ(Read(HKEY_LOCAL_MACHINE, "\\Software\\Linked\\Sub", "v"), "shared");
+  EXPECT_EQ(Read(HKEY_LOCAL_MACHINE, "\\Software\\Linked", "v"), "");
+  EXPECT_EQ(Read(HKEY_LOCAL_MACHINE, "\\Software\\Nowhere", "v"), "<absent>");
+}
+
+TEST(RegistryRead, MissingPrefixOrHiveIsAnEmptyRegistryAndNothingIsCreated) {
+  TempDir dir;
+  const std::filesystem::path missing = dir.Path() / "no-prefix";
+  {
+    TempPrefix prefix;  // restores WINEPREFIX afterwards
+    setenv("WINEPREFIX", missing.c_str(), 1);
+    TRegistry reg;
+    reg.RootKey(HKEY_LOCAL_MACHINE);
+    EXPECT_FALSE(reg.OpenKey("\\Software", false));
+    EXPECT_FALSE(reg.OpenKey("\\Software\\Corel", true));
+    EXPECT_EQ(reg.ReadString("x"), "");
+    EXPECT_FALSE(std::filesystem::exists(missing));
+  }
+  TempPrefix prefix;
+  std::filesystem::remove(prefix.Hive("user.reg"));
+  TRegistry reg;
+  reg.RootKey(HKEY_CURRENT_USER);
+  EXPECT_FALSE(reg.OpenKey("\\Software\\Corel", false));
+  EXPECT_FALSE(reg.OpenKey("\\Software\\Corel", true));
+  EXPECT_FALSE(std::filesystem::exists(prefix.Hive("user.reg")));
+}
+
+}  // namespace

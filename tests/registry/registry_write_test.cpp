@@ -1,0 +1,291 @@
+// Writing through TRegistry into hive files: only the changed key's block changes, values and
+// keys land in Wine's sorted places, and a hive is never damaged or half written.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "system/registry.h"
+#include "system/registry/atomic_file.h"
+#include "system/registry/hive_edit.h"
+#include "tests/support/temp_prefix.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A user.reg as Wine writes it (from a real prefix, trimmed).
+const std::string kUserHive =
+    "WINE REGISTRY Version 2\n"
+    ";; All keys relative to \\\\User\\\\S-1-5-21-0-0-0-1000\n"
+    "\n"
+    "#arch=win64\n"
+    "\n"
+    "[Control Panel\\\\Desktop] 1796996829\n"
+    "#time=1dd89761e0a98b0\n"
+    "\"ActiveWndTrkTimeout\"=dword:00000000\n"
+    "\"UserPreferencesMask\"=hex:9e,1e,07,80,12,00,00,00\n"
+    "\n"
+    "[Software\\\\Corel\\\\CorelDRAW\\\\12.0\\\\CorelDRAW\\\\Application Preferences\\\\Options - Advanced] 1700000000\n"
+    "#time=1da1b2c3d4e5f60\n"
+    "#class=\"Corel\"\n"
+    "\n"
+    "[Software\\\\Corel\\\\CorelDRAW\\\\12.0\\\\CorelDRAW\\\\Application Preferences\\\\Options - General] 1700000000\n"
+    "#time=1da1b2c3d4e5f60\n"
+    "\"Alpha\"=\"a\"\n"
+    "\"StartUpAppDisplay\"=\"0\"\n"
+    "\"Zulu\"=\"z\"\n"
+    "\n"
+    "[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Explorer\\\\User Shell Folders] 1796996829\n"
+    "#time=1dd89761e0a98b0\n"
+    "\"AppData\"=str(2):\"%USERPROFILE%\\\\AppData\\\\Roaming\"\n"
+    "\"Blob\"=hex(3):00,01,02,03,04,05,06,07,08,09,0a,0b,0c,0d,0e,0f,10,11,12,13,14,15,\\\n"
+    "  16,17,18\n"
+    "\"\\x540d\"=\"\\x7ed8\\x5f71\\x901a\"\n";
+
+const std::string kOptionsGeneral =
+    "Software\\Corel\\CorelDRAW\\12.0\\CorelDRAW\\Application Preferences\\Options - General";
+
+// The file split at its key lines; element 0 is the header.
+std::vector<std::string> Blocks(const std::string& text) {
+  std::vector<std::string> blocks{""};
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t nl = text.find('\n', start);
+    nl = nl == std::string::npos ? text.size() : nl + 1;
+    if (text[start] == '[') blocks.emplace_back();
+    blocks.back() += text.substr(start, nl - start);
+    start = nl;
+  }
+  return blocks;
+}
+
+void Write(const AnsiString& key, const AnsiString& name, const AnsiString& value, HKEY root = HKEY_CURRENT_USER) {
+  TRegistry reg;
+  reg.RootKey(root);
+  ASSERT_TRUE(reg.OpenKey(key, false)) << key;
+  reg.WriteString(name, value);
+}
+
+AnsiString ReadBack(const AnsiString& key, const AnsiString& name) {
+  TRegistry reg(KEY_READ);
+  reg.RootKey(HKEY_CURRENT_USER);
+  if (!reg.OpenKey(key, false)) return "<absent>";
+  return reg.ReadString(name);
+}
+
+std::string FailureOf(const AnsiString& key, const AnsiString& name, uint32_t access = KEY_ALL_ACCESS) {
+  TRegistry reg(access);
+  reg.RootKey(HKEY_CURRENT_USER);
+  reg.OpenKey(key, false);
+  try {
+    reg.WriteString(name, "1");
+  } catch (const ERegistryException& e) {
+    return e.Message;
+  }
+  return "<written>";
+}
+
+TEST(RegistryWrite, OnlyTheChangedKeyChangesAndItGetsNewTimestamps) {
+  TempPrefix prefix;
+  prefix.WriteFile("user.reg", kUserHive);
+  ASSERT_TRUE(hive::IsCompletelyUnderstood(kUserHive));
+  const time_t before = time(nullptr);
+  Write(kOptionsGeneral, "startupappdisplay", "1");
+
+  const auto oldBlocks = Blocks(kUserHive);
+  const auto newBlocks = Blocks(prefix.ReadFile("user.reg"));
+  ASSERT_EQ(oldBlocks.size(), newBlocks.size());
+  for (size_t i = 0; i < oldBlocks.size(); ++i)
+    if (i != 3) {
+      EXPECT_EQ(oldBlocks[i], newBlocks[i]) << i;
+    }
+
+  // The stored spelling of the name stays; the key gets Wine's two timestamp lines.
+  const std::string& changed = newBlocks[3];
+  const size_t close = changed.find("] ");
+  const long long seconds = std::stoll(changed.substr(close + 2));
+  EXPECT_GE(seconds, before);
+  EXPECT_LE(seconds, time(nullptr));
+  const size_t timeAt = changed.find("#time=");
+  const unsigned long long filetime = std::stoull(changed.substr(timeAt + 6), nullptr, 16);
+  EXPECT_EQ((filetime - 116444736000000000ull) / 10000000, static_cast<unsigned long long>(seconds));
+  EXPECT_EQ(changed.substr(changed.find('\n', timeAt) + 1), "\"Alpha\"=\"a\"\n\"StartUpAppDisplay\"=\"1\"\n\"Zulu\"=\"z\"\n\n");
+  EXPECT_EQ(ReadBack(kOptionsGeneral, "StartUpAppDisplay"), "1");
+}
+
+TEST(RegistryWrite, NewValuesTakeWinesSortedPlaceAndEscaping) {
+  TempPrefix prefix;
+  prefix.WriteFile("user.reg", kUserHive);
+  Write(kOptionsGeneral, "Ba", "x");
+  Write(kOptionsGeneral, "B_", "y");  // '_' sorts before letters once lowercased
+  Write(kOptionsGeneral, "", "default");
+  Write(kOptionsGeneral, "Zz", A("绘影通 \"C:\\x\" ā0 āg"));
+  Write("Software\\Corel\\CorelDRAW\\12.0\\CorelDRAW\\Application Preferences\\Options - Advanced", "Only", "1");
+
+  const auto blocks = Blocks(prefix.ReadFile("user.reg"));
+  const std::string& general = blocks[3];
+  EXPECT_EQ(general.substr(general.find('\n', general.find("#time=")) + 1),
+            "@=\"default\"\n\"Alpha\"=\"a\"\n\"B_\"=\"y\"\n\"Ba\"=\"x\"\n\"StartUpAppDisplay\"=\"0\"\n\"Zulu\"=\"z\"\n"
+            "\"Zz\"=\"\\x7ed8\\x5f71\\x901a \\\"C:\\\\x\\\" \\x01010 \\x101g\"\n\n");
+  EXPECT_NE(blocks[2].find("#class=\"Corel\"\n\"Only\"=\"1\"\n\n"), std::string::npos) << blocks[2];
+  EXPECT_EQ(ReadBack(kOptionsGeneral, "zz"), A("绘影通 \"C:\\x\" ā0 āg"));
+  EXPECT_TRUE(hive::IsCompletelyUnderstood(prefix.ReadFile("user.reg")));
+}
+
+TEST(RegistryWrite, CreatedKeysGoInTreeOrderWithTheStoredSpellingOfTheirParents) {
+  TempPrefix prefix;
+  prefix.WriteFile("user.reg", kUserHive);
+  TRegistry reg;
+  reg.RootKey(HKEY_CURRENT_USER);
+  ASSERT_TRUE(reg.OpenKey("\\SOFTWARE\\corel\\CorelDRAW\\12.0\\CorelDRAW\\Application Preferences\\Bitmap Tile Manager", true));
+  reg.WriteString("TileMgrPrimeDisk", "C");
+  ASSERT_TRUE(reg.OpenKey(A("\\Software\\新建"), true));
+
+  const auto blocks = Blocks(prefix.ReadFile("user.reg"));
+  ASSERT_EQ(blocks.size(), 7u);
+  EXPECT_TRUE(blocks[2].starts_with(
+      "[Software\\\\Corel\\\\CorelDRAW\\\\12.0\\\\CorelDRAW\\\\Application Preferences\\\\Bitmap Tile Manager] "));
+  EXPECT_TRUE(blocks[2].ends_with("\n\"TileMgrPrimeDisk\"=\"C\"\n\n"));
+  EXPECT_TRUE(blocks[6].starts_with("[Software\\\\\\x65b0\\x5efa] ")) << blocks[6];
+  EXPECT_EQ(blocks[5], Blocks(kUserHive)[4] + "\n");  // the old last block, now followed by one
+  // Opening an existing key with create changes nothing.
+  const std::string before = prefix.ReadFile("user.reg");
+  ASSERT_TRUE(reg.OpenKey("\\Control Panel\\Desktop", true));
+  ASSERT_TRUE(reg.OpenKey("\\Software\\Corel", true));  // implicit key
+  EXPECT_EQ(prefix.ReadFile("user.reg"), before);
+}
+
+TEST(RegistryWrite, RefusalsRaiseTheMessageAndLeaveTheHiveAlone) {
+  TempPrefix prefix;
+  // A line Wine would not write: we could not keep what we do not understand.
+  const std::string odd = kUserHive + "\n[Software\\\\Odd] 0\nsomething unexpected\n";
+  prefix.WriteFile("user.reg", odd);
+  EXPECT_EQ(FailureOf("\\Software\\Odd", "Name"), "Failed to set data for 'Name'");
+  EXPECT_EQ(prefix.ReadFile("user.reg"), odd);
+
+  prefix.WriteFile("user.reg", kUserHive);
+  EXPECT_EQ(FailureOf(kOptionsGeneral, "Name", KEY_READ), "Failed to set data for 'Name'");
+  EXPECT_EQ(FailureOf("\\Software\\Missing", "Name"), "Failed to set data for 'Name'");  // no key open
+  EXPECT_EQ(prefix.ReadFile("user.reg"), kUserHive);
+}
+
+TEST(RegistryWrite, ReadOnlyHiveOrFolderRefusesWriteAccessButNotReading) {
+  if (geteuid() == 0) GTEST_SKIP() << "root may write read-only files";
+  TempPrefix prefix;
+  prefix.WriteFile("user.reg", kUserHive);
+  for (const fs::path& target : {prefix.Hive("user.reg"), prefix.Root()}) {
+    SCOPED_TRACE(target);
+    const auto perms = fs::status(target).permissions();
+    fs::permissions(target, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    TRegistry writer;
+    writer.RootKey(HKEY_CURRENT_USER);
+    EXPECT_FALSE(writer.OpenKey(kOptionsGeneral, false));
+    EXPECT_FALSE(writer.OpenKey("\\Software\\New", true));
+    EXPECT_EQ(ReadBack(kOptionsGeneral, "Alpha"), "a");
+    fs::permissions(target, perms);
+  }
+  EXPECT_EQ(prefix.ReadFile("user.reg"), kUserHive);
+}
+
+hive::ReplaceStep crashAt;
+bool CrashAt(hive::ReplaceStep step) { return step == crashAt; }
+
+TEST(RegistryWrite, ACrashAtAnyStepLeavesTheWholeOldOrTheWholeNewHive) {
+  TempPrefix prefix;
+  using hive::ReplaceStep;
+  for (ReplaceStep step : {ReplaceStep::CreateTemp, ReplaceStep::WriteData, ReplaceStep::SyncData,
+                           ReplaceStep::Rename, ReplaceStep::SyncFolder}) {
+    SCOPED_TRACE(static_cast<int>(step));
+    prefix.WriteFile("user.reg", kUserHive);
+    crashAt = step;
+    hive::SetReplaceFaultHook(CrashAt);
+    try {
+      Write(kOptionsGeneral, "StartUpAppDisplay", "1");
+    } catch (const ERegistryException&) {
+    }
+    hive::SetReplaceFaultHook(nullptr);
+    const std::string now = prefix.ReadFile("user.reg");
+    if (step == ReplaceStep::SyncFolder) {
+      EXPECT_TRUE(hive::IsCompletelyUnderstood(now));
+      EXPECT_EQ(ReadBack(kOptionsGeneral, "StartUpAppDisplay"), "1");
+    } else {
+      EXPECT_EQ(now, kUserHive);
+    }
+    // A temporary file left by the crash does not stop the next write.
+    Write(kOptionsGeneral, "StartUpAppDisplay", "2");
+    EXPECT_EQ(ReadBack(kOptionsGeneral, "StartUpAppDisplay"), "2");
+  }
+}
+
+// A fake `wine` on PATH records its arguments: with a server running the hive file must not
+// be touched, and the write goes to Wine's own `reg`.
+TEST(RegistryWrite, WithAWineserverRunningTheWriteGoesThroughWine) {
+  TempPrefix prefix("win64");
+  prefix.WriteFile("system.reg", TempPrefix::Header("\\\\Machine", "win64") +
+                                     "\n[Software\\\\Wow6432Node\\\\Corel] 0\n\"v\"=\"0\"\n");
+  TempDir tools;
+  const fs::path argsFile = tools.Path() / "args";
+  {
+    std::ofstream script(tools.Path() / "wine");
+    script << "#!/bin/sh\nprintf '%s\\n' \"$WINEPREFIX\" \"$@\" > '" << argsFile.string() << "'\n";
+  }
+  fs::permissions(tools.Path() / "wine", fs::perms::owner_all);
+
+  // The server's lock, held by another process as a running wineserver holds it.
+  TempDir tmp;
+  struct stat st;
+  ASSERT_EQ(stat(prefix.Root().c_str(), &st), 0);
+  char serverDir[64];
+  std::snprintf(serverDir, sizeof serverDir, "server-%llx-%llx", static_cast<unsigned long long>(st.st_dev),
+                static_cast<unsigned long long>(st.st_ino));
+  fs::create_directories(tmp.Path() / "wine-test" / serverDir);
+  prefix.WriteFile("wineserver", "wine-test");
+  const fs::path lock = tmp.Path() / "wine-test" / serverDir / "lock";
+  std::ofstream(lock).put('\0');
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t holder = fork();
+  if (holder == 0) {
+    const int fd = open(lock.c_str(), O_RDWR);
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_len = 1;
+    fcntl(fd, F_SETLK, &fl);
+    (void)!write(ready[1], "x", 1);
+    pause();
+    _exit(0);
+  }
+  char byte;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+
+  const std::string oldPath = getenv("PATH");
+  const char* oldTmp = getenv("TMPDIR");
+  const std::string savedTmp = oldTmp ? oldTmp : "";
+  setenv("PATH", (tools.Path().string() + ":" + oldPath).c_str(), 1);
+  setenv("TMPDIR", tmp.Path().c_str(), 1);
+  const std::string before = prefix.ReadFile("system.reg");
+  Write("\\Software\\Corel", A("名"), A("绘影通"), HKEY_LOCAL_MACHINE);
+  setenv("PATH", oldPath.c_str(), 1);
+  if (oldTmp) setenv("TMPDIR", savedTmp.c_str(), 1);
+  else unsetenv("TMPDIR");
+  kill(holder, SIGKILL);
+  waitpid(holder, nullptr, 0);
+
+  EXPECT_EQ(prefix.ReadFile("system.reg"), before);
+  std::ifstream in(argsFile);
+  std::vector<std::string> args;
+  for (std::string line; std::getline(in, line);) args.push_back(line);
+  const std::vector<std::string> expected{prefix.Root().string(), "reg", "add", "HKLM\\Software\\Corel", "/f",
+                                          "/reg:32", "/v", "名", "/t", "REG_SZ", "/d", "绘影通"};
+  EXPECT_EQ(args, expected);
+}
+
+}  // namespace
