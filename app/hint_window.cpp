@@ -1,6 +1,7 @@
 #include "app/hint_window.h"
 
 #include <QApplication>
+#include <QBitmap>
 #include <QCursor>
 #include <QEnterEvent>
 #include <QFontMetrics>
@@ -74,17 +75,15 @@ void TNewHint::Activate(const QString& hint, QPoint pointer) {
   const HintPlacement place = PlaceHint(pointer, size, screen ? screen->geometry() : QRect(QPoint(), size));
   direction_ = place.direction;
   setGeometry(QRect(place.topLeft, size));
+  UpdateMask();
   update();
 }
 
-void TNewHint::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
+QPainterPath TNewHint::Outline() const {
   const QRectF body = QRectF(BodyRect()).adjusted(0.5, 0.5, -0.5, -0.5);
   const bool up = direction_ == HintDirection::UpRight || direction_ == HintDirection::UpLeft;
   const bool right = direction_ == HintDirection::UpRight || direction_ == HintDirection::DownRight;
-
-  // The tail: its base on the body edge near the pointer's side, its tip in the corner.
+  // The tail: its base on the body edge on the pointer's side, its tip in the window corner.
   const qreal tipX = right ? 0.5 : width() - kShadow - 0.5;
   const qreal tipY = up ? height() - kShadow - 0.5 : 0.5;
   const qreal edgeY = up ? body.bottom() - 1 : body.top() + 1;
@@ -97,8 +96,27 @@ void TNewHint::paintEvent(QPaintEvent*) {
   tail.closeSubpath();
   QPainterPath shape;
   shape.addRoundedRect(body, kRadius, kRadius);
-  shape = shape.united(tail);
+  return shape.united(tail);
+}
 
+void TNewHint::UpdateMask() {
+  // Shaped, so that the corners stay see-through without a compositing window manager too.
+  QBitmap mask(size());
+  mask.fill(Qt::color0);
+  QPainter p(&mask);
+  const QPainterPath shape = Outline();
+  p.setPen(QPen(Qt::color1, 1));
+  p.setBrush(Qt::color1);
+  p.drawPath(shape);
+  p.drawPath(shape.translated(kShadow, kShadow));
+  p.end();
+  setMask(mask);
+}
+
+void TNewHint::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QPainterPath shape = Outline();
   p.fillPath(shape.translated(kShadow, kShadow), Qt::black);
   p.fillPath(shape, QColor(255, 255, 0));
   p.setPen(QPen(Qt::black, 1));

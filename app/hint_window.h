@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPainterPath>
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
@@ -40,6 +41,8 @@ protected:
 
 private:
   QRect BodyRect() const;
+  QPainterPath Outline() const;
+  void UpdateMask();
 
   QStringList lines_;
   HintDirection direction_ = HintDirection::UpRight;

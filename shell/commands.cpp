@@ -49,14 +49,17 @@ AnsiString BannerUrl() { return AnsiString("Http://") + MakerSiteHost + "/Quenly
 void BannerClick(HWND owner) { OpenWeb(owner, MakerSiteHost, "/Quenly/index.html"); }
 
 void MailToClick(HWND owner) {
-  OpenMail(owner, AnsiString("MailTo:") + SupportMailbox + A("?CC=&BCC=&Subject=关于『 绘影通之CorelDRAW篇 』的技术支持及建议！"));
+  OpenMail(owner, AnsiString("MailTo:") + SupportMailbox +
+                      A("?CC=&BCC=&Subject=关于『 绘影通之CorelDRAW篇 』的技术支持及建议！"));
 }
 
 void TalkToFriendClick(HWND owner) {
-  OpenMail(owner, AnsiString("MailTo:?CC=&BCC=") + SupportMailbox + A("&Subject=告诉您一个CorelDRAW软件绘影通！在『http://") +
-                      MakerSiteHost + A("/Quenly/Zorvin/ZorvinCD.html』下载！"));
+  OpenMail(owner, AnsiString("MailTo:?CC=&BCC=") + SupportMailbox +
+                      A("&Subject=告诉您一个CorelDRAW软件绘影通！在『http://") + MakerSiteHost +
+                      A("/Quenly/Zorvin/ZorvinCD.html』下载！"));
 }
 
 TPoint OtherToolsPopupPoint(const TControlBounds& otherTools, int mainLeft, int mainTop) {
-  return {otherTools.Left + mainLeft + otherTools.Width + 2, otherTools.Top + mainTop + otherTools.Height + 28};
+  return {otherTools.Left + mainLeft + otherTools.Width + 2,
+          otherTools.Top + mainTop + otherTools.Height + 28};
 }

@@ -55,19 +55,19 @@ inline constexpr IID IID_IShellLinkA = {0x000214EE, 0, 0, {0xC0, 0, 0, 0, 0, 0, 
 inline constexpr IID IID_IPersistFile = {0x0000010B, 0, 0, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 
 class IUnknown {
-public:
+ public:
   static constexpr const IID& iid = IID_IUnknown;
   virtual HRESULT QueryInterface(const IID& riid, void** object) = 0;
   virtual ULONG AddRef() = 0;
   virtual ULONG Release() = 0;
 
-protected:
+ protected:
   virtual ~IUnknown() = default;  // objects die through Release
 };
 
 // The ANSI shell link: a link's target, arguments and working directory, as ANSI texts.
 class IShellLinkA : public IUnknown {
-public:
+ public:
   static constexpr const IID& iid = IID_IShellLinkA;
   virtual HRESULT SetArguments(const char* args) = 0;
   virtual HRESULT SetPath(const char* file) = 0;
@@ -79,7 +79,7 @@ public:
 };
 
 class IPersistFile : public IUnknown {
-public:
+ public:
   static constexpr const IID& iid = IID_IPersistFile;
   // Writes the object to the file (a Windows path), replacing a file of that name.
   virtual HRESULT Save(LPCOLESTR fileName, BOOL remember) = 0;
@@ -88,7 +88,7 @@ public:
 // An owning interface reference: released when it goes out of scope.
 template <class T>
 class ComPtr {
-public:
+ public:
   ComPtr() = default;
   explicit ComPtr(T* adopted) : p_(adopted) {}  // takes over one reference
   ComPtr(const ComPtr& o) : p_(o.p_) {
@@ -106,7 +106,7 @@ public:
   T* Get() const { return p_; }
   explicit operator bool() const { return p_ != nullptr; }
 
-private:
+ private:
   T* p_ = nullptr;
 };
 

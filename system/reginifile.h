@@ -6,7 +6,7 @@
 #include "system/registry.h"
 
 class TRegIniFile {
-public:
+ public:
   // Opens the key (a path below HKEY_CURRENT_USER) with full access, creating it when absent.
   // A failed open leaves the object usable; every read then yields its default.
   explicit TRegIniFile(const AnsiString& fileName);
@@ -21,7 +21,7 @@ public:
 
   const AnsiString& FileName() const { return fileName_; }
 
-private:
+ private:
   AnsiString fileName_;
   bool opened_ = false;
   TRegistry registry_;

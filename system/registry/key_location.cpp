@@ -95,7 +95,7 @@ std::optional<KeyPlace> Locate(const std::filesystem::path& prefix, HKEY root, c
   KeyPlace place{*rootFile, path, false};
   auto hive = LoadHive(place.file);
   if (!hive) return place;
-  if (false) place.path = Redirect32(place.path);
+  if (root == HKEY_LOCAL_MACHINE && !nativeView && hive->Win64()) place.path = Redirect32(place.path);
 
   // Each level may be a link; a chain longer than this is a loop.
   for (int hops = 0; hops < 16; ++hops) {

@@ -15,9 +15,9 @@ thread_local int initCount = 0;
 struct GuidLess {
   bool operator()(const GUID& a, const GUID& b) const {
     return std::tie(a.Data1, a.Data2, a.Data3, a.Data4[0], a.Data4[1], a.Data4[2], a.Data4[3], a.Data4[4],
-                    a.Data4[5], a.Data4[6], a.Data4[7]) <
-           std::tie(b.Data1, b.Data2, b.Data3, b.Data4[0], b.Data4[1], b.Data4[2], b.Data4[3], b.Data4[4],
-                    b.Data4[5], b.Data4[6], b.Data4[7]);
+                    a.Data4[5], a.Data4[6],
+                    a.Data4[7]) < std::tie(b.Data1, b.Data2, b.Data3, b.Data4[0], b.Data4[1], b.Data4[2],
+                                           b.Data4[3], b.Data4[4], b.Data4[5], b.Data4[6], b.Data4[7]);
   }
 };
 
@@ -42,15 +42,24 @@ void CoUninitialize() {
 AnsiString OleErrorMessage(HRESULT code) {
   // The texts an English system gives for the codes this layer can raise.
   switch (code) {
-    case E_NOINTERFACE: return "No such interface supported";
-    case E_NOTIMPL: return "Not implemented";
-    case E_POINTER: return "Invalid pointer";
-    case E_FAIL: return "Unspecified error";
-    case E_OUTOFMEMORY: return "Not enough storage is available to complete this operation.";
-    case E_INVALIDARG: return "The parameter is incorrect.";
-    case REGDB_E_CLASSNOTREG: return "Class not registered";
-    case CO_E_NOTINITIALIZED: return "CoInitialize has not been called.";
-    default: break;
+    case E_NOINTERFACE:
+      return "No such interface supported";
+    case E_NOTIMPL:
+      return "Not implemented";
+    case E_POINTER:
+      return "Invalid pointer";
+    case E_FAIL:
+      return "Unspecified error";
+    case E_OUTOFMEMORY:
+      return "Not enough storage is available to complete this operation.";
+    case E_INVALIDARG:
+      return "The parameter is incorrect.";
+    case REGDB_E_CLASSNOTREG:
+      return "Class not registered";
+    case CO_E_NOTINITIALIZED:
+      return "CoInitialize has not been called.";
+    default:
+      break;
   }
   char text[32];
   std::snprintf(text, sizeof text, "OLE error %08X", static_cast<unsigned>(code));

@@ -88,13 +88,13 @@ std::string BuildShellLinkFile(const ShellLinkFields& link) {
   Put16(out, 0);
   out += std::string("\xC0\0\0\0\0\0\0\x46", 8);
   Put32(out, flags);
-  Put32(out, 0);                     // file attributes
-  out.append(3 * 8, '\0');           // creation, access and write times
-  Put32(out, 0);                     // file size
-  Put32(out, 0);                     // icon index
-  Put32(out, kShowNormal);           // show command
-  Put16(out, 0);                     // hot key
-  out.append(2 + 4 + 4, '\0');       // reserved
+  Put32(out, 0);                // file attributes
+  out.append(3 * 8, '\0');      // creation, access and write times
+  Put32(out, 0);                // file size
+  Put32(out, 0);                // icon index
+  Put32(out, kShowNormal);      // show command
+  Put16(out, 0);                // hot key
+  out.append(2 + 4 + 4, '\0');  // reserved
 
   if (hasLinkInfo) out += LinkInfo(link);
   if (link.workingDir) PutString(out, *link.workingDir);

@@ -16,7 +16,8 @@ TRegIniFile::TRegIniFile(const AnsiString& fileName)
   opened_ = registry_.OpenKey(fileName_, true);
 }
 
-AnsiString TRegIniFile::ReadString(const AnsiString& section, const AnsiString& ident, const AnsiString& def) {
+AnsiString TRegIniFile::ReadString(const AnsiString& section, const AnsiString& ident,
+                                   const AnsiString& def) {
   if (!opened_) return def;
   // The section is looked up below our key by a registry object of its own, so the key this
   // object holds stays current whatever happens to the section.

@@ -1,8 +1,6 @@
 // ShellExecuteA on the host desktop: what Explorer or the mailto handler would open is handed to
 // xdg-open, started in a session of its own and orphaned at once (fork twice), so it never
 // becomes our zombie and its output never reaches ours.
-#include "system/shell.h"
-
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -17,6 +15,7 @@
 #include <vector>
 
 #include "system/files.h"
+#include "system/shell.h"
 
 extern char** environ;
 
@@ -39,7 +38,9 @@ bool EqualsNoCase(const char* a, const char* b) {
   return *a == *b;
 }
 
-bool IsExplorer(const char* file) { return EqualsNoCase(file, "explorer") || EqualsNoCase(file, "explorer.exe"); }
+bool IsExplorer(const char* file) {
+  return EqualsNoCase(file, "explorer") || EqualsNoCase(file, "explorer.exe");
+}
 
 // "scheme:…" with a scheme of two characters or more, so that "C:\…" is not taken for one.
 bool HasScheme(const AnsiString& text) {
@@ -89,8 +90,9 @@ std::optional<std::string> FindOnPath(const char* program) {
     size_t end = list.find(':', start);
     if (end == std::string::npos) end = list.size();
     // An empty entry means the current folder.
-    const std::string candidate = (end > start ? list.substr(start, end - start) : std::string(".")) + "/" + program;
-    struct stat st{};
+    const std::string candidate =
+        (end > start ? list.substr(start, end - start) : std::string(".")) + "/" + program;
+    struct stat st {};
     if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(candidate.c_str(), X_OK) == 0)
       return candidate;
     start = end + 1;
@@ -119,7 +121,7 @@ bool StartDetached(const std::string& program, const std::string& argument) {
       ::dup2(devNull, 1);
       ::dup2(devNull, 2);
       ::close_range(3, ~0U, 0);
-      struct sigaction dfl{};
+      struct sigaction dfl {};
       dfl.sa_handler = SIG_DFL;
       for (int sig : {SIGPIPE, SIGCHLD, SIGINT, SIGQUIT, SIGTERM, SIGHUP}) ::sigaction(sig, &dfl, nullptr);
       sigset_t none;

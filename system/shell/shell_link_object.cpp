@@ -24,16 +24,19 @@ HRESULT CopyOut(const AnsiString& text, char* buf, int size) {
 HRESULT SaveError(int err) {
   switch (err) {
     case ENOENT:
-    case ENOTDIR: return STG_E_PATHNOTFOUND;
+    case ENOTDIR:
+      return STG_E_PATHNOTFOUND;
     case EACCES:
     case EPERM:
-    case EROFS: return STG_E_ACCESSDENIED;
-    default: return STG_E_WRITEFAULT;
+    case EROFS:
+      return STG_E_ACCESSDENIED;
+    default:
+      return STG_E_WRITEFAULT;
   }
 }
 
 class ShellLink final : public IShellLinkA, public IPersistFile {
-public:
+ public:
   HRESULT QueryInterface(const IID& riid, void** object) override {
     if (!object) return E_POINTER;
     if (riid == IID_IUnknown || riid == IID_IShellLinkA) {
@@ -61,7 +64,9 @@ public:
     return S_OK;
   }
   HRESULT SetWorkingDirectory(const char* dir) override { return Set(fields_.workingDir, dir); }
-  HRESULT GetArguments(char* buf, int size) override { return CopyOut(fields_.arguments.value_or(""), buf, size); }
+  HRESULT GetArguments(char* buf, int size) override {
+    return CopyOut(fields_.arguments.value_or(""), buf, size);
+  }
   HRESULT GetPath(char* buf, int size) override { return CopyOut(fields_.path, buf, size); }
   HRESULT GetWorkingDirectory(char* buf, int size) override {
     return CopyOut(fields_.workingDir.value_or(""), buf, size);
@@ -90,7 +95,7 @@ public:
     return err ? SaveError(err) : S_OK;
   }
 
-private:
+ private:
   ~ShellLink() override = default;
 
   static HRESULT Set(std::optional<AnsiString>& field, const char* text) {
@@ -105,4 +110,6 @@ private:
 
 }  // namespace
 
-ComPtr<IUnknown> CreateShellLinkObject() { return ComPtr<IUnknown>(static_cast<IShellLinkA*>(new ShellLink)); }
+ComPtr<IUnknown> CreateShellLinkObject() {
+  return ComPtr<IUnknown>(static_cast<IShellLinkA*>(new ShellLink));
+}

@@ -13,7 +13,7 @@
 
 struct ParsedLink {
   uint32_t flags = 0;
-  AnsiString target;      // LinkInfo's local base path
+  AnsiString target;  // LinkInfo's local base path
   uint32_t driveType = 0;
   uint32_t driveSerial = 0;
   std::optional<AnsiString> workingDir;  // StringData, converted to CP936

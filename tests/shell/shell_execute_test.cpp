@@ -32,22 +32,24 @@ struct Recorded {
 std::optional<std::string> Copy(const char* s) { return s ? std::optional<std::string>(s) : std::nullopt; }
 
 class OpenerTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     fs::create_directories(dir.Path() / "bin");
     fs::create_directories(dir.Path() / "log");
     // Writes its arguments NUL-separated to log/<pid>, atomically, after some noise on stderr.
-    std::ofstream(dir.Path() / "bin/xdg-open") << "#!/bin/sh\n"
-                                                  "echo 'opener noise' >&2\n"
-                                                  "out=\"$ZORVIN_OPENER_LOG/$$\"\n"
-                                                  "for a in \"$@\"; do printf '%s\\000' \"$a\"; done > \"$out.tmp\"\n"
-                                                  "mv \"$out.tmp\" \"$out.rec\"\n";
+    std::ofstream(dir.Path() / "bin/xdg-open")
+        << "#!/bin/sh\n"
+           "echo 'opener noise' >&2\n"
+           "out=\"$ZORVIN_OPENER_LOG/$$\"\n"
+           "for a in \"$@\"; do printf '%s\\000' \"$a\"; done > \"$out.tmp\"\n"
+           "mv \"$out.tmp\" \"$out.rec\"\n";
     fs::permissions(dir.Path() / "bin/xdg-open", fs::perms::owner_all);
     oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
     setenv("PATH", ((dir.Path() / "bin").string() + ":/usr/bin:/bin").c_str(), 1);
     setenv("ZORVIN_OPENER_LOG", (dir.Path() / "log").c_str(), 1);
     SetShellExecuteObserver([this](const ShellExecuteCall& c) {
-      calls.push_back({c.owner, Copy(c.operation), Copy(c.file), Copy(c.parameters), Copy(c.directory), c.showCommand});
+      calls.push_back(
+          {c.owner, Copy(c.operation), Copy(c.file), Copy(c.parameters), Copy(c.directory), c.showCommand});
     });
   }
   void TearDown() override {
@@ -125,7 +127,8 @@ TEST_F(OpenerTest, MailCommandsHandTheUnencodedMailtoTextToTheOpener) {
       {"MailTo", MailToClick,
        "MailTo:" + mailbox + "?CC=&BCC=&Subject=关于『 绘影通之CorelDRAW篇 』的技术支持及建议！"},
       {"TalkToFriend", TalkToFriendClick,
-       "MailTo:?CC=&BCC=" + mailbox + "&Subject=告诉您一个CorelDRAW软件绘影通！在『http://" + home + "』下载！"},
+       "MailTo:?CC=&BCC=" + mailbox + "&Subject=告诉您一个CorelDRAW软件绘影通！在『http://" + home +
+           "』下载！"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -175,7 +178,8 @@ TEST_F(OpenerTest, MissingOpenerOrUnknownRequestDoesNothing) {
       {"Open", "C:\\windows\\notepad.exe", nullptr},
   };
   for (const auto& c : refused)
-    EXPECT_LE(reinterpret_cast<intptr_t>(ShellExecuteA(nullptr, c.operation, c.file, c.parameters, nullptr, 1)), 32)
+    EXPECT_LE(
+        reinterpret_cast<intptr_t>(ShellExecuteA(nullptr, c.operation, c.file, c.parameters, nullptr, 1)), 32)
         << c.operation << " " << c.file;
 
   setenv("PATH", "/nonexistent", 1);

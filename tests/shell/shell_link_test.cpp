@@ -33,7 +33,7 @@ TEST(ExtractFilePath, KeepsUpToTheLastBackslashOrColon) {
 }
 
 class ShellLinkSaveTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     CoInitialize(nullptr);
     object = CreateComObject(CLSID_ShellLink);

@@ -19,13 +19,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char kShellFolders[] = "[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Explorer\\\\Shell Folders] 0\n";
+const char kShellFolders[] =
+    "[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Explorer\\\\Shell Folders] 0\n";
 
 // Every file below root, relative, sorted: shows stray links and leftover temporary files alike.
 std::vector<std::string> FilesUnder(const fs::path& root) {
   std::vector<std::string> files;
   for (auto& e : fs::recursive_directory_iterator(root, fs::directory_options::follow_directory_symlink)) {
-    if (e.is_regular_file() && e.path().extension() != ".reg") files.push_back(fs::relative(e.path(), root).string());
+    if (e.is_regular_file() && e.path().extension() != ".reg")
+      files.push_back(fs::relative(e.path(), root).string());
   }
   std::sort(files.begin(), files.end());
   return files;
@@ -33,18 +35,18 @@ std::vector<std::string> FilesUnder(const fs::path& root) {
 
 // Puts a class maker in place for one test and restores the previous one.
 class ClassSwap {
-public:
+ public:
   explicit ClassSwap(ComClassMaker maker) : previous_(RegisterComClass(CLSID_ShellLink, std::move(maker))) {}
   ~ClassSwap() { RegisterComClass(CLSID_ShellLink, previous_); }
   const ComClassMaker& Previous() const { return previous_; }
 
-private:
+ private:
   ComClassMaker previous_;
 };
 
 // A shell link that denies one of its interfaces.
 class Denying final : public IUnknown {
-public:
+ public:
   Denying(ComPtr<IUnknown> inner, IID hidden) : inner_(std::move(inner)), hidden_(hidden) {}
   HRESULT QueryInterface(const IID& iid, void** out) override {
     if (iid == hidden_) {
@@ -62,14 +64,14 @@ public:
     return refs_;
   }
 
-private:
+ private:
   ComPtr<IUnknown> inner_;
   IID hidden_;
   ULONG refs_ = 1;
 };
 
 class ShortcutTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     CoInitialize(nullptr);
     prefix.MapDrive('d', "../drive_d");
@@ -97,8 +99,9 @@ TEST_F(ShortcutTest, EachFolderKindWritesItsLinkWithTargetArgumentsAndWorkingDir
                  "\"Programs\"=\"D:\\\\Menu\\\\Start\\\\Programs\"\n"
                  "\"Start Menu\"=\"D:\\\\Menu\\\\Start\"\n");
   // On the NT family Quick Launch lives below AppData; MapGroups must not be consulted.
-  prefix.AddUser("[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\GrpConv\\\\MapGroups] 0\n"
-                 "\"Quick Launch\"=\"D:\\\\Groups\"\n");
+  prefix.AddUser(
+      "[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\GrpConv\\\\MapGroups] 0\n"
+      "\"Quick Launch\"=\"D:\\\\Groups\"\n");
   const struct {
     int kind;
     std::string folder;
@@ -176,7 +179,8 @@ TEST_F(ShortcutTest, AllShortStopsAtTheFirstErrorKeepingEarlierLinks) {
                  "\"Desktop\"=\"D:\\\\Desk\"\n"
                  "\"Programs\"=dword:00000001\n"
                  "\"Start Menu\"=\"D:\\\\Start\"\n");
-  for (const char* f : {"App/Microsoft/Internet Explorer/Quick Launch", "Desk", "Start"}) fs::create_directories(D(f));
+  for (const char* f : {"App/Microsoft/Internet Explorer/Quick Launch", "Desk", "Start"})
+    fs::create_directories(D(f));
   try {
     AllShortClick(title);
     FAIL() << "a non-string folder value must raise";

@@ -50,7 +50,7 @@ std::map<std::string, std::string> Fields(const std::string& output) {
 
 // Holds the shared Wine prefix of these checks for one process at a time.
 class WineSetup {
-public:
+ public:
   WineSetup() : dir_(SHELL_WINE_DIR) {
     fs::create_directories(dir_);
     lock_ = ::open((dir_ / "lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
@@ -72,14 +72,15 @@ public:
     return fs::exists(Locales() / "zh_CN.UTF-8");
   }
 
-private:
+ private:
   fs::path dir_;
   int lock_ = -1;
 };
 
 TEST(WineShellLink, WineReadsBackTargetArgumentsAndWorkingDir) {
   const std::string reader = SHELLLINK_READER;
-  if (reader.empty() || !fs::exists(reader) || Wine64Path().empty()) GTEST_SKIP() << "needs wine64 and mingw-w64";
+  if (reader.empty() || !fs::exists(reader) || Wine64Path().empty())
+    GTEST_SKIP() << "needs wine64 and mingw-w64";
   WineSetup wine;
   if (!wine.Ready()) GTEST_SKIP() << "could not make a Wine prefix or the zh_CN locale";
 
@@ -92,8 +93,10 @@ TEST(WineShellLink, WineReadsBackTargetArgumentsAndWorkingDir) {
     }
     ~UsePrefix() {
       CoUninitialize();
-      if (saved) setenv("WINEPREFIX", saved->c_str(), 1);
-      else unsetenv("WINEPREFIX");
+      if (saved)
+        setenv("WINEPREFIX", saved->c_str(), 1);
+      else
+        unsetenv("WINEPREFIX");
     }
     std::optional<std::string> saved;
   } usePrefix(wine.Prefix());

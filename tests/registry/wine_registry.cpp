@@ -1,0 +1,179 @@
+// Checks against Wine itself: what Wine's `reg` writes we read, what we write Wine's `reg`
+// reads, Wine's own hives survive our writer, and with a wineserver running our write goes
+// through it and survives its exit.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "system/registry.h"
+#include "system/registry/hive_edit.h"
+#include "system/registry/wineserver.h"
+#include "tests/support/temp_prefix.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kWine64 = "/usr/lib/wine/wine64";
+const fs::path kWineserver = "/usr/lib/wine/wineserver";
+
+std::string ReadAll(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Runs a program with WINEPREFIX set, output discarded; its exit status.
+int RunIn(const fs::path& prefix, std::vector<std::string> args) {
+  std::vector<std::string> env{"WINEPREFIX=" + prefix.string(), "WINEDEBUG=-all", "LC_ALL=C.UTF-8"};
+  for (char** e = environ; *e; ++e)
+    if (!std::string_view(*e).starts_with("WINEPREFIX=") && !std::string_view(*e).starts_with("LC_ALL=")) env.emplace_back(*e);
+  std::vector<char*> argv, envp;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid;
+  const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class WineRegistry : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    if (!fs::exists(kWine64) || !fs::exists(kWineserver)) return;
+    dir_ = new TempDir;
+    prefix_ = dir_->Path() / "pfx";
+    ready_ = RunIn(prefix_, {kWine64.string(), "wineboot", "-i"}) == 0 && WaitForServerExit();
+  }
+  static void TearDownTestSuite() {
+    if (dir_) {
+      RunIn(prefix_, {kWineserver.string(), "-k"});
+      RunIn(prefix_, {kWineserver.string(), "-w"});
+    }
+    delete dir_;
+    dir_ = nullptr;
+  }
+  void SetUp() override {
+    if (!ready_) GTEST_SKIP() << "Wine is not usable here";
+    setenv("WINEPREFIX", prefix_.c_str(), 1);
+  }
+  void TearDown() override { unsetenv("WINEPREFIX"); }
+
+  // Hives are saved when the server exits.
+  static bool WaitForServerExit() { return RunIn(prefix_, {kWineserver.string(), "-w"}) == 0; }
+
+  // Wine's own export of a key (UTF-16 .reg text), as UTF-8.
+  static std::string Export(const std::string& key, const std::string& view = "") {
+    const fs::path out = dir_->Path() / "export.reg";
+    fs::remove(out);
+    std::vector<std::string> args{"wine", "reg", "export", key, out.string(), "/y"};
+    if (!view.empty()) args.push_back(view);
+    if (RunIn(prefix_, args) != 0) return "<reg export failed>";
+    const std::string bytes = ReadAll(out);
+    std::u16string text;
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2)
+      text += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8);
+    return Utf16ToUtf8(text);
+  }
+
+  static TempDir* dir_;
+  static fs::path prefix_;
+  static bool ready_;
+};
+
+TempDir* WineRegistry::dir_ = nullptr;
+fs::path WineRegistry::prefix_;
+bool WineRegistry::ready_ = false;
+
+TEST_F(WineRegistry, WhatWineWritesWeRead) {
+  ASSERT_EQ(RunIn(prefix_, {"wine", "reg", "add", "HKLM\\Software\\Corel\\CorelDRAW\\13.0\\绘影通", "/v", "名", "/t",
+                          "REG_SZ", "/d", "绘影通 \"C:\\x\"", "/f", "/reg:32"}),
+            0);
+  ASSERT_EQ(RunIn(prefix_, {"wine", "reg", "add", "HKLM\\Software\\Corel\\CorelDRAW\\13.0\\Setup", "/v", "Installed",
+                          "/t", "REG_DWORD", "/d", "1", "/f", "/reg:32"}),
+            0);
+  ASSERT_TRUE(WaitForServerExit());
+  EXPECT_TRUE(hive::IsCompletelyUnderstood(ReadAll(prefix_ / "system.reg")));
+  EXPECT_TRUE(hive::IsCompletelyUnderstood(ReadAll(prefix_ / "user.reg")));
+
+  TRegistry reg;
+  reg.RootKey(HKEY_LOCAL_MACHINE);
+  ASSERT_TRUE(reg.OpenKey(A("\\SOFTWARE\\COREL\\CorelDRAW\\13.0\\绘影通"), false));
+  EXPECT_EQ(reg.ReadString(A("名")), A("绘影通 \"C:\\x\""));
+  ASSERT_TRUE(reg.OpenKey("\\Software\\Corel\\CorelDRAW\\13.0\\Setup", false));
+  EXPECT_THROW(reg.ReadString("Installed"), ERegistryException);
+  // Wine's link keys: the 32-bit view of HKLM\Software\Classes\AppID is a link to the shared key.
+  EXPECT_TRUE(reg.OpenKey("\\Software\\Classes\\AppID", false));
+  TRegistry native(KEY_READ | KEY_WOW64_64KEY);
+  native.RootKey(HKEY_LOCAL_MACHINE);
+  EXPECT_FALSE(native.OpenKey("\\Software\\Corel", false));
+  EXPECT_TRUE(native.OpenKey("\\Software\\Wow6432Node\\Corel", false));
+}
+
+TEST_F(WineRegistry, WhatWeWriteWineReadsAndItsOtherKeysKeepTheirBytes) {
+  const std::string before = ReadAll(prefix_ / "user.reg");
+  {
+    TRegistry reg;
+    reg.RootKey(HKEY_CURRENT_USER);
+    ASSERT_TRUE(reg.OpenKey("\\Software\\Corel\\CorelDRAW\\12.0\\CorelDRAW\\Application Preferences\\", true));
+    ASSERT_TRUE(reg.OpenKey("Options - General", true));
+    reg.WriteString("StartUpAppDisplay", "1");
+    reg.WriteString(A("名"), A("绘影通 \"q\" C:\\x ā0 āg"));
+  }
+  const std::string after = ReadAll(prefix_ / "user.reg");
+  ASSERT_TRUE(hive::IsCompletelyUnderstood(after));
+  // Everything but the one new block is Wine's bytes, unchanged.
+  const size_t start = after.find("[Software\\\\Corel\\\\CorelDRAW\\\\12.0");
+  ASSERT_NE(start, std::string::npos);
+  const size_t stop = after.find("\n[", start) + 1;
+  EXPECT_EQ(after.substr(0, start) + after.substr(stop), before);
+
+  const std::string exported =
+      Export("HKCU\\Software\\Corel\\CorelDRAW\\12.0\\CorelDRAW\\Application Preferences\\Options - General");
+  EXPECT_NE(exported.find("\"StartUpAppDisplay\"=\"1\""), std::string::npos) << exported;
+  EXPECT_NE(exported.find("\"名\"=\"绘影通 \\\"q\\\" C:\\\\x ā0 āg\""), std::string::npos) << exported;
+  ASSERT_TRUE(WaitForServerExit());
+}
+
+TEST_F(WineRegistry, WithAServerRunningTheWriteGoesThroughItAndSurvivesItsExit) {
+  ASSERT_EQ(RunIn(prefix_, {kWineserver.string(), "-p3"}), 0);
+  for (int i = 0; i < 200 && !hive::WineserverRunning(prefix_); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_TRUE(hive::WineserverRunning(prefix_));
+  {
+    TRegistry reg;
+    reg.RootKey(HKEY_LOCAL_MACHINE);
+    ASSERT_TRUE(reg.OpenKey("\\Software\\Corel\\Live", true));
+    reg.WriteString("Value", A("绘影通"));
+  }
+  EXPECT_NE(Export("HKLM\\Software\\Corel\\Live", "/reg:32").find("\"Value\"=\"绘影通\""), std::string::npos);
+  ASSERT_TRUE(WaitForServerExit());
+  EXPECT_FALSE(hive::WineserverRunning(prefix_));
+  TRegistry reg(KEY_READ);
+  reg.RootKey(HKEY_LOCAL_MACHINE);
+  ASSERT_TRUE(reg.OpenKey("\\Software\\Wow6432Node\\Corel\\Live", false));
+  EXPECT_EQ(reg.ReadString("value"), A("绘影通"));
+}
+
+}  // namespace
