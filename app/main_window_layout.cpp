@@ -1,7 +1,7 @@
 // The window as data: every element in creation order with its place, size, font, text and
 // flags; the popup tree; the non-visual parts.
 #include <QAction>
-#include <QCursor>
+#include <iterator>
 
 #include "app/assets.h"
 #include "app/banner.h"

@@ -92,10 +92,11 @@ bool RegistryBackend::SetString(HKEY root, const AnsiString& path, uint32_t acce
   const auto prefix = PrefixPath();
   if (!prefix) return false;
   const auto place = Place(*prefix, root, path, access);
-  if (!place || !place->exists || !CanWrite(place->file)) return false;
+  if (!place || !CanWrite(place->file)) return false;
   // The text ends at its first NUL, as the string an ANSI program passes does.
   const AnsiString text = value.substr(0, value.find('\0'));
 
+  // A running server may hold the key in memory only (made since its last save).
   if (hive::WineserverRunning(*prefix)) {
     auto args = RegAddArgs(*prefix, root, path, access);
     if (name.empty()) {
@@ -108,6 +109,7 @@ bool RegistryBackend::SetString(HKEY root, const AnsiString& path, uint32_t acce
     args.push_back(Cp936ToUtf8(text));
     return hive::RunWine(*prefix, args);
   }
+  if (!place->exists) return false;
   return EditHive(place->file, [&](const hive::HiveIndex& fresh) -> std::optional<std::string> {
     return hive::SetStringValue(fresh, place->path, hive::ToUtf16(name), hive::ToUtf16(text), hive::StampNow());
   });

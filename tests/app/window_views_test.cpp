@@ -1,6 +1,8 @@
 // What the window shows along the run: the creation handler's texts, the report for a few
 // registries, the showcase cycle with its wrap, and the welcome view chosen from the popup.
+#include <QAbstractButton>
 #include <QAction>
+#include <QTest>
 #include <QTimer>
 
 #include "app/assets.h"
@@ -82,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReportCase{"none", {}, "不好意思，您的电脑中没有安装 CorelDRAW 软件！不过您可以在这里了解它！", 0},
         ReportCase{"only13", {13}, "您的电脑中安装有13.0等1个 CorelDRAW 版本！", 13},
         ReportCase{"several", {12, 9, 3}, "您的电脑中安装有3.0、9.0、12.0等3个 CorelDRAW 版本！", 3}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(WindowTest, ShowcaseCycleWrapsAfterThirteen) {
   Make();
@@ -108,6 +110,23 @@ TEST_F(WindowTest, ShowcaseCycleWrapsAfterThirteen) {
   EXPECT_EQ(VersionCaption(), CaptionOf(3));
   EXPECT_TRUE(Shows("CorelDRAW3"));
   EXPECT_EQ(Status(), before);  // the showcase leaves the status line alone
+}
+
+TEST_F(WindowTest, ButtonClicksReachTheirHandlers) {
+  Make();
+  Get<QAbstractButton>("CorelDRAWX")->click();  // disabled before the report: nothing happens
+  EXPECT_TRUE(Shows("Welcome"));
+  // The tick, through the event loop.
+  auto* timer = Get<QTimer>("DetectTimer");
+  timer->start(0);
+  for (int i = 0; i < 200 && timer->isActive(); ++i) QTest::qWait(10);
+  ASSERT_FALSE(timer->isActive());
+  Get<QAbstractButton>("CorelDRAWX")->click();
+  EXPECT_TRUE(Shows("CorelDRAW3"));
+  Get<QAbstractButton>("OneKeyRepair")->click();  // nothing installed: the repair says so
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].caption, A("绘影通之CorelDRAW篇 - 温馨提示"));
+  EXPECT_EQ(boxes.boxes[0].flags, MB_ICONINFORMATION);
 }
 
 TEST_F(WindowTest, AboutItemBeforeAndAfterTheReport) {

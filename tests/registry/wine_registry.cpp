@@ -136,8 +136,7 @@ TEST_F(WineRegistry, WhatWeWriteWineReadsAndItsOtherKeysKeepTheirBytes) {
   {
     TRegistry reg;
     reg.RootKey(HKEY_CURRENT_USER);
-    ASSERT_TRUE(reg.OpenKey("\\Software\\Corel\\CorelDRAW\\12.0\\CorelDRAW\\Application Preferences\\", true));
-    ASSERT_TRUE(reg.OpenKey("Options - General", true));
+    ASSERT_TRUE(reg.OpenKey("\\Software\\Corel\\CorelDRAW\\12.0\\CorelDRAW\\Application Preferences\\Options - General", true));
     reg.WriteString("StartUpAppDisplay", "1");
     reg.WriteString(A("名"), A("绘影通 \"q\" C:\\x ā0 āg"));
   }
