@@ -14,8 +14,10 @@
 #include "app/image.h"
 #include "app/label.h"
 #include "app/xp_menu.h"
+#include "catalogue/program_texts.h"
 #include "catalogue/showcase.h"
 #include "repair/one_key_repair.h"
+#include "shell/commands.h"
 
 TMain* Main = nullptr;
 
@@ -128,29 +130,34 @@ void TMain::DetectTimerTimer() { ::DetectTimerTimer(*this); }
 void TMain::CorelDRAWXClick() { ::CorelDRAWXClick(*this); }
 void TMain::OneKeyRepairClick() { ::OneKeyRepairClick(*this); }
 
-// Shortcut, web and mail commands; the shell module fills them.
-void TMain::OtherToolsClick() {}
-void TMain::StartMenuClick() {}
-void TMain::ProgramsClick() {}
-void TMain::DesktopClick() {}
-void TMain::QuickLaunchClick() {}
-void TMain::AllShortClick() {}
-void TMain::ZorvinPSClick() {}
-void TMain::Zorvin3DClick() {}
-void TMain::ZorvinACADClick() {}
-void TMain::TovrinClick() {}
-void TMain::SoftWWWUrlClick() {}
-void TMain::MailToClick() {}
-void TMain::TalkToFriendClick() {}
-void TMain::QuenlyClick() {}
-void TMain::CorelDRAWLogoClick() {}
-void TMain::ADFlashClick() {}
+// Shortcut, web and mail commands: the shell module does the work; the window gives it its
+// handle as the owner and ProgramTitle as the link name.
+namespace {
+HWND OwnerOf(const QWidget* w) { return reinterpret_cast<HWND>(w->winId()); }
+}  // namespace
+
+void TMain::OtherToolsClick() { ppmMain->popup(OtherToolsPopupPoint()); }
+void TMain::StartMenuClick() { ::StartMenuClick(ProgramTitle); }
+void TMain::ProgramsClick() { ::ProgramsClick(ProgramTitle); }
+void TMain::DesktopClick() { ::DesktopClick(ProgramTitle); }
+void TMain::QuickLaunchClick() { ::QuickLaunchClick(ProgramTitle); }
+void TMain::AllShortClick() { ::AllShortClick(ProgramTitle); }
+void TMain::ZorvinPSClick() { ::ZorvinPSClick(OwnerOf(this)); }
+void TMain::Zorvin3DClick() { ::Zorvin3DClick(OwnerOf(this)); }
+void TMain::ZorvinACADClick() { ::ZorvinACADClick(OwnerOf(this)); }
+void TMain::TovrinClick() { ::TovrinClick(OwnerOf(this)); }
+void TMain::SoftWWWUrlClick() { ::SoftWWWUrlClick(OwnerOf(this)); }
+void TMain::MailToClick() { ::MailToClick(OwnerOf(this)); }
+void TMain::TalkToFriendClick() { ::TalkToFriendClick(OwnerOf(this)); }
+void TMain::QuenlyClick() { ::QuenlyClick(OwnerOf(this)); }
+void TMain::CorelDRAWLogoClick() { ::CorelDRAWLogoClick(OwnerOf(this)); }
+void TMain::ADFlashClick() { ::BannerClick(OwnerOf(this)); }
 
 QPoint TMain::OtherToolsPopupPoint() const {
-  // Not a client-to-screen mapping: the fixed 2 and 28 stand for the frame and the title bar.
   const QPoint outer = frameGeometry().topLeft();
-  return QPoint(OtherTools->x() + outer.x() + OtherTools->width() + 2,
-                OtherTools->y() + outer.y() + OtherTools->height() + 28);
+  const TPoint p = ::OtherToolsPopupPoint({OtherTools->x(), OtherTools->y(), OtherTools->width(), OtherTools->height()},
+                                          outer.x(), outer.y());
+  return QPoint(p.X, p.Y);
 }
 
 // ---- Window behaviour ----

@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
              User("5", "\"LastWorkspaceUsed\"=hex:01,02,03,04,05,06") + User("6", "\"LastWorkspaceUsed\"=\"C:\\\\W6\\\\abcd\""),
              {{5, "Installed", "No"}, {6, "Installed", "Yes"}, {6, "Language", ""}, {5, "Workspace", ""},
               {6, "Workspace", "C:\\W6\\"}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(DetectionInitialState, NoCorelKeysLeavesInitialCatalogue) {
   TempPrefix prefix("win64");

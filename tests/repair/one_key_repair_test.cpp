@@ -107,8 +107,11 @@ TEST_F(Repair, ProfileBranchDeletesSixFilesAndWritesFreshIni) {
   const fs::path ws = Show(9);
   const SwapDisks disks = ChooseSwapDisks();
   Run();
-  for (const char* f : kSix)
-    if (std::string(f) != "CorelDRAW.ini") EXPECT_FALSE(fs::exists(ws / f)) << f;
+  for (const char* f : kSix) {
+    if (std::string(f) != "CorelDRAW.ini") {
+      EXPECT_FALSE(fs::exists(ws / f)) << f;
+    }
+  }
   EXPECT_EQ(Slurp(ws / "keep.txt"), "mine");
   EXPECT_EQ(Slurp(ws / "CorelDRAW.ini"),
             "[Options - General]\r\nStartUpAppDisplay=1\r\n[Options - Advanced]\r\nMakeBackupOnSave=0\r\n"

@@ -62,6 +62,6 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"under_ten_thousand_bytes_never_chosen", {{'c', kHd, 9999}, {'d', kHd, 9999}}, "C:", "C:"},
         Case{"nothing_fixed", {{'c', kCd, 1000000}, {'d', kCd, 1000000}}, "C:", "C:"},
         Case{"beyond_21_terabytes", {{'c', kHd, 8000000000}, {'z', kHd, 30000000000000}, {'y', kHd, 25000000000000}}, "Z:", "Y:"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace

@@ -1,0 +1,46 @@
+// One detection in a fresh process, as the program does it at start-up:
+//   zbench_detect_once            prints "ms=<wall time> grow_kb=<peak memory growth> installed=<n>"
+//   zbench_detect_once --order    prints whether each hive's keys are in Wine's tree order
+// The prefix is $WINEPREFIX.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "bench/bench_util.h"
+#include "catalogue/detection.h"
+#include "catalogue/versions.h"
+#include "system/prefix.h"
+#include "system/registry/hive_index.h"
+
+namespace {
+
+// A hive the reader had to sort keeps an order table, and then its sorted positions no longer
+// follow the file's offsets.
+bool InTreeOrder(const std::filesystem::path& file) {
+  const auto index = hive::LoadHive(file);
+  if (!index || index->KeyCount() == 0) return false;
+  for (size_t pos = 1; pos < index->KeyCount(); ++pos)
+    if (index->OffsetOf(pos) <= index->OffsetOf(pos - 1)) return false;
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto prefix = PrefixPath();
+  if (!prefix) return 2;
+  if (argc > 1 && std::strcmp(argv[1], "--order") == 0) {
+    std::printf("machine_sorted=%d user_sorted=%d\n", InTreeOrder(*prefix / "system.reg"),
+                InTreeOrder(*prefix / "user.reg"));
+    return 0;
+  }
+  const long before = bench::StatusKb("self", "VmHWM").value_or(0);
+  const double t0 = bench::NowMs();
+  DetectInstalledVersions();
+  const double t1 = bench::NowMs();
+  const long after = bench::StatusKb("self", "VmHWM").value_or(0);
+  int installed = 0;
+  for (int n = kFirstVersion; n <= kLastVersion; ++n) installed += Versions[n].Installed == "Yes";
+  std::printf("ms=%.3f grow_kb=%ld installed=%d\n", t1 - t0, after - before, installed);
+  return 0;
+}
