@@ -1,5 +1,5 @@
 // One detection in a fresh process, as the program does it at start-up:
-//   zbench_detect_once            prints "ms=<wall time> grow_kb=<peak memory growth> installed=<n>"
+//   zbench_detect_once            prints "ms=<wall time> grow_kb=<peak memory growth> installed=<n> …"
 //   zbench_detect_once --order    prints whether each hive's keys are in Wine's tree order
 // The prefix is $WINEPREFIX.
 #include <cstdio>
@@ -41,6 +41,9 @@ int main(int argc, char** argv) {
   const long after = bench::StatusKb("self", "VmHWM").value_or(0);
   int installed = 0;
   for (int n = kFirstVersion; n <= kLastVersion; ++n) installed += Versions[n].Installed == "Yes";
-  std::printf("ms=%.3f grow_kb=%ld installed=%d\n", t1 - t0, after - before, installed);
+  // Where the resident memory is, for a look when the growth is too large: pages of mapped
+  // files against the process's own.
+  std::printf("ms=%.3f grow_kb=%ld installed=%d rss_file_kb=%ld rss_anon_kb=%ld\n", t1 - t0, after - before,
+              installed, bench::StatusKb("self", "RssFile").value_or(0), bench::StatusKb("self", "RssAnon").value_or(0));
   return 0;
 }

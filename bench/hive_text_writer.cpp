@@ -88,13 +88,20 @@ void HiveTextWriter::Key(std::string_view path) {
 }
 
 void HiveTextWriter::Name(std::string_view name) {
-  if (name.empty()) text_ += "@=";
-  else text_ += "\"" + EscapeForHive(name, false) + "\"=";
+  if (name.empty()) {
+    text_ += "@=";
+    return;
+  }
+  text_ += '"';
+  text_ += EscapeForHive(name, false);
+  text_ += "\"=";
 }
 
 void HiveTextWriter::String(std::string_view name, std::string_view utf8) {
   Name(name);
-  text_ += "\"" + EscapeForHive(utf8, false) + "\"\n";
+  text_ += '"';
+  text_ += EscapeForHive(utf8, false);
+  text_ += "\"\n";
 }
 
 void HiveTextWriter::ExpandString(std::string_view name, std::string_view utf8) {

@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-bash scripts/build.sh
+bash scripts/build.sh ZorvinCD
 prefix=$(bash scripts/make-demo-prefix.sh)
 export WINEPREFIX="$prefix"
 echo "demo Windows environment: $WINEPREFIX" >&2

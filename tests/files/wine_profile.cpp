@@ -1,7 +1,11 @@
 // Wine's WritePrivateProfileStringA is the referee of our profile writer: the same calls on the
 // same starting file must leave the same bytes. Wine runs with code page 936 (a zh_CN locale
 // made for the test), as the program's users have it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <memory>
@@ -11,6 +15,8 @@
 #include "tests/files/profile_cases.h"
 #include "tests/support/temp_prefix.h"
 #include "tests/support/wine_run.h"
+
+extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -34,6 +40,27 @@ std::string Hex(const std::string& bytes) {
   std::string out;
   for (unsigned char c : bytes) out += {digits[c >> 4], digits[c & 15]};
   return out;
+}
+
+// Starts a wineserver for the prefix that outlives its clients by a few seconds. Its output goes
+// nowhere: the server runs on in the background and must not hold a pipe of ours open.
+void StartLingeringServer(const fs::path& prefix) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e)
+    if (std::string_view(*e).rfind("WINEPREFIX=", 0) != 0) env.emplace_back(*e);
+  env.push_back("WINEPREFIX=" + prefix.string());
+  std::vector<char*> envp;
+  for (auto& s : env) envp.push_back(s.data());
+  envp.push_back(nullptr);
+  std::string program = WineserverPath(), linger = "-p10";
+  char* argv[] = {program.data(), linger.data(), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid;
+  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data()) == 0) waitpid(pid, nullptr, 0);
+  posix_spawn_file_actions_destroy(&actions);
 }
 
 bool NeedsCp936(const ProfileCase& c) {
@@ -61,7 +88,7 @@ protected:
     if (!MakeWinePrefix(wineDir_->Path() / "prefix")) return;
     ready_ = true;
     // One server for the whole suite: starting one per call costs seconds each.
-    RunWithPrefix(wineDir_->Path() / "prefix", WineserverPath(), {"-p10"});
+    StartLingeringServer(wineDir_->Path() / "prefix");
     // Wine takes its ANSI code page from the locale; zh_CN gives 936 when the locale exists.
     const fs::path locales = wineDir_->Path() / "locales";
     fs::create_directories(locales);

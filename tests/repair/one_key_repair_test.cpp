@@ -130,6 +130,17 @@ TEST_F(Repair, ProfileBranchDeletesSixFilesAndWritesFreshIni) {
                        Cp936ToUtf8(disks.SecondaryDisk)}));
 }
 
+// The stored workspace text usually ends in a backslash once its last four bytes are cut, so
+// the file paths carry two backslashes in a row, which Windows reads as one.
+TEST_F(Repair, WorkspaceWithTrailingBackslash) {
+  const fs::path ws = Show(9);
+  Versions[9].Workspace = "C:\\ws\\";
+  Run();
+  EXPECT_FALSE(fs::exists(ws / "FiltMan.ini"));
+  EXPECT_EQ(Slurp(ws / "CorelDRAW.ini").substr(0, 21), "[Options - General]\r\n");
+  EXPECT_EQ(boxes.boxes.size(), 1u);
+}
+
 TEST_F(Repair, ProfileBranchWithoutWorkspaceShowsNotFound) {
   Show(9, false);
   Run();
