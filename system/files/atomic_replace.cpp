@@ -64,7 +64,8 @@ int ReplaceFile(const fs::path& file, std::string_view bytes) {
   int err = 0;
   if (existed) {
     // Ownership first: changing the owner may clear set-id bits that the mode then restores.
-    if (::fchown(fd, old.st_uid, old.st_gid) != 0) { /* not ours to give away; keep ours */ }
+    // Only root may give a file away; anyone else keeps the file as their own, as Wine would.
+    [[maybe_unused]] const int chowned = ::fchown(fd, old.st_uid, old.st_gid);
     if (::fchmod(fd, old.st_mode & 07777) != 0) err = errno;
   }
   if (!err) err = Injected(ReplaceStep::Write);

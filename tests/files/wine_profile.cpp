@@ -1,22 +1,17 @@
 // Wine's WritePrivateProfileStringA is the referee of our profile writer: the same calls on the
 // same starting file must leave the same bytes. Wine runs with code page 936 (a zh_CN locale
-// made for the test), as the program's users have it.
-#include <fcntl.h>
+// made for the test), as the program's users have it. Starting Wine is slow, so every case goes
+// through one run of the helper, each on a file of its own.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <fstream>
-#include <memory>
+#include <map>
 #include <sstream>
 
 #include "system/inifiles.h"
 #include "tests/files/profile_cases.h"
 #include "tests/support/temp_prefix.h"
 #include "tests/support/wine_run.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -42,27 +37,6 @@ std::string Hex(const std::string& bytes) {
   return out;
 }
 
-// Starts a wineserver for the prefix that outlives its clients by a few seconds. Its output goes
-// nowhere: the server runs on in the background and must not hold a pipe of ours open.
-void StartLingeringServer(const fs::path& prefix) {
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e)
-    if (std::string_view(*e).rfind("WINEPREFIX=", 0) != 0) env.emplace_back(*e);
-  env.push_back("WINEPREFIX=" + prefix.string());
-  std::vector<char*> envp;
-  for (auto& s : env) envp.push_back(s.data());
-  envp.push_back(nullptr);
-  std::string program = WineserverPath(), linger = "-p10";
-  char* argv[] = {program.data(), linger.data(), nullptr};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid;
-  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data()) == 0) waitpid(pid, nullptr, 0);
-  posix_spawn_file_actions_destroy(&actions);
-}
-
 bool NeedsCp936(const ProfileCase& c) {
   std::string all = c.Before.value_or("");
   for (const auto& call : c.Calls) all += call.Section + call.Key + call.Value;
@@ -78,81 +52,98 @@ std::string WindowsName(const fs::path& unixPath) {
   return s;
 }
 
-class WineProfile : public ::testing::TestWithParam<ProfileCase> {
-protected:
-  static void SetUpTestSuite() {
-    if (std::string(ZORVIN_PROFILE_WRITER_EXE).empty() || !fs::exists(ZORVIN_PROFILE_WRITER_EXE) ||
-        Wine64Path().empty())
-      return;
-    wineDir_ = std::make_unique<TempDir>();
-    if (!MakeWinePrefix(wineDir_->Path() / "prefix")) return;
-    ready_ = true;
-    // One server for the whole suite: starting one per call costs seconds each.
-    StartLingeringServer(wineDir_->Path() / "prefix");
-    // Wine takes its ANSI code page from the locale; zh_CN gives 936 when the locale exists.
-    const fs::path locales = wineDir_->Path() / "locales";
-    fs::create_directories(locales);
-    RunWithPrefix(wineDir_->Path() / "prefix", "/usr/bin/localedef",
-                  {"-i", "zh_CN", "-f", "UTF-8", (locales / "zh_CN.UTF-8").string()});
-    if (fs::exists(locales / "zh_CN.UTF-8" / "LC_CTYPE")) locPath_ = locales.string();
-  }
-  static void TearDownTestSuite() {
-    if (ready_) {
-      RunWithPrefix(wineDir_->Path() / "prefix", WineserverPath(), {"-k"});
-      WaitForWineserver(wineDir_->Path() / "prefix");
-    }
-    wineDir_.reset();
-    ready_ = false;
-  }
-
-  // Applies the calls with Wine; the result is one "ok" or "fail <error>" line per call (the
-  // console's CRs dropped).
-  static std::string WineWrite(const fs::path& file, const std::vector<ProfileCall>& calls) {
-    std::vector<std::string> args{"LC_ALL=zh_CN.UTF-8", "LOCPATH=" + locPath_, Wine64Path(), ZORVIN_PROFILE_WRITER_EXE,
-                                  Hex(WindowsName(file))};
-    for (const auto& c : calls) args.insert(args.end(), {Hex(c.Section), Hex(c.Key), Hex(c.Value)});
-    std::string out = RunWithPrefix(wineDir_->Path() / "prefix", "/usr/bin/env", args).output;
-    std::erase(out, '\r');
-    return out;
-  }
-
-  static inline std::unique_ptr<TempDir> wineDir_;
-  static inline bool ready_ = false;
-  static inline std::string locPath_;
+// What Wine made of each case: the file's bytes and one "ok" / "fail <error>" per call.
+struct WineOutcome {
+  std::string bytes;
+  std::vector<std::string> results;
 };
 
-TEST_P(WineProfile, SameBytesAsWine) {
-  const ProfileCase& c = GetParam();
-  if (!ready_) GTEST_SKIP() << "needs wine64 and mingw-w64";
-  if (NeedsCp936(c) && locPath_.empty()) GTEST_SKIP() << "no zh_CN locale for code page 936";
+class WineRun {
+public:
+  // The table's cases, then a file in a missing folder.
+  static constexpr const char* kMissingFolderCase = "MissingFolder";
 
-  TempDir dir;
-  const fs::path wineFile = dir.Path() / "wine.ini";
-  if (c.Before) Spit(wineFile, *c.Before);
-  std::string expectedOutput;
-  for (size_t i = 0; i < c.Calls.size(); ++i) expectedOutput += "ok\n";
-  ASSERT_EQ(WineWrite(wineFile, c.Calls), expectedOutput);
+  WineRun() {
+    if (std::string(ZORVIN_PROFILE_WRITER_EXE).empty() || !fs::exists(ZORVIN_PROFILE_WRITER_EXE) ||
+        Wine64Path().empty()) {
+      why_ = "needs wine64 and mingw-w64";
+      return;
+    }
+    const fs::path prefix = dir_.Path() / "prefix";
+    // Wine takes its ANSI code page from the locale; zh_CN gives 936 when the locale exists.
+    const fs::path locales = dir_.Path() / "locales";
+    fs::create_directories(locales);
+    RunWithPrefix(prefix, "/usr/bin/localedef", {"-i", "zh_CN", "-f", "UTF-8", (locales / "zh_CN.UTF-8").string()});
+    std::vector<std::string> args;
+    if (fs::exists(locales / "zh_CN.UTF-8" / "LC_CTYPE")) {
+      args = {"LC_ALL=zh_CN.UTF-8", "LOCPATH=" + locales.string()};
+      cp936_ = true;
+    }
+    args.insert(args.end(), {Wine64Path(), ZORVIN_PROFILE_WRITER_EXE});
 
-  TempPrefix prefix;
-  if (c.Before) Spit(prefix.DriveC() / "t.ini", *c.Before);
-  TIniFile ini("C:\\t.ini");
-  for (const auto& call : c.Calls) ini.WriteString(call.Section, call.Key, call.Value);
+    std::vector<std::pair<std::string, std::vector<ProfileCall>>> runs;
+    for (const auto& c : ProfileCases()) runs.emplace_back(c.Name, c.Calls);
+    runs.emplace_back(kMissingFolderCase, std::vector<ProfileCall>{{"A", "k", "1"}});
+    for (const auto& c : ProfileCases()) {
+      if (c.Before) Spit(FileOf(c.Name), *c.Before);
+    }
+    for (const auto& [name, calls] : runs) {
+      if (&name != &runs.front().first) args.push_back("--");
+      args.push_back(Hex(WindowsName(FileOf(name))));
+      for (const auto& call : calls) args.insert(args.end(), {Hex(call.Section), Hex(call.Key), Hex(call.Value)});
+    }
+    std::istringstream out(RunWithPrefix(prefix, "/usr/bin/env", args).output);
+    WaitForWineserver(prefix);
 
-  const std::string wine = Slurp(wineFile);
-  EXPECT_EQ(Slurp(prefix.DriveC() / "t.ini"), wine);
-  EXPECT_EQ(c.After, wine) << "the table is wrong";
-}
+    std::string line;
+    for (const auto& [name, calls] : runs) {
+      WineOutcome& o = outcomes_[name];
+      for (size_t i = 0; i < calls.size() && std::getline(out, line); ++i) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();  // the console writes CRLF
+        o.results.push_back(line);
+      }
+      o.bytes = Slurp(FileOf(name));
+    }
+    if (outcomes_.begin()->second.results.empty()) why_ = "Wine did not run the helper";
+  }
 
-std::string CaseName(const ::testing::TestParamInfo<ProfileCase>& c) { return c.param.Name; }
-INSTANTIATE_TEST_SUITE_P(Cases, WineProfile, ::testing::ValuesIn(ProfileCases()), CaseName);
+  const std::string& WhyNot() const { return why_; }
+  bool Cp936() const { return cp936_; }
+  const WineOutcome& Outcome(const std::string& name) { return outcomes_[name]; }
+  fs::path FileOf(const std::string& name) const {
+    return name == kMissingFolderCase ? dir_.Path() / "missing" / "x.ini" : dir_.Path() / (name + ".ini");
+  }
 
-// A missing folder: Wine fails with ERROR_PATH_NOT_FOUND and creates nothing; we raise.
-TEST_F(WineProfile, BothRefuseAMissingFolder) {
-  if (!ready_) GTEST_SKIP() << "needs wine64 and mingw-w64";
-  TempDir dir;
-  EXPECT_EQ(WineWrite(dir.Path() / "missing" / "x.ini", {{"A", "k", "1"}}), "fail 3\n");
-  EXPECT_FALSE(fs::exists(dir.Path() / "missing"));
+private:
+  TempDir dir_;
+  std::string why_;
+  bool cp936_ = false;
+  std::map<std::string, WineOutcome> outcomes_;
+};
 
+// One test over the whole table: ctest runs every test in a process of its own, and each
+// would otherwise pay for starting Wine.
+TEST(WineProfile, SameBytesAsWine) {
+  WineRun wine;
+  if (!wine.WhyNot().empty()) GTEST_SKIP() << wine.WhyNot();
+  for (const ProfileCase& c : ProfileCases()) {
+    SCOPED_TRACE(c.Name);
+    if (NeedsCp936(c) && !wine.Cp936()) continue;  // without a zh_CN locale Wine is not in code page 936
+    const WineOutcome& o = wine.Outcome(c.Name);
+    EXPECT_EQ(o.results, std::vector<std::string>(c.Calls.size(), "ok"));
+
+    TempPrefix prefix;
+    if (c.Before) Spit(prefix.DriveC() / "t.ini", *c.Before);
+    TIniFile ini("C:\\t.ini");
+    for (const auto& call : c.Calls) ini.WriteString(call.Section, call.Key, call.Value);
+
+    EXPECT_EQ(Slurp(prefix.DriveC() / "t.ini"), o.bytes);
+    EXPECT_EQ(c.After, o.bytes) << "the table is wrong";
+  }
+
+  // A missing folder: Wine fails with ERROR_PATH_NOT_FOUND and creates nothing; we raise.
+  EXPECT_EQ(wine.Outcome(WineRun::kMissingFolderCase).results, std::vector<std::string>{"fail 3"});
+  EXPECT_FALSE(fs::exists(wine.FileOf(WineRun::kMissingFolderCase).parent_path()));
   TempPrefix prefix;
   EXPECT_THROW(TIniFile("C:\\missing\\x.ini").WriteString("A", "k", "1"), EIniFileException);
   EXPECT_FALSE(fs::exists(prefix.DriveC() / "missing"));

@@ -1,11 +1,12 @@
 /* Test helper run under Wine: applies WritePrivateProfileStringA calls to one profile file so
  * that a test can compare Wine's bytes with ours.
  *
- *   profile_writer.exe FILE SECTION KEY VALUE [SECTION KEY VALUE]...
+ *   profile_writer.exe FILE [SECTION KEY VALUE]... [-- FILE [SECTION KEY VALUE]...]...
  *
- * Every argument is hex text of the bytes to pass (so code page 936 bytes survive the command
- * line untouched); a lone "-" passes NULL. For each call one line "ok" or "fail <error>" goes
- * to stdout; the exit code is the number of failed calls. */
+ * Every argument but "--" is hex text of the bytes to pass (so code page 936 bytes survive the
+ * command line untouched); a lone "-" passes NULL. Several files can be done in one run, since
+ * starting Wine is slow. For each call one line "ok" or "fail <error>" goes to stdout; the exit
+ * code is the number of failed calls. */
 #include <windows.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -41,21 +42,23 @@ static char* Decode(const char* hex) {
 }
 
 int main(int argc, char** argv) {
-  int i, failed = 0;
-  char* file;
-  if (argc < 2 || (argc - 2) % 3) {
-    fprintf(stderr, "usage: profile_writer FILE [SECTION KEY VALUE]...\n");
-    return 100;
-  }
-  file = Decode(argv[1]);
-  for (i = 2; i + 2 < argc; i += 3) {
-    SetLastError(0);
-    if (WritePrivateProfileStringA(Decode(argv[i]), Decode(argv[i + 1]), Decode(argv[i + 2]), file)) {
-      printf("ok\n");
-    } else {
-      printf("fail %lu\n", (unsigned long)GetLastError());
-      ++failed;
+  int i = 1, failed = 0;
+  while (i < argc) {
+    char* file = Decode(argv[i++]);
+    for (; i < argc && strcmp(argv[i], "--") != 0; i += 3) {
+      if (i + 2 >= argc) {
+        fprintf(stderr, "usage: profile_writer FILE [SECTION KEY VALUE]... [-- FILE ...]...\n");
+        return 100;
+      }
+      SetLastError(0);
+      if (WritePrivateProfileStringA(Decode(argv[i]), Decode(argv[i + 1]), Decode(argv[i + 2]), file)) {
+        printf("ok\n");
+      } else {
+        printf("fail %lu\n", (unsigned long)GetLastError());
+        ++failed;
+      }
     }
+    if (i < argc) ++i; /* the "--" */
   }
   fflush(stdout);
   return failed;
