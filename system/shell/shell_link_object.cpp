@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "system/files.h"
-#include "system/shell/atomic_file.h"
+#include "system/files/atomic_replace.h"
 #include "system/shell/lnk_format.h"
 
 namespace {
@@ -91,7 +91,7 @@ class ShellLink final : public IShellLinkA, public IPersistFile {
       link.driveType = GetDriveTypeA(AnsiString(1, letter) + ":\\");
       link.driveSerial = link.driveType <= DRIVE_NO_ROOT_DIR ? 0 : static_cast<uint32_t>(letter) << 24;
     }
-    const int err = ReplaceFileAtomically(*file, BuildShellLinkFile(link));
+    const int err = zfiles::ReplaceFile(*file, BuildShellLinkFile(link));
     return err ? SaveError(err) : S_OK;
   }
 
