@@ -38,8 +38,9 @@ std::shared_ptr<const HiveIndex> HiveIndex::Map(const std::filesystem::path& fil
   }
   std::shared_ptr<HiveIndex> index(new HiveIndex);
   if (st.st_size > 0) {
-    // Populating at once is cheaper than faulting the pages in one by one during the scan.
-    void* m = mmap(nullptr, st.st_size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    // Mapped lazily: lookups read only a few pages. The scan below reads the file through a
+    // buffer instead, so that a hive of tens of megabytes never becomes resident here.
+    void* m = mmap(nullptr, st.st_size, PROT_READ, MAP_PRIVATE, fd, 0);
     if (m == MAP_FAILED) {
       close(fd);
       return nullptr;
@@ -48,9 +49,66 @@ std::shared_ptr<const HiveIndex> HiveIndex::Map(const std::filesystem::path& fil
     index->data_ = static_cast<const char*>(m);
     index->size_ = st.st_size;
   }
+  const bool scanned = index->ScanKeyLines(fd);
   close(fd);
+  if (!scanned) return nullptr;
   index->Build();
   return index;
+}
+
+bool HiveIndex::ScanKeyLines(int fd) {
+  // A small buffer that stays in the processor's cache; it grows only for a longer line.
+  std::vector<char> buf(256 << 10);
+  std::string prev, pair;  // the previous chunk's last key line, for the order check
+  size_t have = 0;
+  uint64_t base = 0;  // file offset of buf[0], always the start of a line
+  for (;;) {
+    if (have == buf.size()) buf.resize(buf.size() * 2);
+    const ssize_t n = pread(fd, buf.data() + have, buf.size() - have, static_cast<off_t>(base + have));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    const bool eof = n == 0;
+    have += static_cast<size_t>(n);
+    const char* b = buf.data();
+    const char* stop = b + have;
+    if (!eof) {
+      const void* nl = memrchr(b, '\n', have);
+      if (!nl) continue;
+      stop = static_cast<const char*>(nl) + 1;
+    }
+    const char* last = nullptr;  // the previous key line in this chunk
+    for (const char* p = b; p < stop;) {
+      const void* hit = std::memchr(p, '[', stop - p);
+      if (!hit) break;
+      p = static_cast<const char*>(hit);
+      if (p == b || p[-1] == '\n') {
+        if (sorted_ && last) {
+          sorted_ = CompareRawKeys(last + 1, p + 1, stop) <= 0;
+        } else if (sorted_ && !prev.empty()) {
+          const void* nl = std::memchr(p, '\n', stop - p);
+          pair.assign(prev);
+          pair.append(p + 1, nl ? static_cast<const char*>(nl) + 1 : stop);
+          sorted_ = CompareRawKeys(pair.data(), pair.data() + prev.size(), pair.data() + pair.size()) <= 0;
+        }
+        last = p;
+        offsets_.push_back(static_cast<uint32_t>(base + (p - b)));
+      }
+      ++p;
+    }
+    if (eof) break;
+    if (last) {
+      const void* nl = std::memchr(last, '\n', stop - last);
+      prev.assign(last + 1, nl ? static_cast<const char*>(nl) + 1 : stop);
+    }
+    const size_t consumed = static_cast<size_t>(stop - b);
+    std::memmove(buf.data(), stop, have - consumed);
+    base += consumed;
+    have -= consumed;
+  }
+  scanned_ = true;
+  return true;
 }
 
 std::shared_ptr<const HiveIndex> HiveIndex::FromBytes(std::string bytes) {
@@ -69,11 +127,11 @@ HiveIndex::~HiveIndex() {
 
 void HiveIndex::Build() {
   const char* end = data_ + size_;
-  offsets_.reserve(size_ / 128);
+  if (!scanned_) offsets_.reserve(size_ / 128);
   // Key lines are the lines that start with '['; value data never does. Wine writes keys in
   // tree order: check that while the previous key line is still in the cache.
-  bool sorted = true;
-  for (const char* p = data_; p < end;) {
+  bool sorted = sorted_;
+  for (const char* p = data_; !scanned_ && p < end;) {
     const void* hit = std::memchr(p, '[', end - p);
     if (!hit) break;
     p = static_cast<const char*>(hit);

@@ -54,6 +54,9 @@ public:
 private:
   HiveIndex() = default;
   void Build();
+  bool ScanKeyLines(int fd);
+  bool scanned_ = false;
+  bool sorted_ = true;
   size_t FileIndex(size_t pos) const { return order_.empty() ? pos : order_[pos]; }
   const char* RawKey(size_t pos) const { return data_ + offsets_[FileIndex(pos)] + 1; }
 

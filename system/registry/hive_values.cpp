@@ -1,5 +1,6 @@
 #include "system/registry/hive_values.h"
 
+#include <array>
 #include <cstring>
 
 #include "system/registry/hive_text.h"
@@ -8,12 +9,16 @@ namespace hive {
 
 namespace {
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
+// A table, not comparisons: binary data is random hex, which defeats branch prediction, and
+// hives are mostly such data.
+constexpr auto kHexDigits = [] {
+  std::array<signed char, 256> t{};
+  for (int c = 0; c < 256; ++c)
+    t[c] = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+  return t;
+}();
+
+int HexDigit(char c) { return kHexDigits[static_cast<unsigned char>(c)]; }
 
 bool StartsWith(const char* p, const char* end, const char* text) {
   const size_t n = std::strlen(text);
@@ -66,7 +71,7 @@ std::string StringBytes(const std::u16string& text) {
 }
 
 // Comma-separated hex bytes; a backslash at a line end continues on the next line.
-bool ReadHexList(const char*& p, const char* end, std::string& bytes) {
+bool ReadHexList(const char*& p, const char* end, std::string* bytes) {
   for (;;) {
     SkipBlanks(p, end);
     if (p < end && *p == '\\') {
@@ -79,7 +84,7 @@ bool ReadHexList(const char*& p, const char* end, std::string& bytes) {
     if (p >= end || HexDigit(*p) < 0) return true;
     int v = HexDigit(*p++);
     if (p < end && HexDigit(*p) >= 0) v = v * 16 + HexDigit(*p++);
-    bytes += static_cast<char>(v);
+    if (bytes) *bytes += static_cast<char>(v);
     SkipBlanks(p, end);
     if (p < end && *p == ',') ++p;
     else return true;
@@ -103,20 +108,26 @@ bool ReadValueName(const char* p, const char* end, ValueLine& line, const char**
   return true;
 }
 
-bool ParseValueData(const char* p, const char* end, ValueData& data, const char** next) {
-  data = ValueData{};
+namespace {
+
+// One reader for both uses: with `data` it keeps the bytes, without it only checks the form,
+// which is what a whole-hive check before an edit needs, without building every value.
+bool ReadValueData(const char* p, const char* end, ValueData* data, const char** next) {
+  ValueData scratch;
+  ValueData& d = data ? *data : scratch;
+  d = ValueData{};
   SkipBlanks(p, end);
   std::u16string text;
   if (p < end && *p == '"') {
     if (!ReadQuoted(p, end, text)) return false;
-    data.type = 1;
-    data.bytes = StringBytes(text);
+    d.type = 1;
+    if (data) d.bytes = StringBytes(text);
     return AtLineEnd(p, end, next);
   }
   if (StartsWith(p, end, "str")) {
     p += 3;
-    if (!ReadTypeSuffix(p, end, data.type) || !ReadQuoted(p, end, text)) return false;
-    data.bytes = StringBytes(text);
+    if (!ReadTypeSuffix(p, end, d.type) || !ReadQuoted(p, end, text)) return false;
+    if (data) d.bytes = StringBytes(text);
     return AtLineEnd(p, end, next);
   }
   if (StartsWith(p, end, "dword:")) {
@@ -125,22 +136,33 @@ bool ParseValueData(const char* p, const char* end, ValueData& data, const char*
     int digits = 0;
     for (; p < end && HexDigit(*p) >= 0 && digits < 8; ++p, ++digits) v = v * 16 + HexDigit(*p);
     if (!digits) return false;
-    data.type = 4;
-    for (int i = 0; i < 4; ++i) data.bytes += static_cast<char>((v >> (8 * i)) & 0xFF);
+    d.type = 4;
+    if (data)
+      for (int i = 0; i < 4; ++i) d.bytes += static_cast<char>((v >> (8 * i)) & 0xFF);
     return AtLineEnd(p, end, next);
   }
   if (StartsWith(p, end, "hex")) {
     p += 3;
     if (StartsWith(p, end, ":")) {
       ++p;
-      data.type = 3;
-    } else if (!ReadTypeSuffix(p, end, data.type)) {
+      d.type = 3;
+    } else if (!ReadTypeSuffix(p, end, d.type)) {
       return false;
     }
-    if (!ReadHexList(p, end, data.bytes)) return false;
+    if (!ReadHexList(p, end, data ? &d.bytes : nullptr)) return false;
     return AtLineEnd(p, end, next);
   }
   return false;
+}
+
+}  // namespace
+
+bool ParseValueData(const char* p, const char* end, ValueData& data, const char** next) {
+  return ReadValueData(p, end, &data, next);
+}
+
+bool CheckValueData(const char* p, const char* end, const char** next) {
+  return ReadValueData(p, end, nullptr, next);
 }
 
 const char* SkipValue(const char* p, const char* end) {

@@ -27,6 +27,9 @@ struct ValueData {
 // when the data is malformed; Wine keeps such a value as an empty REG_NONE.
 bool ParseValueData(const char* p, const char* end, ValueData& data, const char** next);
 
+// The same check of the data's form as ParseValueData, without keeping the bytes.
+bool CheckValueData(const char* p, const char* end, const char** next);
+
 // Just finds where a value line ends, continuations included.
 const char* SkipValue(const char* p, const char* end);
 
