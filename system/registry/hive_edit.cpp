@@ -117,8 +117,7 @@ bool IsCompletelyUnderstood(std::string_view text) {
     } else if (line[0] == '"' || line[0] == '@') {
       ValueLine value;
       const char* data;
-      ValueData parsed;
-      if (!inKey || !ReadValueName(p, end, value, &data) || !ParseValueData(data, end, parsed, &next))
+      if (!inKey || !ReadValueName(p, end, value, &data) || !CheckValueData(data, end, &next))
         return false;
     } else {
       return false;
@@ -188,17 +187,20 @@ std::string SetStringValue(const HiveIndex& hive, const KeyPath& path, std::u16s
       lineEnd = SkipValue(p, end);
       ValueLine line;
       const char* data;
-      if (!valueWritten && ReadValueName(p, end, line, &data)) {
+      if (ReadValueName(p, end, line, &data)) {
         const std::u32string lineName = FoldForCompare(line.name, false);
         if (lineName == folded) {
-          // Overwriting keeps the name as it was spelled.
-          out += ValueLineText(std::string_view(line.nameBegin, line.nameEnd - line.nameBegin), value);
-          valueWritten = true;
-          contentEnd = out.size();
+          // Overwriting keeps the name as it was spelled. A second definition of the name (a
+          // hand-edited hive) is dropped: it would win over ours when the hive is loaded.
+          if (!valueWritten) {
+            out += ValueLineText(std::string_view(line.nameBegin, line.nameEnd - line.nameBegin), value);
+            valueWritten = true;
+            contentEnd = out.size();
+          }
           p = lineEnd + 1;
           continue;
         }
-        if (lineName > folded) {
+        if (!valueWritten && lineName > folded) {
           out += ValueLineText(NameToken(name), value);
           valueWritten = true;
         }
@@ -215,7 +217,9 @@ std::string SetStringValue(const HiveIndex& hive, const KeyPath& path, std::u16s
     out.insert(contentEnd, ValueLineText(NameToken(name), value));
   }
 
-  std::string text(hive.Text().substr(0, block.data() - hive.Text().data()));
+  std::string text;
+  text.reserve(hive.Text().size() + out.size());
+  text.append(hive.Text().substr(0, block.data() - hive.Text().data()));
   text += out;
   text.append(end, fileEnd);
   return text;
