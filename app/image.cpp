@@ -11,15 +11,29 @@ TImage::TImage(QWidget* parent, const QString& name, QRect geometry, bool stretc
 }
 
 void TImage::SetPicture(const QPixmap& picture) {
+  source_ = nullptr;
   picture_ = picture;
   scaled_ = QPixmap();
   update();
 }
 
+void TImage::SetPictureSource(std::function<QPixmap()> source) {
+  SetPicture(QPixmap());
+  source_ = std::move(source);
+}
+
+const QPixmap& TImage::Picture() const {
+  if (source_) {
+    picture_ = source_();
+    source_ = nullptr;
+  }
+  return picture_;
+}
+
 void TImage::resizeEvent(QResizeEvent*) { scaled_ = QPixmap(); }
 
 void TImage::paintEvent(QPaintEvent*) {
-  if (picture_.isNull()) return;
+  if (Picture().isNull()) return;
   QPainter p(this);
   if (!stretch_) {
     p.drawPixmap(0, 0, picture_);

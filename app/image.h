@@ -13,7 +13,10 @@ public:
   TImage(QWidget* parent, const QString& name, QRect geometry, bool stretch);
 
   void SetPicture(const QPixmap& picture);
-  const QPixmap& Picture() const { return picture_; }
+  // A picture made only when it is first asked for: the hidden splash holders would otherwise
+  // decode eleven pictures at start-up that the user may never step to.
+  void SetPictureSource(std::function<QPixmap()> source);
+  const QPixmap& Picture() const;
   // Takes a copy of another element's picture; the source keeps its own.
   void Assign(const TImage& source) { SetPicture(source.Picture()); }
   void Clear() { SetPicture(QPixmap()); }
@@ -28,7 +31,8 @@ protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-  QPixmap picture_;
+  mutable QPixmap picture_;
+  mutable std::function<QPixmap()> source_;
   QPixmap scaled_;  // the stretched picture, made once per picture and size
   bool stretch_;
   bool pressed_ = false;

@@ -81,18 +81,17 @@ void TMain::CreateElements() {
   CorelDRAWLogo->setToolTip(U("这是 CorelDRAW 软件的LOGO，单击这里进入 Corel 公司网站！"));
   Bevel1 = Add(new TBevel(this, "Bevel1", QRect(0, 71, 512, 2), TBevel::Shape::Box));
 
-  const auto holder = [this](const QString& name, QPoint at, const QImage& picture) {
+  const auto holder = [this](const QString& name, QPoint at) {
     TImage* image = Add(new TImage(this, name, QRect(at, QSize(25, 25)), false));
-    image->SetPicture(QPixmap::fromImage(picture));
     image->hide();
     return image;
   };
-  for (int n = 3; n <= 12; ++n)
-    holder(QStringLiteral("CorelDRAW%1").arg(n), QPoint(33 * (n - 2), 78), Assets::SplashPicture(n));
+  const auto splash = [](int version) { return [version] { return QPixmap::fromImage(Assets::SplashPicture(version)); }; };
+  for (int n = 3; n <= 12; ++n) holder(QStringLiteral("CorelDRAW%1").arg(n), QPoint(33 * (n - 2), 78))->SetPictureSource(splash(n));
   QuenlyStudio = Add(new TLabel(this, "QuenlyStudio", QRect(40, 355, 144, 12), credit, QPalette::Shadow,
                                 TLabel::Justify::Left, U("青蔓软件工作室 荣誉出品 ")));
   QuenlyStudio->hide();
-  holder("CorelDRAW13", QPoint(363, 78), Assets::SplashPicture(13));
+  holder("CorelDRAW13", QPoint(363, 78))->SetPictureSource(splash(13));
   Copyright = Add(new TLabel(this, "Copyright", QRect(40, 370, 90, 12), credit, QPalette::Shadow,
                              TLabel::Justify::Left, U("(C) 2006 青蔓软件")));
   Copyright->hide();
@@ -100,7 +99,8 @@ void TMain::CreateElements() {
   Quenlylogo->SetPicture(Assets::MakerLogo());
   Quenlylogo->setCursor(Qt::PointingHandCursor);
   Quenlylogo->hide();
-  Welcome = holder("Welcome", QPoint(0, 78), Assets::WelcomePicture());
+  Welcome = holder("Welcome", QPoint(0, 78));
+  Welcome->SetPicture(QPixmap::fromImage(Assets::WelcomePicture()));
 
   OneKeyRepair = Add(new TBitBtn(this, "OneKeyRepair", QRect(201, 348, 100, 32), U("一键修复"),
                                  Assets::ButtonGlyphStripAll(), 2));

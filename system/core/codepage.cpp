@@ -141,6 +141,11 @@ bool IsValidUtf8(std::string_view bytes) {
     if (bytes.size() - i <= n) return false;
     for (size_t k = 1; k <= n; ++k)
       if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) return false;
+    // Overlong forms, UTF-16 surrogates and code points past U+10FFFF are not UTF-8 either;
+    // the converters would turn them into replacement characters.
+    const unsigned char c1 = bytes[i + 1];
+    if ((c == 0xE0 && c1 < 0xA0) || (c == 0xED && c1 > 0x9F) || (c == 0xF0 && c1 < 0x90) || (c == 0xF4 && c1 > 0x8F))
+      return false;
     i += n + 1;
   }
   return true;

@@ -23,6 +23,9 @@ struct WindowsPath {
 // A CP936 lead byte takes the next byte with it; that trail byte may be '\\', '|' or ']' and is
 // then part of a character, never a separator.
 bool IsLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
+// A lead byte followed by anything else is a broken character of its own; the next byte then
+// keeps its meaning, so a '/' or a NUL never hides inside a name.
+bool IsTrailByte(unsigned char c) { return c >= 0x40 && c <= 0xFE && c != 0x7F; }
 
 std::optional<WindowsPath> ParseWindowsPath(const AnsiString& p) {
   if (p.size() < 2 || p[1] != ':' || !zfiles::DriveLetter(p[0])) return std::nullopt;
@@ -39,7 +42,7 @@ std::optional<WindowsPath> ParseWindowsPath(const AnsiString& p) {
   };
   for (size_t i = 2; i < p.size(); ++i) {
     const unsigned char c = p[i];
-    if (IsLeadByte(c) && i + 1 < p.size()) {
+    if (IsLeadByte(c) && i + 1 < p.size() && IsTrailByte(p[i + 1])) {
       part.append(p, i, 2);
       ++i;
     } else if (c == '\\' || c == '/') {

@@ -38,6 +38,18 @@ bool SameName(std::string_view a, std::string_view b, bool dbcs) {
   return true;
 }
 
+// Trailing blanks dropped, but not a blank that is the second half of a double-byte character:
+// "[x\x81 ]" names the section "x\x81 ", which must still read back as a section once written.
+std::string_view TrimDbcs(std::string_view s) {
+  s = TrimLeft(s);
+  size_t keep = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (IsLeadByte(s[i]) && i + 1 < s.size()) keep = ++i + 1;
+    else if (!IsBlank(s[i])) keep = i + 1;
+  }
+  return s.substr(0, keep);
+}
+
 // Position of the last ']' that is a character of its own, or npos.
 size_t LastCloseBracket(std::string_view s, bool dbcs) {
   size_t found = std::string_view::npos;
@@ -135,7 +147,8 @@ ProfileDocument ParseProfile(std::string_view fileBytes) {
       const size_t close = LastCloseBracket(line, dbcs);
       if (close != std::string_view::npos) {
         // Whatever follows the bracket is dropped, as Wine does.
-        doc.Sections.push_back(ProfileSection{std::string(Trim(line.substr(1, close - 1))), true, {}});
+        const std::string_view name = line.substr(1, close - 1);
+        doc.Sections.push_back(ProfileSection{std::string(dbcs ? TrimDbcs(name) : Trim(name)), true, {}});
         continue;
       }
     }

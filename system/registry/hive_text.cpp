@@ -187,7 +187,9 @@ std::u32string FoldForCompare(std::u16string_view text, bool isPath) {
   out.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
     char32_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
+    // A key path stays in UTF-16 units: a hive spells a character beyond the BMP as two
+    // escaped surrogates, and NextKeyUnit reads them one by one.
+    if (!isPath && c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
       c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
     out += isPath && c == '\\' ? static_cast<char32_t>(kSep) : FoldCase(c);
   }

@@ -1,0 +1,125 @@
+// The repair on workspace paths that try to leave the Windows environment: "..", mixed
+// separators, links out of every drive, drive letters that loop or are not mapped, UNC paths,
+// Chinese names. It deletes the six workspace files of the folder the path names and nothing
+// else; a path that maps nowhere is simply not found.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+
+#include "catalogue/program_texts.h"
+#include "catalogue/versions.h"
+#include "repair/one_key_repair.h"
+#include "tests/hardening/tree_snapshot.h"
+#include "tests/support/recording_view.h"
+#include "tests/support/temp_prefix.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kSix[] = {"CorelDRAW.ini", "FiltMan.ini", "cdrdcks.cfg", "cdrmenu.cfg", "cdrrols.cfg", "cdrsbar.cfg"};
+
+void FillWorkspace(const fs::path& folder) {
+  fs::create_directories(folder);
+  for (const char* f : kSix) std::ofstream(folder / f) << "old";
+  std::ofstream(folder / "keep.txt") << "mine";
+}
+
+enum class Outcome { Repaired, NotFound, Refused };
+
+// Runs the repair of version 9 as the window's handler guard would: an error becomes the
+// standard error box.
+Outcome RepairWorkspace(const AnsiString& workspace) {
+  InitialiseCatalogue();
+  InstalledCount = 1;
+  CurrentVersion = 9;
+  Versions[9].Installed = "Yes";
+  Versions[9].Workspace = workspace;
+  RecordingView view;
+  BoxRecorder boxes;
+  try {
+    OneKeyRepairClick(view, [] {});
+  } catch (const Exception& e) {
+    Application.ShowException(e);
+  }
+  EXPECT_EQ(boxes.boxes.size(), 1u);
+  if (boxes.boxes.empty()) return Outcome::Refused;
+  if (boxes.boxes[0].flags == MB_ICONERROR) return Outcome::Refused;
+  return boxes.boxes[0].text.starts_with(A("　　没有找到")) ? Outcome::NotFound : Outcome::Repaired;
+}
+
+TEST(Confinement, RepairDeletesOnlyTheSixFilesOfTheNamedFolder) {
+  ProgramTitle = ProgramTitleText();
+  ProgramVersion = ProgramVersionText();
+  TempPrefix prefix;
+  TempDir outside;  // no drive maps it
+  const fs::path c = prefix.DriveC();
+  FillWorkspace(outside.Path());
+  FillWorkspace(c / "Corel" / "WS");
+  FillWorkspace(c / u8"绘影通" / u8"工作空间");
+  // A workspace whose CorelDRAW.ini is a link to a file no drive maps.
+  FillWorkspace(c / "Corel" / "Linked");
+  fs::remove(c / "Corel" / "Linked" / "CorelDRAW.ini");
+  fs::create_symlink(outside.Path() / "CorelDRAW.ini", c / "Corel" / "Linked" / "CorelDRAW.ini");
+  fs::create_directory_symlink(outside.Path(), c / "escape");
+  prefix.MapDrive('d', "e:", false);
+  prefix.MapDrive('e', "d:", false);
+  AnsiString dotsToOutside = "C:";
+  for (int i = 0; i < 12; ++i) dotsToOutside += "\\..";
+  for (const auto& part : outside.Path().relative_path()) dotsToOutside += "\\" + part.string();
+
+  struct Row {
+    const char* what;
+    AnsiString workspace;
+    Outcome outcome;
+    fs::path folder;  // below drive_c: the one folder whose files may go
+  };
+  const Row rows[] = {
+      {"plain", "C:\\Corel\\WS", Outcome::Repaired, "Corel/WS"},
+      {"dots and slashes", "c:/corel/./WS\\..\\..\\Corel\\\\ws\\", Outcome::Repaired, "Corel/WS"},
+      {"chinese", "C:\\" + A("绘影通\\工作空间"), Outcome::Repaired, u8"绘影通/工作空间"},
+      {"dots stop at the root", dotsToOutside, Outcome::NotFound, {}},
+      {"link out of every drive", "C:\\escape", Outcome::NotFound, {}},
+      {"file linked out of every drive", "C:\\Corel\\Linked", Outcome::Refused, "Corel/Linked"},
+      {"looping drive letters", "D:\\Corel\\WS", Outcome::NotFound, {}},
+      {"unmapped drive", "Q:\\Corel\\WS", Outcome::NotFound, {}},
+      {"UNC path", "\\\\server\\share\\Corel\\WS", Outcome::NotFound, {}},
+      {"no drive", "\\Corel\\WS", Outcome::NotFound, {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const auto before = SnapshotTree(prefix.Root());
+    const auto outsideBefore = SnapshotTree(outside.Path());
+    EXPECT_EQ(RepairWorkspace(row.workspace), row.outcome);
+    EXPECT_EQ(SnapshotTree(outside.Path()), outsideBefore);
+
+    // Gone: only the six names in the row's folder; changed or new: only its CorelDRAW.ini.
+    const auto after = SnapshotTree(prefix.Root());
+    std::set<std::string> mayGo, mayChange;
+    if (!row.folder.empty()) {
+      const fs::path rel = fs::path("drive_c") / row.folder;
+      for (const char* f : kSix) mayGo.insert((rel / f).string());
+      mayChange.insert((rel / "CorelDRAW.ini").string());
+    }
+    for (const auto& [path, what] : before) {
+      if (!after.count(path)) {
+        EXPECT_TRUE(mayGo.count(path)) << "deleted " << path;
+      }
+    }
+    for (const auto& [path, what] : after) {
+      const auto old = before.find(path);
+      if (old == before.end() || old->second != what) {
+        EXPECT_TRUE(mayChange.count(path)) << "changed " << path;
+      }
+    }
+    if (row.outcome == Outcome::Repaired) {
+      for (const char* f : kSix) EXPECT_EQ(fs::exists(c / row.folder / f), std::string(f) == "CorelDRAW.ini") << f;
+    }
+
+    // Put back what the row deleted for the next one.
+    if (!row.folder.empty() && row.outcome == Outcome::Repaired) FillWorkspace(c / row.folder);
+  }
+}
+
+}  // namespace
