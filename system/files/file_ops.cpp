@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "system/files.h"
+#include "system/files/path_mapping.h"
 
 bool DirectoryExists(const AnsiString& path) {
   if (path.empty()) return false;
@@ -12,10 +13,16 @@ bool DirectoryExists(const AnsiString& path) {
 }
 
 bool DeleteFile(const AnsiString& path) {
-  // The mapping has resolved links already, so a link to a file deletes that file, as Wine does.
-  const auto mapped = WindowsPathToUnix(path);
+  // A name that is a link deletes the link, never what it points to: whatever the path names is
+  // all that may go, wherever a link would lead.
+  const auto mapped = zfiles::MapWindowsPath(path, false);
   struct stat st;
-  if (!mapped || ::stat(mapped->c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  if (!mapped || ::lstat(mapped->c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  if (S_ISLNK(st.st_mode)) {
+    struct stat target;
+    if (::stat(mapped->c_str(), &target) == 0 && S_ISDIR(target.st_mode)) return false;
+    return ::unlink(mapped->c_str()) == 0;
+  }
   // A file without any write bit is read-only to Windows, which refuses to delete it, even
   // for root.
   if ((st.st_mode & 0222) == 0) return false;

@@ -10,6 +10,7 @@
 #include "system/files.h"
 #include "system/files/casefold.h"
 #include "system/files/drives.h"
+#include "system/files/path_mapping.h"
 
 namespace fs = std::filesystem;
 
@@ -81,6 +82,10 @@ std::optional<std::string> FindEntry(const fs::path& dir, const std::string& nam
 }  // namespace
 
 std::optional<fs::path> WindowsPathToUnix(const AnsiString& windowsPath) {
+  return zfiles::MapWindowsPath(windowsPath, true);
+}
+
+std::optional<fs::path> zfiles::MapWindowsPath(const AnsiString& windowsPath, bool followLastLink) {
   const auto parsed = ParseWindowsPath(windowsPath);
   if (!parsed) return std::nullopt;
   const auto root = zfiles::DriveFolder(parsed->letter);
@@ -89,8 +94,8 @@ std::optional<fs::path> WindowsPathToUnix(const AnsiString& windowsPath) {
 
   fs::path cur = *root;  // always free of links while `missing` is false
   bool missing = false;
-  for (const AnsiString& part : parsed->parts) {
-    const std::string name = Cp936ToUtf8(part);
+  for (size_t i = 0; i < parsed->parts.size(); ++i) {
+    const std::string name = Cp936ToUtf8(parsed->parts[i]);
     if (missing) {
       cur /= name;
       continue;
@@ -104,7 +109,8 @@ std::optional<fs::path> WindowsPathToUnix(const AnsiString& windowsPath) {
     }
     fs::path next = cur / *entry;
     struct stat st;
-    if (::lstat(next.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    const bool last = i + 1 == parsed->parts.size();
+    if (::lstat(next.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && (followLastLink || !last)) {
       // Follow the link ourselves so that it cannot lead us to a file no drive maps. A loop or
       // a dangling link maps to nothing.
       fs::path target = fs::canonical(next, ec);

@@ -56,8 +56,8 @@ TEST(DeleteFile, DeletesOneFileAndNothingElse) {
       {"C:\\w\\missing.cfg", false, {}},
       {"C:\\w\\sub", false, c / "w" / "sub"},                  // never a folder
       {"C:\\w\\locked.cfg", false, c / "w" / "locked.cfg"},    // read-only, even for root
-      {"C:\\w\\link.cfg", true, c / "w" / "target.cfg"},       // a link deletes its file, as Wine does
-      {"C:\\w\\out.cfg", false, outside.Path() / "keep.cfg"},  // never out of the drive
+      {"C:\\w\\link.cfg", true, c / "w" / "link.cfg"},  // the link goes, never what it points to
+      {"C:\\w\\out.cfg", true, c / "w" / "out.cfg"},
       {"C:\\..\\..\\" + (outside.Path().relative_path() / "keep.cfg").string(), false,
        outside.Path() / "keep.cfg"},
       {"", false, {}},
@@ -69,6 +69,8 @@ TEST(DeleteFile, DeletesOneFileAndNothingElse) {
       EXPECT_EQ(fs::exists(fs::symlink_status(row.gone)), !row.deleted);
     }
   }
+  EXPECT_TRUE(fs::exists(c / "w" / "target.cfg"));
+  EXPECT_TRUE(fs::exists(outside.Path() / "keep.cfg"));
 }
 
 }  // namespace

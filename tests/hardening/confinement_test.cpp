@@ -81,7 +81,8 @@ TEST(Confinement, RepairDeletesOnlyTheSixFilesOfTheNamedFolder) {
       {"chinese", "C:\\" + A("绘影通\\工作空间"), Outcome::Repaired, u8"绘影通/工作空间"},
       {"dots stop at the root", dotsToOutside, Outcome::NotFound, {}},
       {"link out of every drive", "C:\\escape", Outcome::NotFound, {}},
-      {"file linked out of every drive", "C:\\Corel\\Linked", Outcome::Refused, "Corel/Linked"},
+      // The link itself is deleted like any workspace file; the file it points to stays.
+      {"file linked out of every drive", "C:\\Corel\\Linked", Outcome::Repaired, "Corel/Linked"},
       {"looping drive letters", "D:\\Corel\\WS", Outcome::NotFound, {}},
       {"unmapped drive", "Q:\\Corel\\WS", Outcome::NotFound, {}},
       {"UNC path", "\\\\server\\share\\Corel\\WS", Outcome::NotFound, {}},
