@@ -17,5 +17,8 @@ std::u16string Cp936ToUtf16(std::string_view cp936);
 AnsiString Utf16ToCp936(std::u16string_view utf16);
 std::string Utf16ToUtf8(std::u16string_view utf16);
 std::u16string Utf8ToUtf16(std::string_view utf8);
+// Unicode simple case mappings (the whole range, not only ASCII), as names compare on Windows.
+char32_t UnicodeLower(char32_t c);
+char32_t UnicodeUpper(char32_t c);
 // True when the bytes form valid UTF-8.
 bool IsValidUtf8(std::string_view bytes);

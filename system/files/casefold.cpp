@@ -1,30 +1,8 @@
 #include "system/files/casefold.h"
 
-#include <locale.h>
-#include <wctype.h>
+#include "system/codepage.h"
 
 namespace zfiles {
-namespace {
-
-// towupper only knows non-ASCII letters in a UTF-8 locale; C.UTF-8 is always there on glibc,
-// whatever the user's own locale is. Without it we fall back to ASCII.
-locale_t Utf8Locale() {
-  static locale_t loc = [] {
-    locale_t l = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
-    if (!l) l = newlocale(LC_CTYPE_MASK, "C.utf8", static_cast<locale_t>(0));
-    return l;
-  }();
-  return loc;
-}
-
-char32_t Upper(char32_t c) {
-  if (c < 0x80) return (c >= 'a' && c <= 'z') ? c - 32 : c;
-  locale_t loc = Utf8Locale();
-  if (!loc) return c;
-  return static_cast<char32_t>(towupper_l(static_cast<wint_t>(c), loc));
-}
-
-}  // namespace
 
 std::u32string FoldCase(std::string_view s) {
   std::u32string out;
@@ -56,7 +34,7 @@ std::u32string FoldCase(std::string_view s) {
       ++i;
       continue;
     }
-    out.push_back(Upper(cp));
+    out.push_back(UnicodeUpper(cp));
     i += n + 1;
   }
   return out;

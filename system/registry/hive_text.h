@@ -12,8 +12,7 @@ namespace hive {
 constexpr int kEnd = -1;
 constexpr int kSep = 0;
 
-// Unicode lowercase of the characters that have one in the scripts a registry is likely to
-// hold (Latin, Greek, Cyrillic, full-width Latin); everything else is itself.
+// Unicode lowercase, as Wine compares and sorts names.
 char32_t FoldCase(char32_t c);
 
 // Reads one character of escaped text at p (p < end) and advances p past it: Wine's
