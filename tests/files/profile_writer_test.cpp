@@ -16,18 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void Spit(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
 ino_t Inode(const fs::path& p) {
   struct stat st {};
   ::stat(p.c_str(), &st);
@@ -57,13 +45,13 @@ TEST_P(ProfileTable, LeavesTheBytesWineLeaves) {
   const ProfileCase& c = GetParam();
   TempPrefix prefix;
   const fs::path file = prefix.DriveC() / "t.ini";
-  if (c.Before) Spit(file, *c.Before);
+  if (c.Before) WriteBytes(file, *c.Before);
   const ino_t before = c.Before ? Inode(file) : 0;
 
   TIniFile ini("C:\\t.ini");
   for (const auto& call : c.Calls) ini.WriteString(call.Section, call.Key, call.Value);
 
-  EXPECT_EQ(Slurp(file), c.After);
+  EXPECT_EQ(ReadBytes(file), c.After);
   if (c.Untouched) {
     EXPECT_EQ(Inode(file), before) << "rewritten although nothing changed";
   }
@@ -79,14 +67,14 @@ TEST(ProfileWriter, WriteIntegerStoresDecimalTextAndCaselessPathFindsTheFile) {
   TIniFile ini("c:\\CORE L\\..\\corel\\WORK\\CorelDRAW.ini");
   ini.WriteInteger("Options - Advanced", "MakeBackupOnSave", 0);
   ini.WriteInteger("Options - Advanced", "Min", -2147483647 - 1);
-  EXPECT_EQ(Slurp(prefix.DriveC() / "Corel" / "Work" / "CorelDRAW.ini"),
+  EXPECT_EQ(ReadBytes(prefix.DriveC() / "Corel" / "Work" / "CorelDRAW.ini"),
             "[Options - Advanced]\r\nMakeBackupOnSave=0\r\nMin=-2147483648\r\n");
 }
 
 TEST(ProfileWriter, KeepsTheFileModeAndNewFilesFollowTheUmask) {
   TempPrefix prefix;
   const fs::path file = prefix.DriveC() / "t.ini";
-  Spit(file, "[A]\r\nk=1\r\n");
+  WriteBytes(file, "[A]\r\nk=1\r\n");
   ::chmod(file.c_str(), 0640);
   TIniFile("C:\\t.ini").WriteString("A", "k", "2");
   struct stat st {};
@@ -105,8 +93,8 @@ TEST(ProfileWriter, RefusesWhatCannotBeWritten) {
   const fs::path c = prefix.DriveC();
   // Read-only means no write bit at all, so this holds for root too.
   fs::create_directories(c / "ro");
-  Spit(c / "ro" / "in.ini", "[A]\r\nk=1\r\n");
-  Spit(c / "locked.ini", "[A]\r\nk=1\r\n");
+  WriteBytes(c / "ro" / "in.ini", "[A]\r\nk=1\r\n");
+  WriteBytes(c / "locked.ini", "[A]\r\nk=1\r\n");
   ::chmod((c / "locked.ini").c_str(), 0444);
   ::chmod((c / "ro").c_str(), 0555);
   fs::create_directories(c / "folder.ini");
@@ -132,7 +120,7 @@ TEST(ProfileWriter, RefusesWhatCannotBeWritten) {
     ExpectUnableToWrite(ini, row.value);
   }
   EXPECT_FALSE(fs::exists(c / "missing"));
-  EXPECT_EQ(Slurp(c / "locked.ini"), "[A]\r\nk=1\r\n");
+  EXPECT_EQ(ReadBytes(c / "locked.ini"), "[A]\r\nk=1\r\n");
   EXPECT_EQ(Leftovers(c / "ro", "in.ini"), std::vector<std::string>{});
 }
 
@@ -148,13 +136,13 @@ TEST(ProfileWriter, FailedReplaceStepKeepsOldFile) {
     SCOPED_TRACE(static_cast<int>(step));
     TempPrefix prefix;
     const fs::path file = prefix.DriveC() / "t.ini";
-    Spit(file, oldBytes);
+    WriteBytes(file, oldBytes);
     SetReplaceHookForTesting([step = step](ReplaceStep s) { return s == step ? EIO : 0; });
     TIniFile ini("C:\\t.ini");
     if (fails) ExpectUnableToWrite(ini, "2");
     else EXPECT_NO_THROW(ini.WriteString("A", "k", "2"));
     SetReplaceHookForTesting(nullptr);
-    EXPECT_EQ(Slurp(file), fails ? oldBytes : newBytes);
+    EXPECT_EQ(ReadBytes(file), fails ? oldBytes : newBytes);
     EXPECT_TRUE(Leftovers(prefix.DriveC(), "t.ini").empty());
   }
 }
@@ -167,7 +155,7 @@ TEST(ProfileWriterDeathTest, CrashAtAnyStepLeavesOldOrNewFile) {
     SCOPED_TRACE(static_cast<int>(step));
     TempPrefix prefix;
     const fs::path file = prefix.DriveC() / "t.ini";
-    Spit(file, oldBytes);
+    WriteBytes(file, oldBytes);
     EXPECT_EXIT(
         {
           SetReplaceHookForTesting([step](ReplaceStep s) {
@@ -178,14 +166,14 @@ TEST(ProfileWriterDeathTest, CrashAtAnyStepLeavesOldOrNewFile) {
         },
         ::testing::ExitedWithCode(7), "");
     // The file must be the old one or the new one, whole; which one depends on the step.
-    EXPECT_TRUE(Slurp(file) == (step == ReplaceStep::SyncFolder ? newBytes : oldBytes));
+    EXPECT_TRUE(ReadBytes(file) == (step == ReplaceStep::SyncFolder ? newBytes : oldBytes));
   }
 }
 
 TEST(ProfileReader, ReadsWhatWindowsReads) {
   TempPrefix prefix;
-  Spit(prefix.DriveC() / "a.ini", "[Opt]\r\n q = \"two words\" \r\nbare\r\n[opt]\r\nlater=1\r\n");
-  Spit(prefix.DriveC() / "u.ini", "\xEF\xBB\xBF[A]\r\nname=" + kHuiYingTongUtf8 + "\r\n");
+  WriteBytes(prefix.DriveC() / "a.ini", "[Opt]\r\n q = \"two words\" \r\nbare\r\n[opt]\r\nlater=1\r\n");
+  WriteBytes(prefix.DriveC() / "u.ini", "\xEF\xBB\xBF[A]\r\nname=" + kHuiYingTongUtf8 + "\r\n");
   TIniFile a("C:\\a.ini");
   EXPECT_EQ(a.ReadString("OPT", "Q", "d"), "two words");
   EXPECT_EQ(a.ReadString("opt", "bare", "d"), "d");  // a line without '=' has no value

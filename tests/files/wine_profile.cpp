@@ -17,18 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void Spit(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
 // The helper takes every argument as hex, so CP936 bytes cross the command line untouched.
 std::string Hex(const std::string& bytes) {
   static const char* digits = "0123456789abcdef";
@@ -85,7 +73,7 @@ public:
     for (const auto& c : ProfileCases()) runs.emplace_back(c.Name, c.Calls);
     runs.emplace_back(kMissingFolderCase, std::vector<ProfileCall>{{"A", "k", "1"}});
     for (const auto& c : ProfileCases()) {
-      if (c.Before) Spit(FileOf(c.Name), *c.Before);
+      if (c.Before) WriteBytes(FileOf(c.Name), *c.Before);
     }
     for (const auto& [name, calls] : runs) {
       if (&name != &runs.front().first) args.push_back("--");
@@ -102,7 +90,7 @@ public:
         if (!line.empty() && line.back() == '\r') line.pop_back();  // the console writes CRLF
         o.results.push_back(line);
       }
-      o.bytes = Slurp(FileOf(name));
+      o.bytes = ReadBytes(FileOf(name));
     }
     if (outcomes_.begin()->second.results.empty()) why_ = "Wine did not run the helper";
   }
@@ -133,11 +121,11 @@ TEST(WineProfile, SameBytesAsWine) {
     EXPECT_EQ(o.results, std::vector<std::string>(c.Calls.size(), "ok"));
 
     TempPrefix prefix;
-    if (c.Before) Spit(prefix.DriveC() / "t.ini", *c.Before);
+    if (c.Before) WriteBytes(prefix.DriveC() / "t.ini", *c.Before);
     TIniFile ini("C:\\t.ini");
     for (const auto& call : c.Calls) ini.WriteString(call.Section, call.Key, call.Value);
 
-    EXPECT_EQ(Slurp(prefix.DriveC() / "t.ini"), o.bytes);
+    EXPECT_EQ(ReadBytes(prefix.DriveC() / "t.ini"), o.bytes);
     EXPECT_EQ(c.After, o.bytes) << "the table is wrong";
   }
 

@@ -35,11 +35,6 @@ bool Spawn(std::vector<std::string> args) {
   return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 // Steps the showcase until `version` is shown.
 void ShowVersion(TMain& window, int version) {
   window.AboutMeClick();
@@ -99,9 +94,9 @@ TEST(Session, WholeRunOnTheDemoEnvironment) {
   ASSERT_EQ(boxes.boxes.size(), 3u);
   for (const Box& box : boxes.boxes) EXPECT_EQ(box.flags, MB_ICONINFORMATION);
   const fs::path ws9 = demo / "drive_c/users/demo/AppData/Roaming/Corel/Graphics9/Workspace";
-  EXPECT_EQ(Slurp(ws9 / "CorelDRAW.ini").rfind("[Options - General]\r\nStartUpAppDisplay=1\r\n", 0), 0u);
+  EXPECT_EQ(ReadBytes(ws9 / "CorelDRAW.ini").rfind("[Options - General]\r\nStartUpAppDisplay=1\r\n", 0), 0u);
   EXPECT_FALSE(fs::exists(ws9 / "FiltMan.ini"));
-  EXPECT_NE(Slurp(demo / "user.reg").find("\"StartUpAppDisplay\"=\"1\""), std::string::npos);
+  EXPECT_NE(ReadBytes(demo / "user.reg").find("\"StartUpAppDisplay\"=\"1\""), std::string::npos);
   const fs::path home = demo / "drive_c/users/demo";
   for (const char* folder : {"Desktop", "AppData/Roaming/Microsoft/Windows/Start Menu",
                              "AppData/Roaming/Microsoft/Windows/Start Menu/Programs",

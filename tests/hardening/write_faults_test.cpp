@@ -22,6 +22,7 @@
 #include "system/registry/atomic_file.h"
 #include "system/registry/hive_edit.h"
 #include "tests/hardening/tree_snapshot.h"
+#include "tests/support/fake_wineserver.h"
 #include "tests/support/recording_view.h"
 #include "tests/support/temp_prefix.h"
 
@@ -32,58 +33,6 @@ namespace {
 const char* const kSix[] = {"CorelDRAW.ini", "FiltMan.ini", "cdrdcks.cfg", "cdrmenu.cfg", "cdrrols.cfg", "cdrsbar.cfg"};
 const std::string kPrefs = "Software\\\\Corel\\\\CorelDRAW\\\\12.0\\\\CorelDRAW\\\\Application Preferences";
 
-// A wineserver for the prefix as far as the program can tell: its lock held by another
-// process. `wine` on PATH is a stand-in that fails, so a write through it is refused.
-class FakeWineserver {
-public:
-  explicit FakeWineserver(const TempPrefix& prefix) {
-    struct stat st;
-    EXPECT_EQ(::stat(prefix.Root().c_str(), &st), 0);
-    char serverDir[64];
-    std::snprintf(serverDir, sizeof serverDir, "server-%llx-%llx", static_cast<unsigned long long>(st.st_dev),
-                  static_cast<unsigned long long>(st.st_ino));
-    fs::create_directories(tmp_.Path() / "wine-test" / serverDir);
-    std::ofstream(prefix.Root() / "wineserver") << "wine-test\n";
-    const fs::path lock = tmp_.Path() / "wine-test" / serverDir / "lock";
-    std::ofstream(lock).put('\0');
-    std::ofstream(tmp_.Path() / "wine") << "#!/bin/sh\nexit 1\n";
-    fs::permissions(tmp_.Path() / "wine", fs::perms::owner_all);
-
-    int ready[2];
-    EXPECT_EQ(pipe(ready), 0);
-    holder_ = fork();
-    if (holder_ == 0) {
-      const int fd = open(lock.c_str(), O_RDWR);
-      struct flock fl {};
-      fl.l_type = F_WRLCK;
-      fl.l_len = 1;
-      fcntl(fd, F_SETLK, &fl);
-      (void)!write(ready[1], "x", 1);
-      pause();
-      _exit(0);
-    }
-    char byte;
-    EXPECT_EQ(read(ready[0], &byte, 1), 1);
-    close(ready[0]);
-    close(ready[1]);
-    oldPath_ = getenv("PATH");
-    if (const char* t = getenv("TMPDIR")) oldTmp_ = t;
-    setenv("PATH", (tmp_.Path().string() + ":" + oldPath_).c_str(), 1);
-    setenv("TMPDIR", tmp_.Path().c_str(), 1);
-  }
-  ~FakeWineserver() {
-    setenv("PATH", oldPath_.c_str(), 1);
-    if (oldTmp_.empty()) unsetenv("TMPDIR");
-    else setenv("TMPDIR", oldTmp_.c_str(), 1);
-    kill(holder_, SIGKILL);
-    waitpid(holder_, nullptr, 0);
-  }
-
-private:
-  TempDir tmp_;
-  pid_t holder_ = -1;
-  std::string oldPath_, oldTmp_;
-};
 
 class WriteFaults : public ::testing::Test {
 protected:
@@ -188,7 +137,7 @@ TEST_F(WriteFaults, RegistryBranchFaultsLeaveTheWholeOldHive) {
          fs::create_directories(prefix.Hive("user.reg") / "sub");
        }, notFound},
       {"hive no longer understood midway", [this, &hive] { prefix.WriteFile("user.reg", hive + "garbage line\n"); }, kFailedStartUp},
-      {"wineserver started midway", [this] { server = std::make_unique<FakeWineserver>(prefix); }, kFailedStartUp},
+      {"wineserver started midway", [this] { server = std::make_unique<FakeWineserver>(prefix, "#!/bin/sh\nexit 1\n"); }, kFailedStartUp},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);

@@ -14,6 +14,7 @@
 #include "system/registry.h"
 #include "system/registry/atomic_file.h"
 #include "system/registry/hive_edit.h"
+#include "tests/support/fake_wineserver.h"
 #include "tests/support/temp_prefix.h"
 
 namespace {
@@ -233,51 +234,11 @@ TEST(RegistryWrite, WithAWineserverRunningTheWriteGoesThroughWine) {
                                      "\n[Software\\\\Wow6432Node\\\\Corel] 0\n\"v\"=\"0\"\n");
   TempDir tools;
   const fs::path argsFile = tools.Path() / "args";
-  {
-    std::ofstream script(tools.Path() / "wine");
-    script << "#!/bin/sh\nprintf '%s\\n' \"$WINEPREFIX\" \"$@\" > '" << argsFile.string() << "'\n";
-  }
-  fs::permissions(tools.Path() / "wine", fs::perms::owner_all);
-
-  // The server's lock, held by another process as a running wineserver holds it.
-  TempDir tmp;
-  struct stat st;
-  ASSERT_EQ(stat(prefix.Root().c_str(), &st), 0);
-  char serverDir[64];
-  std::snprintf(serverDir, sizeof serverDir, "server-%llx-%llx", static_cast<unsigned long long>(st.st_dev),
-                static_cast<unsigned long long>(st.st_ino));
-  fs::create_directories(tmp.Path() / "wine-test" / serverDir);
-  prefix.WriteFile("wineserver", "wine-test");
-  const fs::path lock = tmp.Path() / "wine-test" / serverDir / "lock";
-  std::ofstream(lock).put('\0');
-  int ready[2];
-  ASSERT_EQ(pipe(ready), 0);
-  const pid_t holder = fork();
-  if (holder == 0) {
-    const int fd = open(lock.c_str(), O_RDWR);
-    struct flock fl {};
-    fl.l_type = F_WRLCK;
-    fl.l_len = 1;
-    fcntl(fd, F_SETLK, &fl);
-    (void)!write(ready[1], "x", 1);
-    pause();
-    _exit(0);
-  }
-  char byte;
-  ASSERT_EQ(read(ready[0], &byte, 1), 1);
-
-  const std::string oldPath = getenv("PATH");
-  const char* oldTmp = getenv("TMPDIR");
-  const std::string savedTmp = oldTmp ? oldTmp : "";
-  setenv("PATH", (tools.Path().string() + ":" + oldPath).c_str(), 1);
-  setenv("TMPDIR", tmp.Path().c_str(), 1);
   const std::string before = prefix.ReadFile("system.reg");
-  Write("\\Software\\Corel", A("名"), A("绘影通"), HKEY_LOCAL_MACHINE);
-  setenv("PATH", oldPath.c_str(), 1);
-  if (oldTmp) setenv("TMPDIR", savedTmp.c_str(), 1);
-  else unsetenv("TMPDIR");
-  kill(holder, SIGKILL);
-  waitpid(holder, nullptr, 0);
+  {
+    FakeWineserver server(prefix, "#!/bin/sh\nprintf '%s\\n' \"$WINEPREFIX\" \"$@\" > '" + argsFile.string() + "'\n");
+    Write("\\Software\\Corel", A("名"), A("绘影通"), HKEY_LOCAL_MACHINE);
+  }
 
   EXPECT_EQ(prefix.ReadFile("system.reg"), before);
   std::ifstream in(argsFile);

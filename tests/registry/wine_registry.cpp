@@ -28,13 +28,6 @@ namespace fs = std::filesystem;
 const fs::path kWine64 = "/usr/lib/wine/wine64";
 const fs::path kWineserver = "/usr/lib/wine/wineserver";
 
-std::string ReadAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // Runs a program with WINEPREFIX set, output discarded; its exit status.
 int RunIn(const fs::path& prefix, std::vector<std::string> args) {
   std::vector<std::string> env{"WINEPREFIX=" + prefix.string(), "WINEDEBUG=-all", "LC_ALL=C.UTF-8"};
@@ -90,7 +83,7 @@ protected:
     std::vector<std::string> args{"wine", "reg", "export", key, out.string(), "/y"};
     if (!view.empty()) args.push_back(view);
     if (RunIn(prefix_, args) != 0) return "<reg export failed>";
-    const std::string bytes = ReadAll(out);
+    const std::string bytes = ReadBytes(out);
     std::u16string text;
     for (size_t i = 2; i + 1 < bytes.size(); i += 2)
       text += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8);
@@ -114,8 +107,8 @@ TEST_F(WineRegistry, WhatWineWritesWeRead) {
                           "/t", "REG_DWORD", "/d", "1", "/f", "/reg:32"}),
             0);
   ASSERT_TRUE(WaitForServerExit());
-  EXPECT_TRUE(hive::IsCompletelyUnderstood(ReadAll(prefix_ / "system.reg")));
-  EXPECT_TRUE(hive::IsCompletelyUnderstood(ReadAll(prefix_ / "user.reg")));
+  EXPECT_TRUE(hive::IsCompletelyUnderstood(ReadBytes(prefix_ / "system.reg")));
+  EXPECT_TRUE(hive::IsCompletelyUnderstood(ReadBytes(prefix_ / "user.reg")));
 
   TRegistry reg;
   reg.RootKey(HKEY_LOCAL_MACHINE);
@@ -132,7 +125,7 @@ TEST_F(WineRegistry, WhatWineWritesWeRead) {
 }
 
 TEST_F(WineRegistry, WhatWeWriteWineReadsAndItsOtherKeysKeepTheirBytes) {
-  const std::string before = ReadAll(prefix_ / "user.reg");
+  const std::string before = ReadBytes(prefix_ / "user.reg");
   {
     TRegistry reg;
     reg.RootKey(HKEY_CURRENT_USER);
@@ -140,7 +133,7 @@ TEST_F(WineRegistry, WhatWeWriteWineReadsAndItsOtherKeysKeepTheirBytes) {
     reg.WriteString("StartUpAppDisplay", "1");
     reg.WriteString(A("名"), A("绘影通 \"q\" C:\\x ā0 āg"));
   }
-  const std::string after = ReadAll(prefix_ / "user.reg");
+  const std::string after = ReadBytes(prefix_ / "user.reg");
   ASSERT_TRUE(hive::IsCompletelyUnderstood(after));
   // Everything but the one new block is Wine's bytes, unchanged.
   const size_t start = after.find("[Software\\\\Corel\\\\CorelDRAW\\\\12.0");

@@ -19,13 +19,6 @@ namespace {
 
 const char* const kSix[] = {"CorelDRAW.ini", "FiltMan.ini", "cdrdcks.cfg", "cdrmenu.cfg", "cdrrols.cfg", "cdrsbar.cfg"};
 
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 const std::string kPrefs = "Software\\\\Corel\\\\CorelDRAW\\\\12.0\\\\CorelDRAW\\\\Application Preferences";
 
 class Repair : public ::testing::Test {
@@ -112,8 +105,8 @@ TEST_F(Repair, ProfileBranchDeletesSixFilesAndWritesFreshIni) {
       EXPECT_FALSE(fs::exists(ws / f)) << f;
     }
   }
-  EXPECT_EQ(Slurp(ws / "keep.txt"), "mine");
-  EXPECT_EQ(Slurp(ws / "CorelDRAW.ini"),
+  EXPECT_EQ(ReadBytes(ws / "keep.txt"), "mine");
+  EXPECT_EQ(ReadBytes(ws / "CorelDRAW.ini"),
             "[Options - General]\r\nStartUpAppDisplay=1\r\n[Options - Advanced]\r\nMakeBackupOnSave=0\r\n"
             "[Bitmap Tile Manager]\r\nTileMgrPrimeDisk=" + disks.PrimaryDisk + "\r\nTileMgrSecDisk=" +
                 disks.SecondaryDisk + "\r\n");
@@ -137,7 +130,7 @@ TEST_F(Repair, WorkspaceWithTrailingBackslash) {
   Versions[9].Workspace = "C:\\ws\\";
   Run();
   EXPECT_FALSE(fs::exists(ws / "FiltMan.ini"));
-  EXPECT_EQ(Slurp(ws / "CorelDRAW.ini").substr(0, 21), "[Options - General]\r\n");
+  EXPECT_EQ(ReadBytes(ws / "CorelDRAW.ini").substr(0, 21), "[Options - General]\r\n");
   EXPECT_EQ(boxes.boxes.size(), 1u);
 }
 

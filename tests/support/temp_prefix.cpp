@@ -61,17 +61,21 @@ void TempPrefix::Append(const std::string& file, const std::string& blocks) {
   if (!blocks.empty() && blocks.back() != '\n') out << "\n";
 }
 
-void TempPrefix::WriteFile(const std::string& file, const std::string& bytes) {
-  std::ofstream out(root_ / file, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-std::string TempPrefix::ReadFile(const std::string& file) const {
-  std::ifstream in(root_ / file, std::ios::binary);
+std::string ReadBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
 }
+
+void WriteBytes(const fs::path& file, const std::string& bytes) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+void TempPrefix::WriteFile(const std::string& file, const std::string& bytes) { WriteBytes(root_ / file, bytes); }
+
+std::string TempPrefix::ReadFile(const std::string& file) const { return ReadBytes(root_ / file); }
 
 void TempPrefix::MapDrive(char letter, const fs::path& target, bool makeFolder) {
   fs::path link = root_ / "dosdevices" / (std::string(1, letter) + ":");

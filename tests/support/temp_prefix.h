@@ -40,6 +40,10 @@ private:
   bool hadPrefix_ = false;
 };
 
+// A file's bytes, empty when it cannot be read; and a file written with exactly these bytes.
+std::string ReadBytes(const std::filesystem::path& file);
+void WriteBytes(const std::filesystem::path& file, const std::string& bytes);
+
 // A temporary folder removed with its contents when the object dies.
 class TempDir {
 public:
