@@ -1,16 +1,8 @@
 #include "system/registry/backend.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <map>
-#include <mutex>
-
-#include <fstream>
 #include <functional>
-#include <sstream>
 
 #include "system/prefix.h"
 #include "system/registry/atomic_file.h"
@@ -34,63 +26,19 @@ bool CanWrite(const std::filesystem::path& file) {
   return access(file.c_str(), W_OK) == 0 && access(file.parent_path().c_str(), W_OK) == 0;
 }
 
-// The file as one read into a buffer of its size.
-bool ReadWhole(const std::filesystem::path& file, std::string& bytes, struct stat& st) {
-  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  if (ok) {
-    bytes.resize(static_cast<size_t>(st.st_size));
-    size_t done = 0;
-    while (ok && done < bytes.size()) {
-      const ssize_t n = read(fd, bytes.data() + done, bytes.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) ok = false;
-      else done += static_cast<size_t>(n);
-    }
-  }
-  close(fd);
-  return ok;
-}
-
-// The hive this process wrote last, as it stands on disk: already known to be understood, so
-// the next write of the same repair need not check every line of it again.
-struct FileIdentity {
-  dev_t dev = 0;
-  ino_t ino = 0;
-  off_t size = -1;
-  timespec mtime{};
-  bool operator==(const FileIdentity& o) const {
-    return dev == o.dev && ino == o.ino && size == o.size && mtime.tv_sec == o.mtime.tv_sec &&
-           mtime.tv_nsec == o.mtime.tv_nsec;
-  }
-};
-FileIdentity IdentityOf(const struct stat& st) { return {st.st_dev, st.st_ino, st.st_size, st.st_mtim}; }
-std::mutex writtenMutex;
-std::map<std::filesystem::path, FileIdentity> written;
-
-// Re-reads the hive, lets `edit` change its text and puts the result in place. The edit may
-// decline (nothing to change). Refused when any line is not understood.
+// Lets `edit` change the hive's current text and puts the result in place. The edit may
+// decline (nothing to change). Refused when any line of the hive is not understood. The text
+// written is indexed at once for the look-ups that follow.
 bool EditHive(const std::filesystem::path& file,
               const std::function<std::optional<std::string>(const hive::HiveIndex&)>& edit) {
-  std::string bytes;
-  struct stat st;
-  if (!ReadWhole(file, bytes, st)) return false;
-  bool known;
-  {
-    std::lock_guard lock(writtenMutex);
-    auto it = written.find(file);
-    known = it != written.end() && it->second == IdentityOf(st);
-  }
-  if (!known && !hive::IsCompletelyUnderstood(bytes)) return false;
-  const auto index = hive::HiveIndex::FromBytes(std::move(bytes));
-  if (!index) return false;
-  const std::optional<std::string> changed = edit(*index);
+  const auto index = hive::LoadHive(file);
+  if (!index || !index->Understood()) return false;
+  std::optional<std::string> changed = edit(*index);
   if (!changed) return true;
   if (!hive::ReplaceFileAtomically(file, *changed)) return false;
-  std::lock_guard lock(writtenMutex);
-  if (stat(file.c_str(), &st) == 0) written[file] = IdentityOf(st);
-  else written.erase(file);
+  const auto fresh = hive::HiveIndex::FromBytes(std::move(*changed));
+  if (fresh) fresh->MarkUnderstood();
+  hive::StoreHive(file, fresh);
   return true;
 }
 

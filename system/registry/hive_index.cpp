@@ -12,6 +12,7 @@
 #include <mutex>
 #include <numeric>
 
+#include "system/registry/hive_edit.h"
 #include "system/registry/hive_text.h"
 
 namespace hive {
@@ -239,19 +240,38 @@ std::optional<ValueData> HiveIndex::FindValue(const Found& key, std::u32string_v
   return result;
 }
 
-std::shared_ptr<const HiveIndex> LoadHive(const std::filesystem::path& file) {
-  struct Entry {
-    dev_t dev;
-    ino_t ino;
-    off_t size;
-    timespec mtime;
-    std::shared_ptr<const HiveIndex> index;
-  };
-  static std::mutex mutex;
-  static std::map<std::filesystem::path, Entry> cache;
+bool HiveIndex::Understood() const {
+  if (understood_ < 0) understood_ = IsCompletelyUnderstood(Text()) ? 1 : 0;
+  return understood_ == 1;
+}
 
+namespace {
+
+struct CacheEntry {
+  dev_t dev;
+  ino_t ino;
+  off_t size;
+  timespec mtime;
+  std::shared_ptr<const HiveIndex> index;
+};
+std::mutex cacheMutex;
+std::map<std::filesystem::path, CacheEntry> cache;
+
+}  // namespace
+
+void StoreHive(const std::filesystem::path& file, std::shared_ptr<const HiveIndex> index) {
   struct stat st;
-  std::lock_guard lock(mutex);
+  std::lock_guard lock(cacheMutex);
+  if (!index || stat(file.c_str(), &st) != 0) {
+    cache.erase(file);
+    return;
+  }
+  cache[file] = CacheEntry{st.st_dev, st.st_ino, st.st_size, st.st_mtim, std::move(index)};
+}
+
+std::shared_ptr<const HiveIndex> LoadHive(const std::filesystem::path& file) {
+  struct stat st;
+  std::lock_guard lock(cacheMutex);
   if (stat(file.c_str(), &st) != 0) {
     cache.erase(file);
     return nullptr;
@@ -266,7 +286,7 @@ std::shared_ptr<const HiveIndex> LoadHive(const std::filesystem::path& file) {
     cache.erase(file);
     return nullptr;
   }
-  cache[file] = Entry{st.st_dev, st.st_ino, st.st_size, st.st_mtim, index};
+  cache[file] = CacheEntry{st.st_dev, st.st_ino, st.st_size, st.st_mtim, index};
   return index;
 }
 

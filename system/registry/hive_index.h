@@ -48,6 +48,11 @@ public:
   size_t OffsetOf(size_t pos) const;
   // Whether the key line at pos marks a link key (`#link` among its leading lines).
   bool IsLink(size_t pos) const;
+  // True when every line of the hive is understood, so that it may be written back; checked
+  // once per index. An index made from text this process wrote can be marked so.
+  bool Understood() const;
+  void MarkUnderstood() const { understood_ = 1; }
+
   // The value of the key found, by folded name; the last definition wins, as Wine loads it.
   std::optional<ValueData> FindValue(const Found& key, std::u32string_view foldedName) const;
 
@@ -68,9 +73,13 @@ private:
   std::vector<uint32_t> order_;    // file indexes in tree order; empty when the file is sorted
   bool win64_ = false;
   std::u16string rootPath_;
+  mutable int understood_ = -1;  // not yet checked
 };
 
 // The hive through a process-wide cache that reloads it when the file changed on disk.
 std::shared_ptr<const HiveIndex> LoadHive(const std::filesystem::path& file);
+// Puts the index of text just written as `file` into that cache, so that the next look-up
+// need not read the file again.
+void StoreHive(const std::filesystem::path& file, std::shared_ptr<const HiveIndex> index);
 
 }  // namespace hive
