@@ -1,5 +1,6 @@
 #include "system/registry/backend.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <functional>
@@ -21,10 +22,14 @@ std::optional<hive::KeyPlace> Place(const std::filesystem::path& prefix, HKEY ro
   return hive::Locate(prefix, root, hive::SplitKeyPath(hive::ToUtf16(path)), (access & KEY_WOW64_64KEY) != 0);
 }
 
-// Both the file and its folder: the file is replaced by a rename.
-bool CanWrite(const std::filesystem::path& file) {
-  return access(file.c_str(), W_OK) == 0 && access(file.parent_path().c_str(), W_OK) == 0;
+// Both the file and its folder: the file is replaced by a rename. As for profile files, one
+// without any write bit is read-only, even to root.
+bool Writable(const std::filesystem::path& p) {
+  struct stat st;
+  return ::stat(p.c_str(), &st) == 0 && (st.st_mode & 0222) != 0 && access(p.c_str(), W_OK) == 0;
 }
+
+bool CanWrite(const std::filesystem::path& file) { return Writable(file) && Writable(file.parent_path()); }
 
 // Lets `edit` change the hive's current text and puts the result in place. The edit may
 // decline (nothing to change). Refused when any line of the hive is not understood. The text

@@ -178,7 +178,6 @@ TEST(RegistryWrite, RefusalsRaiseTheMessageAndLeaveTheHiveAlone) {
 }
 
 TEST(RegistryWrite, ReadOnlyHiveOrFolderRefusesWriteAccessButNotReading) {
-  if (geteuid() == 0) GTEST_SKIP() << "root may write read-only files";
   TempPrefix prefix;
   prefix.WriteFile("user.reg", kUserHive);
   for (const fs::path& target : {prefix.Hive("user.reg"), prefix.Root()}) {
