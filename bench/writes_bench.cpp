@@ -21,9 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kWorkspaceFiles[] = {"CorelDRAW.ini", "FiltMan.ini", "cdrdcks.cfg",
-                                       "cdrmenu.cfg",   "cdrrols.cfg", "cdrsbar.cfg"};
-
 class NoWindow : public MainView {
 public:
   void SetWindowCaption(const AnsiString&) override {}
@@ -93,7 +90,7 @@ int main(int argc, char** argv) {
   for (int i = 0; i < runs; ++i) {
     // Each run starts from the hive and the workspace as CorelDRAW left them (not timed).
     WriteAll(prefix / "user.reg", pristine);
-    for (const char* f : kWorkspaceFiles) WriteAll(workspace / f, "; CorelDRAW 9 workspace file\r\n");
+    for (const char* f : WorkspaceFiles) WriteAll(workspace / f, "; CorelDRAW 9 workspace file\r\n");
 
     const double r = RepairStep3(12);
     const double p = RepairStep3(9);

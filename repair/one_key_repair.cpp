@@ -11,10 +11,10 @@
 #include "system/inifiles.h"
 #include "system/registry.h"
 
-namespace {
-
-const char* const kWorkspaceFiles[] = {"CorelDRAW.ini", "FiltMan.ini", "cdrdcks.cfg",
+const char* const WorkspaceFiles[6] = {"CorelDRAW.ini", "FiltMan.ini", "cdrdcks.cfg",
                                        "cdrmenu.cfg",   "cdrrols.cfg", "cdrsbar.cfg"};
+
+namespace {
 
 const AnsiString kCR = "\r";
 const AnsiString kRule(74, '-');
@@ -109,7 +109,7 @@ void OneKeyRepairClick(MainView& view, const std::function<void()>& pause) {
   view.SetStatusText(A("1、正在查找 CorelDRAW ") + v.Name + A(" 软件工作空间文件 ..."));
   view.Refresh();
   if (DirectoryExists(v.Workspace))
-    for (const char* file : kWorkspaceFiles) DeleteFile(v.Workspace + "\\" + file);
+    for (const char* file : WorkspaceFiles) DeleteFile(v.Workspace + "\\" + file);
   pause();
 
   view.SetStatusText(A("2、正在计算电脑的磁盘大小用来作交换磁盘 ..."));

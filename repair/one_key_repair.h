@@ -8,6 +8,9 @@
 #include "catalogue/main_view.h"
 #include "system/codepage.h"
 
+// The six workspace files the repair deletes, in this order.
+extern const char* const WorkspaceFiles[6];
+
 // The busy pause between the repair's steps: a countdown of `steps` on the calling thread that
 // no optimiser removes. The real pause counts 500,000,001 steps; returns the steps counted.
 uint64_t RepairPause(uint64_t steps = 500000001);

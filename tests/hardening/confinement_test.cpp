@@ -12,17 +12,16 @@
 #include "repair/one_key_repair.h"
 #include "tests/hardening/tree_snapshot.h"
 #include "tests/support/recording_view.h"
+#include "tests/support/repair_state.h"
 #include "tests/support/temp_prefix.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kSix[] = {"CorelDRAW.ini", "FiltMan.ini", "cdrdcks.cfg", "cdrmenu.cfg", "cdrrols.cfg", "cdrsbar.cfg"};
-
 void FillWorkspace(const fs::path& folder) {
   fs::create_directories(folder);
-  for (const char* f : kSix) std::ofstream(folder / f) << "old";
+  for (const char* f : WorkspaceFiles) std::ofstream(folder / f) << "old";
   std::ofstream(folder / "keep.txt") << "mine";
 }
 
@@ -31,8 +30,7 @@ enum class Outcome { Repaired, NotFound, Refused };
 // Runs the repair of version 9 as the window's handler guard would: an error becomes the
 // standard error box.
 Outcome RepairWorkspace(const AnsiString& workspace) {
-  InitialiseCatalogue();
-  InstalledCount = 1;
+  ResetRepairState();
   CurrentVersion = 9;
   Versions[9].Installed = "Yes";
   Versions[9].Workspace = workspace;
@@ -50,8 +48,6 @@ Outcome RepairWorkspace(const AnsiString& workspace) {
 }
 
 TEST(Confinement, RepairDeletesOnlyTheSixFilesOfTheNamedFolder) {
-  ProgramTitle = ProgramTitleText();
-  ProgramVersion = ProgramVersionText();
   TempPrefix prefix;
   TempDir outside;  // no drive maps it
   const fs::path c = prefix.DriveC();
@@ -100,7 +96,7 @@ TEST(Confinement, RepairDeletesOnlyTheSixFilesOfTheNamedFolder) {
     std::set<std::string> mayGo, mayChange;
     if (!row.folder.empty()) {
       const fs::path rel = fs::path("drive_c") / row.folder;
-      for (const char* f : kSix) mayGo.insert((rel / f).string());
+      for (const char* f : WorkspaceFiles) mayGo.insert((rel / f).string());
       mayChange.insert((rel / "CorelDRAW.ini").string());
     }
     for (const auto& [path, what] : before) {
@@ -115,7 +111,7 @@ TEST(Confinement, RepairDeletesOnlyTheSixFilesOfTheNamedFolder) {
       }
     }
     if (row.outcome == Outcome::Repaired) {
-      for (const char* f : kSix) EXPECT_EQ(fs::exists(c / row.folder / f), std::string(f) == "CorelDRAW.ini") << f;
+      for (const char* f : WorkspaceFiles) EXPECT_EQ(fs::exists(c / row.folder / f), std::string(f) == "CorelDRAW.ini") << f;
     }
 
     // Put back what the row deleted for the next one.

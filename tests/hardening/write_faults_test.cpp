@@ -24,26 +24,21 @@
 #include "tests/hardening/tree_snapshot.h"
 #include "tests/support/fake_wineserver.h"
 #include "tests/support/recording_view.h"
+#include "tests/support/repair_state.h"
 #include "tests/support/temp_prefix.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kSix[] = {"CorelDRAW.ini", "FiltMan.ini", "cdrdcks.cfg", "cdrmenu.cfg", "cdrrols.cfg", "cdrsbar.cfg"};
-const std::string kPrefs = "Software\\\\Corel\\\\CorelDRAW\\\\12.0\\\\CorelDRAW\\\\Application Preferences";
-
 
 class WriteFaults : public ::testing::Test {
 protected:
   void SetUp() override {
-    ProgramTitle = ProgramTitleText();
-    ProgramVersion = ProgramVersionText();
-    InitialiseCatalogue();
-    InstalledCount = 1;
+    ResetRepairState();
     ws = prefix.DriveC() / "WS";
     fs::create_directories(ws);
-    for (const char* f : kSix) std::ofstream(ws / f) << "old " << f;
+    for (const char* f : WorkspaceFiles) std::ofstream(ws / f) << "old " << f;
   }
   void TearDown() override {
     SetReplaceHookForTesting(nullptr);
@@ -69,7 +64,7 @@ protected:
   }
   // Every workspace file is gone, its old bytes, or the complete new CorelDRAW.ini.
   void ExpectWholeFiles() {
-    for (const char* f : kSix) {
+    for (const char* f : WorkspaceFiles) {
       std::ifstream in(ws / f, std::ios::binary);
       if (!in) continue;
       const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -11,23 +11,17 @@
 #include "repair/swap_disks.h"
 #include "system/registry.h"
 #include "tests/support/recording_view.h"
+#include "tests/support/repair_state.h"
 #include "tests/support/temp_prefix.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kSix[] = {"CorelDRAW.ini", "FiltMan.ini", "cdrdcks.cfg", "cdrmenu.cfg", "cdrrols.cfg", "cdrsbar.cfg"};
-
-const std::string kPrefs = "Software\\\\Corel\\\\CorelDRAW\\\\12.0\\\\CorelDRAW\\\\Application Preferences";
-
 class Repair : public ::testing::Test {
 protected:
   void SetUp() override {
-    ProgramTitle = ProgramTitleText();
-    ProgramVersion = ProgramVersionText();
-    InitialiseCatalogue();
-    InstalledCount = 1;
+    ResetRepairState();
   }
   // Puts version n on screen as installed, with its workspace at C:\WS (a real folder).
   fs::path Show(int n, bool makeWorkspace = true) {
@@ -37,7 +31,7 @@ protected:
     fs::path ws = prefix.DriveC() / "WS";
     if (makeWorkspace) {
       fs::create_directories(ws);
-      for (const char* f : kSix) std::ofstream(ws / f) << "old";
+      for (const char* f : WorkspaceFiles) std::ofstream(ws / f) << "old";
       std::ofstream(ws / "keep.txt") << "mine";
     }
     return ws;
@@ -100,7 +94,7 @@ TEST_F(Repair, ProfileBranchDeletesSixFilesAndWritesFreshIni) {
   const fs::path ws = Show(9);
   const SwapDisks disks = ChooseSwapDisks();
   Run();
-  for (const char* f : kSix) {
+  for (const char* f : WorkspaceFiles) {
     if (std::string(f) != "CorelDRAW.ini") {
       EXPECT_FALSE(fs::exists(ws / f)) << f;
     }
