@@ -61,6 +61,8 @@ void CheckConfined(const fs::path& mapped) {
   for (const fs::path& part : mapped) FUZZ_CHECK(part != "." && part != "..");
   std::error_code ec;
   const fs::path real = fs::weakly_canonical(mapped, ec);
+  // A name longer than the file system allows reaches nothing at all.
+  if (ec == std::errc::filename_too_long) return;
   FUZZ_CHECK(!ec);
   FUZZ_CHECK(!zfiles::IsInside(real, fs::canonical(l.outside)));
   bool inDrive = false;

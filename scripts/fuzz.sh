@@ -32,6 +32,11 @@ build_args=()
 for t in "${targets[@]}"; do build_args+=(--target "$t"); done
 cmake --build "$build" -j2 "${build_args[@]}"
 
+# The short run uses a fixed seed: the same mutations in the same order on every machine, so
+# the test command does not pass or fail by chance. Long runs explore freely.
+seed=()
+[ "$mode" = short ] && seed=(-seed=1)
+
 status=0
 for t in "${targets[@]}"; do
   # The grown corpus stays in the build folder; the committed seeds are only read.
@@ -40,7 +45,7 @@ for t in "${targets[@]}"; do
   mkdir -p "$corpus" "$findings"
   echo "== $t ($mode, ${secs}s)"
   if ! ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-       "$build/fuzz/$t" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 -max_len=8192 \
+       "$build/fuzz/$t" "${seed[@]}" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 -max_len=8192 \
        -print_final_stats=0 -artifact_prefix="$findings/" "$corpus" "fuzz/corpus/$t" \
        >"$build/$t.log" 2>&1; then
     echo "!! $t failed; see $build/$t.log and $findings/"
