@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "app/assets.h"
+#include "app/fonts.h"
 
 namespace BannerMovie {
 namespace {
@@ -26,13 +27,7 @@ double Progress(int frame, int from, int to) {
 // end, so frame FrameCount - 1 runs smoothly into frame 0.
 double Presence(int frame) { return Progress(frame, 0, 10) * (1 - Progress(frame, 112, 128)); }
 
-QFont BannerFont(int pixelSize, bool bold) {
-  QFont font;
-  font.setFamilies({QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("AR PL UMing CN")});
-  font.setPixelSize(pixelSize);
-  font.setBold(bold);
-  return font;
-}
+QFont BannerFont(int pixelSize, bool bold) { return WindowFont(FontFace::MsSansSerif, pixelSize, bold); }
 
 const QImage& Icon() {
   static const QImage image = Assets::ProgramIcon().pixmap(QSize(64, 64)).toImage();

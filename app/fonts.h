@@ -1,5 +1,6 @@
-// The window's fonts. The layout names Windows faces; each maps to an installed face that can
-// show Chinese text, at the character height in pixels the layout gives.
+// The window's fonts. The layout names Windows faces; each maps to a face that can show Chinese
+// text (the program's own cut of an installed face, then the installed face itself), at the
+// character height in pixels the layout gives.
 #pragma once
 
 #include <QFont>
@@ -9,6 +10,10 @@ enum class FontFace {
   MsSansSerif,  // "MS Sans Serif": the window and its buttons
   Tahoma,       // "Tahoma": the popup's items
 };
+
+// The family of the program's own cut of the face, made for its texts; empty when the build
+// carries none.
+const QString& OwnFaceFamily(FontFace face);
 
 // `height` is the character height (em height) in pixels.
 QFont WindowFont(FontFace face, int height, bool bold = false, bool italic = false);
