@@ -5,7 +5,7 @@ the program's texts, under a family name of its own.
     make_face.py SOURCE INDEX FAMILY OUTPUT TEXT_FILE...
 
 SOURCE is a TrueType file or collection and INDEX the face in it. The characters kept are
-printable ASCII and every character from U+00A0 on that occurs in the TEXT_FILEs (the program's
+printable ASCII, Latin-1 and every character that occurs in the TEXT_FILEs (the program's
 sources, read as UTF-8), written out or as a universal character name. The face keeps its
 outlines, metrics, layout tables and its copyright and licence records; only the family, full
 and PostScript names change. The output does not depend on the time it was made.
@@ -20,7 +20,9 @@ from fontTools.ttLib import TTFont
 
 
 def characters(paths):
-    kept = set(range(0x20, 0x7F))
+    # Printable ASCII and Latin-1 in full: with them the face counts as one for Latin text, which
+    # lets one loaded face serve the Latin and the Chinese runs of a line alike.
+    kept = set(range(0x20, 0x7F)) | set(range(0xA0, 0x100))
     for path in paths:
         with open(path, encoding="utf-8") as file:
             text = file.read()
