@@ -47,15 +47,10 @@ void CheckRange(const char* what, int value, int low, int high) {
                             std::to_string(low) + ".." + std::to_string(high));
 }
 
-constexpr std::array<int, 8> kIconSizes = {128, 96, 72, 64, 48, 32, 24, 16};
-
-const std::array<QImage, 8>& IconImages() {
-  static const std::array<QImage, 8> images = [] {
-    std::array<QImage, 8> all;
-    for (size_t i = 0; i < kIconSizes.size(); ++i)
-      all[i] = Png(("program_icon_" + std::to_string(kIconSizes[i]) + ".png").c_str(),
-                   QImage::Format_ARGB32_Premultiplied);
-    return all;
+const std::vector<QImage>& IconImages() {
+  static const std::vector<QImage> images = [] {
+    const QByteArrayView bytes = FileBytes("program_icon.ico");
+    return DecodeIcon(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<size_t>(bytes.size()));
   }();
   return images;
 }

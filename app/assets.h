@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <stdexcept>
+#include <vector>
 
 class AssetError : public std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -32,5 +33,8 @@ QImage ButtonGlyphStripRetry();  // 36 × 18
 
 // Decodes a JPEG with libjpeg into a 24-bit image; raises AssetError when it does not decode.
 QImage DecodeJpeg(const unsigned char* data, size_t size);
+// Decodes an icon file of 32-bit images into its images, in the file's order; raises
+// AssetError when it does not decode.
+std::vector<QImage> DecodeIcon(const unsigned char* data, size_t size);
 
 }  // namespace Assets

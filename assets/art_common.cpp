@@ -163,4 +163,65 @@ QByteArray EncodePng(const QImage& image) {
   return bytes;
 }
 
+namespace {
+
+void Put16(QByteArray& out, uint16_t v) { out.append(char(v & 0xFF)).append(char(v >> 8)); }
+void Put32(QByteArray& out, uint32_t v) {
+  Put16(out, uint16_t(v & 0xFFFF));
+  Put16(out, uint16_t(v >> 16));
+}
+
+// The bitmap of one icon image: header, colour rows and mask rows, both bottom-up.
+QByteArray IconBitmap(const QImage& image) {
+  const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+  const int w = argb.width(), h = argb.height();
+  const int maskRow = (w + 31) / 32 * 4;
+  QByteArray out;
+  Put32(out, 40);
+  Put32(out, uint32_t(w));
+  Put32(out, uint32_t(2 * h));
+  Put16(out, 1);   // planes
+  Put16(out, 32);  // bits per pixel
+  Put32(out, 0);   // no compression
+  Put32(out, uint32_t((w * 4 + maskRow) * h));
+  for (int i = 0; i < 4; ++i) Put32(out, 0);
+  for (int y = h - 1; y >= 0; --y) {
+    const auto* row = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+    for (int x = 0; x < w; ++x)
+      out.append(char(qBlue(row[x]))).append(char(qGreen(row[x]))).append(char(qRed(row[x]))).append(char(qAlpha(row[x])));
+  }
+  for (int y = h - 1; y >= 0; --y) {
+    const auto* row = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+    QByteArray bits(maskRow, '\0');
+    for (int x = 0; x < w; ++x)
+      if (qAlpha(row[x]) == 0) bits[x / 8] = char(bits[x / 8] | (0x80 >> (x % 8)));
+    out.append(bits);
+  }
+  return out;
+}
+
+}  // namespace
+
+QByteArray EncodeIcon(const QList<QImage>& images) {
+  QByteArray out;
+  Put16(out, 0);
+  Put16(out, 1);  // an icon, not a cursor
+  Put16(out, uint16_t(images.size()));
+  QList<QByteArray> bitmaps;
+  for (const QImage& image : images) bitmaps.append(IconBitmap(image));
+  uint32_t offset = uint32_t(6 + 16 * images.size());
+  for (qsizetype i = 0; i < images.size(); ++i) {
+    const int side = images[i].width();
+    out.append(char(side >= 256 ? 0 : side)).append(char(side >= 256 ? 0 : side));
+    out.append(char(0)).append(char(0));  // no palette, reserved
+    Put16(out, 1);
+    Put16(out, 32);
+    Put32(out, uint32_t(bitmaps[i].size()));
+    Put32(out, offset);
+    offset += uint32_t(bitmaps[i].size());
+  }
+  for (const QByteArray& bitmap : bitmaps) out.append(bitmap);
+  return out;
+}
+
 }  // namespace art

@@ -55,5 +55,8 @@ QImage ToPalette16(const QImage& art, bool maskIndex);
 
 QByteArray EncodeJpeg(const QImage& image, int quality);
 QByteArray EncodePng(const QImage& image);
+// An icon file of 32-bit images with alpha (straight, BGRA, bottom-up) and their AND masks,
+// in the order given; each image is square and at most 256 pixels.
+QByteArray EncodeIcon(const QList<QImage>& images);
 
 }  // namespace art

@@ -42,8 +42,9 @@ int main(int argc, char** argv) {
   // Logos sit on the window's light background strip.
   constexpr QRgb kStrip = 0xFFECE9F0;
 
-  for (int size : {128, 96, 72, 64, 48, 32, 24, 16})
-    WritePng(qPrintable(QStringLiteral("program_icon_%1.png").arg(size)), art::ProgramIcon(size));
+  QList<QImage> icon;
+  for (int size : {128, 96, 72, 64, 48, 32, 24, 16}) icon.append(art::ProgramIcon(size));
+  Write("program_icon.ico", art::EncodeIcon(icon));
   WriteJpeg("welcome.jpg", art::WelcomeBanner(), 92);
   for (int version = 3; version <= 13; ++version)
     WriteJpeg(qPrintable(QStringLiteral("splash_%1.jpg").arg(version, 2, 10, QLatin1Char('0'))),

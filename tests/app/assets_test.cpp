@@ -85,6 +85,35 @@ TEST(Assets, DamagedJpegRaisesAssetError) {
   for (const Case& c : cases) EXPECT_THROW(Assets::DecodeJpeg(c.data, c.size), AssetError) << c.what;
 }
 
+TEST(Assets, DamagedIconRaisesAssetError) {
+  const Assets::EmbeddedFile icon = Assets::FindEmbeddedFile("program_icon.ico");
+  ASSERT_NE(icon.data, nullptr);
+  const std::vector<QImage> images = Assets::DecodeIcon(icon.data, icon.size);
+  ASSERT_EQ(images.size(), 8u);
+  EXPECT_EQ(images.front().size(), QSize(128, 128));
+  EXPECT_EQ(images.back().size(), QSize(16, 16));
+
+  std::vector<unsigned char> badOffset(icon.data, icon.data + icon.size);
+  badOffset[6 + 12 + 3] = 0x7F;  // the first image far beyond the end
+  std::vector<unsigned char> badDepth(icon.data, icon.data + icon.size);
+  badDepth[icon.data[18] + 14] = 8;  // the first image's header says 8 bits per pixel
+  const Assets::EmbeddedFile png = Assets::FindEmbeddedFile("menu_1.png");
+  struct Case {
+    const char* what;
+    const unsigned char* data;
+    size_t size;
+  } cases[] = {
+      {"nothing", icon.data, 0},
+      {"directory only", icon.data, 6},
+      {"cut in the directory", icon.data, 6 + 16 * 3},
+      {"cut in the last image", icon.data, icon.size - 100},
+      {"a PNG", png.data, png.size},
+      {"image outside the file", badOffset.data(), badOffset.size()},
+      {"not 32 bits", badDepth.data(), badDepth.size()},
+  };
+  for (const Case& c : cases) EXPECT_THROW(Assets::DecodeIcon(c.data, c.size), AssetError) << c.what;
+}
+
 TEST(Assets, LogoListSharesItsArtworkAndMasksEachEntry) {
   const QImage placeholder = Argb(Assets::PlaceholderLogo());
   EXPECT_EQ(Argb(Assets::LogoListEntry(0)), Argb(Assets::MakerLogo()));
