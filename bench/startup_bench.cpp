@@ -30,6 +30,8 @@ struct Sample {
 Sample Measure(Display* display, const std::vector<std::string>& argv, const std::vector<std::string>& env,
                bool memory = true) {
   Sample s;
+  // Let the X server finish with the previous client, so that no start pays for its teardown.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
   const Window root = DefaultRootWindow(display);
   XSelectInput(display, root, SubstructureNotifyMask);
   XSync(display, True);  // drop anything left over from the previous run
