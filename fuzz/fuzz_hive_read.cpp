@@ -62,6 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(index);
   ReadEverything(*index);
   const bool understood = hive::IsCompletelyUnderstood(bytes);
+  // The check reads strings without building them; it stops where the parser stops.
+  const char* stop = nullptr;
+  hive::UnescapeString(bytes.data(), bytes.data() + bytes.size(), &stop);
+  FUZZ_CHECK(hive::SkipEscapedString(bytes.data(), bytes.data() + bytes.size()) == stop);
 
   // The same bytes as both hives of a prefix, read and written through the registry accessor.
   const auto& prefix = fuzz::Prefix();

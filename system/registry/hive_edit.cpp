@@ -115,9 +115,8 @@ bool IsCompletelyUnderstood(std::string_view text) {
       if (q != next) return false;
       inKey = true;
     } else if (line[0] == '"' || line[0] == '@') {
-      ValueLine value;
       const char* data;
-      if (!inKey || !ReadValueName(p, end, value, &data) || !CheckValueData(data, end, &next))
+      if (!inKey || !CheckValueName(p, end, &data) || !CheckValueData(data, end, &next))
         return false;
     } else {
       return false;

@@ -182,6 +182,16 @@ std::u16string UnescapeString(const char* p, const char* end, const char** stop)
   return out;
 }
 
+const char* SkipEscapedString(const char* p, const char* end) {
+  for (;;) {
+    // Any byte but these three stands for itself or belongs to a UTF-8 sequence, and a UTF-8
+    // sequence never takes in one of them; only an escape needs the decoder.
+    while (p < end && *p != '"' && *p != '\n' && *p != '\\') ++p;
+    if (p >= end || *p != '\\') return p;
+    DecodeChar(p, end);
+  }
+}
+
 std::string EscapeString(std::u16string_view text, bool keyPath) {
   static const char kHex[] = "0123456789abcdef";
   std::string out;

@@ -37,6 +37,8 @@ std::u32string FoldForCompare(std::u16string_view text, bool isPath);
 // The characters between the quotes of a hive string, decoded. Stops at an unescaped '"' or
 // a line end; `stop` receives where it stopped.
 std::u16string UnescapeString(const char* p, const char* end, const char** stop = nullptr);
+// Where UnescapeString would stop, found without building the text.
+const char* SkipEscapedString(const char* p, const char* end);
 
 // Wine's escaping of text for a hive file. Key paths escape [ and ], strings escape ".
 std::string EscapeString(std::u16string_view text, bool keyPath);

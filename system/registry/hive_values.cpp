@@ -59,6 +59,14 @@ bool ReadQuoted(const char*& p, const char* end, std::u16string& text) {
   return true;
 }
 
+bool SkipQuoted(const char*& p, const char* end) {
+  if (p >= end || *p != '"') return false;
+  const char* stop = SkipEscapedString(p + 1, end);
+  if (stop >= end || *stop != '"') return false;
+  p = stop + 1;
+  return true;
+}
+
 std::string StringBytes(const std::u16string& text) {
   std::string bytes;
   bytes.reserve(text.size() * 2 + 2);
@@ -108,7 +116,25 @@ bool ReadValueName(const char* p, const char* end, ValueLine& line, const char**
   return true;
 }
 
+bool CheckValueName(const char* p, const char* end, const char** afterEquals) {
+  if (p < end && *p == '@') ++p;
+  else if (!SkipQuoted(p, end)) return false;
+  SkipBlanks(p, end);
+  if (p >= end || *p != '=') return false;
+  *afterEquals = p + 1;
+  return true;
+}
+
 namespace {
+
+// A quoted string's data: kept as UTF-16LE bytes with `bytes`, only checked without.
+bool ReadStringData(const char*& p, const char* end, std::string* bytes) {
+  if (!bytes) return SkipQuoted(p, end);
+  std::u16string text;
+  if (!ReadQuoted(p, end, text)) return false;
+  *bytes = StringBytes(text);
+  return true;
+}
 
 // One reader for both uses: with `data` it keeps the bytes, without it only checks the form,
 // which is what a whole-hive check before an edit needs, without building every value.
@@ -117,17 +143,14 @@ bool ReadValueData(const char* p, const char* end, ValueData* data, const char**
   ValueData& d = data ? *data : scratch;
   d = ValueData{};
   SkipBlanks(p, end);
-  std::u16string text;
   if (p < end && *p == '"') {
-    if (!ReadQuoted(p, end, text)) return false;
+    if (!ReadStringData(p, end, data ? &d.bytes : nullptr)) return false;
     d.type = 1;
-    if (data) d.bytes = StringBytes(text);
     return AtLineEnd(p, end, next);
   }
   if (StartsWith(p, end, "str")) {
     p += 3;
-    if (!ReadTypeSuffix(p, end, d.type) || !ReadQuoted(p, end, text)) return false;
-    if (data) d.bytes = StringBytes(text);
+    if (!ReadTypeSuffix(p, end, d.type) || !ReadStringData(p, end, data ? &d.bytes : nullptr)) return false;
     return AtLineEnd(p, end, next);
   }
   if (StartsWith(p, end, "dword:")) {

@@ -17,6 +17,8 @@ struct ValueLine {
 // Reads the name of the value line at p, up to its '='. False when the line is no value line
 // or its name is malformed.
 bool ReadValueName(const char* p, const char* end, ValueLine& line, const char** afterEquals);
+// The same check of the name's form as ReadValueName, without keeping the name.
+bool CheckValueName(const char* p, const char* end, const char** afterEquals);
 
 struct ValueData {
   uint32_t type = 0;

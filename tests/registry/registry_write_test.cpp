@@ -14,6 +14,7 @@
 #include "system/registry.h"
 #include "system/registry/atomic_file.h"
 #include "system/registry/hive_edit.h"
+#include "system/registry/hive_text.h"
 #include "tests/support/fake_wineserver.h"
 #include "tests/support/temp_prefix.h"
 
@@ -249,3 +250,34 @@ TEST(RegistryWrite, WithAWineserverRunningTheWriteGoesThroughWine) {
 }
 
 }  // namespace
+
+// The check before a write reads strings without building them; it must stop where the parser
+// stops, or a hive the parser would misread could be written over.
+TEST(RegistryWrite, WholeHiveCheckReadsStringsAsTheParserDoes) {
+  const std::string strings[] = {
+      "plain",       "esc\\\"aped quote", "back\\\\slash",   "\\x4e2d\\x6587", "\\101\\0",
+      "\xe4\xb8\xad", "cut\xe4\xb8",       "cut\xe4",        "\\\xe4\xb8\xad",  "trailing\\",
+      "\\x",         "\\\n continued",    "",
+  };
+  for (const std::string& s : strings) {
+    for (const std::string& tail : {std::string("\""), std::string("\n"), std::string()}) {
+      const std::string text = s + tail;
+      const char* stop = nullptr;
+      hive::UnescapeString(text.data(), text.data() + text.size(), &stop);
+      EXPECT_EQ(hive::SkipEscapedString(text.data(), text.data() + text.size()) - text.data(), stop - text.data())
+          << text;
+    }
+  }
+  const std::string head = "WINE REGISTRY Version 2\n\n[Software\\\\Test] 1700000000\n";
+  const std::pair<const char*, bool> lines[] = {
+      {"\"Name\"=\"value\"", true},
+      {"\"Na\\\"me\"=\"va\\\"lue\"", true},
+      {"@=str(2):\"%PATH%\"", true},
+      {"\"Name\"=\"unclosed", false},
+      {"\"Name=\"value\"", false},
+      {"\"Name\"=\"value\" extra", false},
+      {"\"unclosed=dword:00000001", false},
+  };
+  for (const auto& [line, understood] : lines)
+    EXPECT_EQ(hive::IsCompletelyUnderstood(head + line + "\n"), understood) << line;
+}
