@@ -49,7 +49,8 @@ def main():
     if len(sys.argv) < 6:
         sys.exit(__doc__)
     source, index, family, output = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
-    # Tables fontTools cannot cut (the bitmap tables BDF, FFTM) are dropped; no need to say so.
+    # Tables fontTools cannot cut (BDF, FFTM) are dropped, as are the embedded bitmaps: the window
+    # draws the outlines, antialiased. No need to say so on every build.
     logging.getLogger("fontTools.subset").setLevel(logging.ERROR)
     font = TTFont(source, fontNumber=index, recalcTimestamp=False)
     options = subset.Options()

@@ -18,8 +18,10 @@ QString Missing(const QString& family, const QString& text) {
   font.setPixelSize(13);
   const QRawFont raw = QRawFont::fromFont(font);
   QString missing;
-  for (const uint c : text.toUcs4())
-    if (c >= 0x20 && !raw.supportsCharacter(c)) missing += QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1);
+  for (const uint code : text.toUcs4()) {
+    const char32_t c = code;
+    if (c >= 0x20 && !raw.supportsCharacter(c)) missing += QString::fromUcs4(&c, 1);
+  }
   return missing;
 }
 
