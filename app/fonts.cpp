@@ -33,7 +33,7 @@ QFont WindowFont(FontFace face, int height, bool bold, bool italic) {
   // The program's own cut of each comes first; a character it lacks (in a path read from the
   // registry, say) comes from the installed faces.
   QStringList families;
-  if (!OwnFaceFamily(face).isEmpty()) families << OwnFaceFamily(face);
+  if (const QString& own = OwnFaceFamily(face); !own.isEmpty()) families << own;
   if (face == FontFace::SongTi)
     families << QStringLiteral("AR PL UMing CN") << QStringLiteral("WenQuanYi Zen Hei");
   else

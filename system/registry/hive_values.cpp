@@ -50,18 +50,12 @@ bool ReadTypeSuffix(const char*& p, const char* end, uint32_t& type) {
   return true;
 }
 
-bool ReadQuoted(const char*& p, const char* end, std::u16string& text) {
+// A quoted string: decoded into `text` when given, otherwise only its end is found.
+bool ReadQuoted(const char*& p, const char* end, std::u16string* text) {
   if (p >= end || *p != '"') return false;
   const char* stop;
-  text = UnescapeString(p + 1, end, &stop);
-  if (stop >= end || *stop != '"') return false;
-  p = stop + 1;
-  return true;
-}
-
-bool SkipQuoted(const char*& p, const char* end) {
-  if (p >= end || *p != '"') return false;
-  const char* stop = SkipEscapedString(p + 1, end);
+  if (text) *text = UnescapeString(p + 1, end, &stop);
+  else stop = SkipEscapedString(p + 1, end);
   if (stop >= end || *stop != '"') return false;
   p = stop + 1;
   return true;
@@ -99,40 +93,40 @@ bool ReadHexList(const char*& p, const char* end, std::string* bytes) {
   }
 }
 
-}  // namespace
-
-bool ReadValueName(const char* p, const char* end, ValueLine& line, const char** afterEquals) {
-  line.nameBegin = p;
+// One reader for both uses, as for the data below: with `line` it keeps the name and where it
+// lies, without it only checks the form.
+bool ReadName(const char* p, const char* end, ValueLine* line, const char** afterEquals) {
+  if (line) line->nameBegin = p;
   if (p < end && *p == '@') {
-    line.name.clear();
+    if (line) line->name.clear();
     ++p;
-  } else if (!ReadQuoted(p, end, line.name)) {
+  } else if (!ReadQuoted(p, end, line ? &line->name : nullptr)) {
     return false;
   }
-  line.nameEnd = p;
+  if (line) line->nameEnd = p;
   SkipBlanks(p, end);
   if (p >= end || *p != '=') return false;
   *afterEquals = p + 1;
   return true;
 }
 
+}  // namespace
+
+bool ReadValueName(const char* p, const char* end, ValueLine& line, const char** afterEquals) {
+  return ReadName(p, end, &line, afterEquals);
+}
+
 bool CheckValueName(const char* p, const char* end, const char** afterEquals) {
-  if (p < end && *p == '@') ++p;
-  else if (!SkipQuoted(p, end)) return false;
-  SkipBlanks(p, end);
-  if (p >= end || *p != '=') return false;
-  *afterEquals = p + 1;
-  return true;
+  return ReadName(p, end, nullptr, afterEquals);
 }
 
 namespace {
 
 // A quoted string's data: kept as UTF-16LE bytes with `bytes`, only checked without.
 bool ReadStringData(const char*& p, const char* end, std::string* bytes) {
-  if (!bytes) return SkipQuoted(p, end);
   std::u16string text;
-  if (!ReadQuoted(p, end, text)) return false;
-  *bytes = StringBytes(text);
+  if (!ReadQuoted(p, end, bytes ? &text : nullptr)) return false;
+  if (bytes) *bytes = StringBytes(text);
   return true;
 }
 

@@ -61,6 +61,13 @@ TEST(Assets, PicturesAreDecodedOnceAndTheSplashesAllDiffer) {
       EXPECT_NE(pictures[i], pictures[j]) << "pictures " << i << " and " << j;
 }
 
+// Damaged input for a decoder: what it is, and its bytes.
+struct BytesCase {
+  const char* what;
+  const unsigned char* data;
+  size_t size;
+};
+
 TEST(Assets, DamagedJpegRaisesAssetError) {
   const Assets::EmbeddedFile splash = Assets::FindEmbeddedFile("splash_13.jpg");
   ASSERT_NE(splash.data, nullptr);
@@ -70,11 +77,7 @@ TEST(Assets, DamagedJpegRaisesAssetError) {
 
   const Assets::EmbeddedFile png = Assets::FindEmbeddedFile("menu_1.png");
   const std::vector<unsigned char> junk(300, 0x5A);
-  struct Case {
-    const char* what;
-    const unsigned char* data;
-    size_t size;
-  } cases[] = {
+  const BytesCase cases[] = {
       {"nothing", splash.data, 0},
       {"not a JPEG", junk.data(), junk.size()},
       {"a PNG", png.data, png.size},
@@ -82,7 +85,7 @@ TEST(Assets, DamagedJpegRaisesAssetError) {
       // libjpeg would fill the missing rows with grey and only warn
       {"cut in half", splash.data, splash.size / 2},
   };
-  for (const Case& c : cases) EXPECT_THROW(Assets::DecodeJpeg(c.data, c.size), AssetError) << c.what;
+  for (const BytesCase& c : cases) EXPECT_THROW(Assets::DecodeJpeg(c.data, c.size), AssetError) << c.what;
 }
 
 TEST(Assets, DamagedIconRaisesAssetError) {
@@ -98,11 +101,7 @@ TEST(Assets, DamagedIconRaisesAssetError) {
   std::vector<unsigned char> badDepth(icon.data, icon.data + icon.size);
   badDepth[icon.data[18] + 14] = 8;  // the first image's header says 8 bits per pixel
   const Assets::EmbeddedFile png = Assets::FindEmbeddedFile("menu_1.png");
-  struct Case {
-    const char* what;
-    const unsigned char* data;
-    size_t size;
-  } cases[] = {
+  const BytesCase cases[] = {
       {"nothing", icon.data, 0},
       {"directory only", icon.data, 6},
       {"cut in the directory", icon.data, 6 + 16 * 3},
@@ -111,7 +110,7 @@ TEST(Assets, DamagedIconRaisesAssetError) {
       {"image outside the file", badOffset.data(), badOffset.size()},
       {"not 32 bits", badDepth.data(), badDepth.size()},
   };
-  for (const Case& c : cases) EXPECT_THROW(Assets::DecodeIcon(c.data, c.size), AssetError) << c.what;
+  for (const BytesCase& c : cases) EXPECT_THROW(Assets::DecodeIcon(c.data, c.size), AssetError) << c.what;
 }
 
 TEST(Assets, LogoListSharesItsArtworkAndMasksEachEntry) {
