@@ -13,7 +13,7 @@
 
 #include "bench/bench_util.h"
 #include "bench/hive_generator.h"
-#include "system/registry/wineserver.h"
+#include "system/prefix/registry/wineserver.h"
 
 namespace {
 

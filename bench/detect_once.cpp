@@ -10,7 +10,7 @@
 #include "catalogue/detection.h"
 #include "catalogue/versions.h"
 #include "system/prefix.h"
-#include "system/registry/hive_index.h"
+#include "system/prefix/registry/hive_index.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "repair/one_key_repair.h"
 #include "system/inifiles.h"
 #include "system/registry.h"
-#include "system/registry/hive_edit.h"
+#include "system/prefix/registry/hive_edit.h"
 
 namespace fs = std::filesystem;
 

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
-#include "system/registry/hive_edit.h"
-#include "system/registry/hive_index.h"
-#include "system/registry/hive_text.h"
-#include "system/registry/key_location.h"
+#include "system/prefix/registry/hive_edit.h"
+#include "system/prefix/registry/hive_index.h"
+#include "system/prefix/registry/hive_text.h"
+#include "system/prefix/registry/key_location.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "system/codepage.h"
-#include "system/files/profile_text.h"
+#include "system/prefix/files/profile_text.h"
 
 namespace {
 

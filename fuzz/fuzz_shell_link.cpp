@@ -6,7 +6,7 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
-#include "system/shell/lnk_format.h"
+#include "system/prefix/shell/lnk_format.h"
 #include "tests/shell/lnk_reader.h"
 
 namespace {

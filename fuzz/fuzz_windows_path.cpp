@@ -14,8 +14,8 @@
 #include "system/codepage.h"
 #include "system/comobj.h"
 #include "system/files.h"
-#include "system/files/drives.h"
-#include "system/shell/shell_link_object.h"
+#include "system/prefix/files/drives.h"
+#include "system/prefix/shell/shell_link_object.h"
 
 namespace fs = std::filesystem;
 

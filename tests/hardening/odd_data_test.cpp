@@ -6,11 +6,11 @@
 
 #include "system/codepage.h"
 #include "system/files.h"
-#include "system/files/profile_text.h"
-#include "system/registry/hive_edit.h"
-#include "system/registry/hive_index.h"
-#include "system/registry/hive_text.h"
-#include "system/registry/key_location.h"
+#include "system/prefix/files/profile_text.h"
+#include "system/prefix/registry/hive_edit.h"
+#include "system/prefix/registry/hive_index.h"
+#include "system/prefix/registry/hive_text.h"
+#include "system/prefix/registry/key_location.h"
 #include "tests/support/temp_prefix.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "system/registry.h"
-#include "system/registry/atomic_file.h"
-#include "system/registry/hive_edit.h"
-#include "system/registry/hive_text.h"
+#include "system/prefix/registry/atomic_file.h"
+#include "system/prefix/registry/hive_edit.h"
+#include "system/prefix/registry/hive_text.h"
 #include "tests/support/fake_wineserver.h"
 #include "tests/support/temp_prefix.h"
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "system/registry.h"
-#include "system/registry/hive_edit.h"
-#include "system/registry/wineserver.h"
+#include "system/prefix/registry/hive_edit.h"
+#include "system/prefix/registry/wineserver.h"
 #include "tests/support/temp_prefix.h"
 
 extern char** environ;

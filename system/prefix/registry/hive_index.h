@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "system/registry/hive_values.h"
+#include "system/prefix/registry/hive_values.h"
 
 namespace hive {
 

@@ -1,4 +1,4 @@
-#include "system/registry/hive_index.h"
+#include "system/prefix/registry/hive_index.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -12,8 +12,8 @@
 #include <mutex>
 #include <numeric>
 
-#include "system/registry/hive_edit.h"
-#include "system/registry/hive_text.h"
+#include "system/prefix/registry/hive_edit.h"
+#include "system/prefix/registry/hive_text.h"
 
 namespace hive {
 

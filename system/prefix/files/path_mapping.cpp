@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "system/files.h"
-#include "system/files/casefold.h"
-#include "system/files/drives.h"
-#include "system/files/path_mapping.h"
+#include "system/prefix/files/casefold.h"
+#include "system/prefix/files/drives.h"
+#include "system/prefix/files/path_mapping.h"
 
 namespace fs = std::filesystem;
 

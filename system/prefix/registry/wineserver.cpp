@@ -1,4 +1,4 @@
-#include "system/registry/wineserver.h"
+#include "system/prefix/registry/wineserver.h"
 
 #include <fcntl.h>
 #include <spawn.h>

@@ -1,4 +1,4 @@
-#include "system/files/drives.h"
+#include "system/prefix/files/drives.h"
 
 #include <sys/stat.h>
 

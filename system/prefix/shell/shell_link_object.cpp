@@ -1,6 +1,6 @@
 // The shell link object: holds the three texts the program sets and writes them as a .lnk file
 // on the prefix. The file name given to Save is a Windows path; it maps through dosdevices/.
-#include "system/shell/shell_link_object.h"
+#include "system/prefix/shell/shell_link_object.h"
 
 #include <atomic>
 #include <cerrno>
@@ -8,8 +8,8 @@
 #include <optional>
 
 #include "system/files.h"
-#include "system/files/atomic_replace.h"
-#include "system/shell/lnk_format.h"
+#include "system/prefix/files/atomic_replace.h"
+#include "system/prefix/shell/lnk_format.h"
 
 namespace {
 

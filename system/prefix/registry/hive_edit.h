@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "system/registry/hive_index.h"
-#include "system/registry/key_location.h"
+#include "system/prefix/registry/hive_index.h"
+#include "system/prefix/registry/key_location.h"
 
 namespace hive {
 

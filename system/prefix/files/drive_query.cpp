@@ -10,7 +10,7 @@
 #include <limits>
 
 #include "system/files.h"
-#include "system/files/drives.h"
+#include "system/prefix/files/drives.h"
 #include "system/files_testing.h"
 #include "system/registry.h"
 

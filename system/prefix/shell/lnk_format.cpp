@@ -1,4 +1,4 @@
-#include "system/shell/lnk_format.h"
+#include "system/prefix/shell/lnk_format.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "system/registry.h"
 
-#include "system/registry/backend.h"
-#include "system/registry/hive_text.h"
-#include "system/registry/key_location.h"
+#include "system/prefix/registry/backend.h"
+#include "system/prefix/registry/hive_text.h"
+#include "system/prefix/registry/key_location.h"
 
 namespace {
 

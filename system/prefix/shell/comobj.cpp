@@ -6,7 +6,7 @@
 #include <mutex>
 #include <tuple>
 
-#include "system/shell/shell_link_object.h"
+#include "system/prefix/shell/shell_link_object.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "system/registry/backend.h"
+#include "system/prefix/registry/backend.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -6,12 +6,12 @@
 #include <functional>
 
 #include "system/prefix.h"
-#include "system/registry/atomic_file.h"
-#include "system/registry/hive_edit.h"
-#include "system/registry/hive_index.h"
-#include "system/registry/hive_text.h"
-#include "system/registry/key_location.h"
-#include "system/registry/wineserver.h"
+#include "system/prefix/registry/atomic_file.h"
+#include "system/prefix/registry/hive_edit.h"
+#include "system/prefix/registry/hive_index.h"
+#include "system/prefix/registry/hive_text.h"
+#include "system/prefix/registry/key_location.h"
+#include "system/prefix/registry/wineserver.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "system/files/casefold.h"
+#include "system/prefix/files/casefold.h"
 
 #include "system/codepage.h"
 

@@ -1,11 +1,11 @@
-#include "system/registry/hive_edit.h"
+#include "system/prefix/registry/hive_edit.h"
 
 #include <time.h>
 
 #include <cstring>
 
-#include "system/registry/hive_text.h"
-#include "system/registry/hive_values.h"
+#include "system/prefix/registry/hive_text.h"
+#include "system/prefix/registry/hive_values.h"
 
 namespace hive {
 

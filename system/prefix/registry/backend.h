@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "system/registry.h"
-#include "system/registry/hive_values.h"
+#include "system/prefix/registry/hive_values.h"
 
 class RegistryBackend {
 public:

@@ -3,7 +3,7 @@
 #include <unistd.h>
 
 #include "system/files.h"
-#include "system/files/path_mapping.h"
+#include "system/prefix/files/path_mapping.h"
 
 bool DirectoryExists(const AnsiString& path) {
   if (path.empty()) return false;

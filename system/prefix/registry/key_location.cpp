@@ -1,7 +1,7 @@
-#include "system/registry/key_location.h"
+#include "system/prefix/registry/key_location.h"
 
-#include "system/registry/hive_index.h"
-#include "system/registry/hive_text.h"
+#include "system/prefix/registry/hive_index.h"
+#include "system/prefix/registry/hive_text.h"
 
 namespace hive {
 

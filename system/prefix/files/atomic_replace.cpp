@@ -1,4 +1,4 @@
-#include "system/files/atomic_replace.h"
+#include "system/prefix/files/atomic_replace.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

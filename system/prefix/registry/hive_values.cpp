@@ -1,9 +1,9 @@
-#include "system/registry/hive_values.h"
+#include "system/prefix/registry/hive_values.h"
 
 #include <array>
 #include <cstring>
 
-#include "system/registry/hive_text.h"
+#include "system/prefix/registry/hive_text.h"
 
 namespace hive {
 

@@ -1,4 +1,4 @@
-#include "system/files/profile_text.h"
+#include "system/prefix/files/profile_text.h"
 
 namespace zfiles {
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "system/files.h"
-#include "system/files/atomic_replace.h"
-#include "system/files/profile_text.h"
+#include "system/prefix/files/atomic_replace.h"
+#include "system/prefix/files/profile_text.h"
 
 namespace {
 

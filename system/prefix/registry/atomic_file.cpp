@@ -1,4 +1,4 @@
-#include "system/registry/atomic_file.h"
+#include "system/prefix/registry/atomic_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "system/registry/hive_text.h"
+#include "system/prefix/registry/hive_text.h"
 
 #include <algorithm>
 #include <array>
