@@ -1,5 +1,6 @@
 #include "app/banner.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -35,6 +36,14 @@ void TBanner::paintEvent(QPaintEvent*) {
   p.translate(stage.topLeft());
   p.scale(stage.width() / BannerMovie::StageWidth, stage.height() / BannerMovie::StageHeight);
   BannerMovie::PaintFrame(p, frame_);
+  if (hasFocus()) {
+    p.resetTransform();
+    p.setClipping(false);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(rect().adjusted(2, 2, -3, -3));
+  }
 }
 
 void TBanner::showEvent(QShowEvent* event) {
@@ -50,4 +59,22 @@ void TBanner::hideEvent(QHideEvent* event) {
 void TBanner::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && OnClick) OnClick();
   else event->ignore();
+}
+
+void TBanner::keyPressEvent(QKeyEvent* event) {
+  const int key = event->key();
+  if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) && !event->isAutoRepeat() && OnClick)
+    OnClick();
+  else
+    QWidget::keyPressEvent(event);
+}
+
+void TBanner::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  update();
+}
+
+void TBanner::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  update();
 }

@@ -1,6 +1,7 @@
 // The advertisement banner across the top of the window: plays the banner movie in a loop at
 // its own frame rate, scaled to fit with its proportions kept on the movie's background colour.
-// It plays only while it is on screen. A left click is handed to OnClick.
+// It plays only while it is on screen. A left click, or Enter or Space while it has the focus,
+// is handed to OnClick; the focus shows as a dotted frame.
 #pragma once
 
 #include <QTimer>
@@ -22,6 +23,9 @@ protected:
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
 private:
   QTimer ticks_;

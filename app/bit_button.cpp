@@ -1,6 +1,7 @@
 #include "app/bit_button.h"
 
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -22,7 +23,6 @@ TBitBtn::TBitBtn(QWidget* parent, const QString& name, QRect geometry, const QSt
     : QPushButton(caption, parent) {
   setObjectName(name);
   setGeometry(geometry);
-  setAccessibleName(caption);
   setAttribute(Qt::WA_Hover);
   setAutoDefault(false);
   setDefault(false);
@@ -46,6 +46,15 @@ QRect TBitBtn::CaptionRect() const {
   const QRect g = GlyphRect();
   return QRect(g.right() + 1 + kSpacing, (height() - fm.height()) / 2, fm.horizontalAdvance(text()),
                fm.height());
+}
+
+void TBitBtn::keyPressEvent(QKeyEvent* event) {
+  // Qt leaves Enter to default buttons only.
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
+    click();
+    return;
+  }
+  QPushButton::keyPressEvent(event);
 }
 
 void TBitBtn::enterEvent(QEnterEvent* event) {

@@ -1,6 +1,7 @@
 // A push button with a glyph left of its caption, drawn flat with rounded corners and lit
 // while the pointer is over it. A glyph strip holds the normal glyph and, when it is two glyphs
-// wide, the disabled one; the bottom-left pixel's colour is transparent.
+// wide, the disabled one; the bottom-left pixel's colour is transparent. Enter presses the
+// focused button as Space does, as on Windows, though no button is the window's default.
 #pragma once
 
 #include <QImage>
@@ -8,6 +9,10 @@
 #include <QPushButton>
 
 class TBitBtn : public QPushButton {
+  // Its own class name keeps Qt's stock button interface away: readers get the window's own,
+  // which reads the hint as one line.
+  Q_OBJECT
+
 public:
   TBitBtn(QWidget* parent, const QString& name, QRect geometry, const QString& caption,
           const QImage& glyphStrip, int numGlyphs);
@@ -19,6 +24,7 @@ public:
 
 protected:
   void paintEvent(QPaintEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void enterEvent(QEnterEvent* event) override;
   void leaveEvent(QEvent* event) override;
 

@@ -68,7 +68,6 @@ QRect TNewHint::BodyRect() const {
 
 void TNewHint::Activate(const QString& hint, QPoint pointer) {
   lines_ = HintLines(hint);
-  setAccessibleName(lines_.join(QLatin1Char('\n')));
   const QSize size = BalloonSize();
   QScreen* screen = QGuiApplication::screenAt(pointer);
   if (!screen) screen = QGuiApplication::primaryScreen();

@@ -23,6 +23,8 @@ public:
   bool Stretch() const { return stretch_; }
 
   std::function<void()> OnClick;
+  // The element whose text describes what the picture shows, for readers.
+  QWidget* LabelledBy = nullptr;
 
 protected:
   void paintEvent(QPaintEvent* event) override;

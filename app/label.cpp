@@ -1,5 +1,6 @@
 #include "app/label.h"
 
+#include <QAccessible>
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -22,7 +23,6 @@ QSize TLabel::TextSize() const {
 
 void TLabel::SetCaption(const QString& caption) {
   caption_ = caption;
-  setAccessibleName(caption);
   const QRect old = geometry();
   const QSize size = TextSize();
   if (justify_ == Justify::Right)
@@ -30,6 +30,11 @@ void TLabel::SetCaption(const QString& caption) {
   else
     setGeometry(old.x(), old.y(), size.width(), size.height());
   update();
+  // A reader names the label by its caption; tell it the name has changed.
+  if (QAccessible::isActive()) {
+    QAccessibleEvent changed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
+  }
 }
 
 void TLabel::paintEvent(QPaintEvent*) {

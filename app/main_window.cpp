@@ -1,9 +1,11 @@
 #include "app/main_window.h"
 
+#include <QAction>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "app/accessibility.h"
 #include "app/assets.h"
 #include "app/banner.h"
 #include "app/bevel.h"
@@ -40,6 +42,7 @@ QPoint CentredOn(const QRect& desktop, QSize outer) {
 
 TMain::TMain(Creation creation) : QWidget(nullptr) {
   Main = this;
+  InstallAccessibility();
   setObjectName("Main");
   // A fixed single border: close and minimise, no maximise.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -73,6 +76,10 @@ void TMain::Wire() {
   CorelDRAWLogo->OnClick = guard(&TMain::CorelDRAWLogoClick);
   Quenlylogo->OnClick = guard(&TMain::QuenlyClick);
   ADFlash->OnClick = guard(&TMain::ADFlashClick);
+  // For readers: the maker's logo does what the popup's studio item does and takes its name;
+  // the picture area shows what the version caption says.
+  if (auto* studio = qobject_cast<QAction*>(Component("Quenly"))) Quenlylogo->setAccessibleName(studio->text());
+  MainImage->LabelledBy = CorelDRAWVersion;
 }
 
 QObject* TMain::Component(const QString& name) const {

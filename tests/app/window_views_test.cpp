@@ -25,7 +25,6 @@ TEST_F(WindowTest, CreationHandlerTextsReachTheScreen) {
   const QString idle = Q("绘影通之CorelDRAW篇  v0.09  Build 0602");
   EXPECT_EQ(main.windowTitle(), idle);
   EXPECT_EQ(Status(), idle);
-  EXPECT_EQ(Get<QWidget>("InstallStatus")->accessibleName(), idle);
   EXPECT_EQ(VersionCaption(), Q("CorelDRAW 版本及发布时间信息！"));
   EXPECT_TRUE(Shows("Welcome"));
   EXPECT_FALSE(CreditsShown());
