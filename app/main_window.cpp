@@ -15,6 +15,7 @@
 #include "app/hint_window.h"
 #include "app/image.h"
 #include "app/label.h"
+#include "app/window_palette.h"
 #include "app/xp_menu.h"
 #include "catalogue/program_texts.h"
 #include "catalogue/showcase.h"
@@ -48,6 +49,7 @@ TMain::TMain(Creation creation) : QWidget(nullptr) {
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   setFixedSize(512, 386);
+  setPalette(WindowPalette());
   setFont(WindowFont(FontFace::MsSansSerif, 11));
   setWindowTitle(QString::fromUtf8("绘影通Corel家族之CorelDRAW篇"));
   setWindowIcon(Assets::ProgramIcon());

@@ -32,6 +32,8 @@ std::string Demangled(const std::type_info& type) {
 std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* owner, const AnsiString& text, const AnsiString& caption,
                                             unsigned flags) {
   auto box = std::make_unique<QMessageBox>(owner);
+  // An owned box takes its window's colours, which stay light under a dark theme.
+  if (owner) box->setPalette(owner->palette());
   const QString body = FromAnsi(text);
   box->setWindowTitle(FromAnsi(caption));
   box->setText(body);

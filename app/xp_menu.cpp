@@ -140,6 +140,8 @@ TXPMenu::~TXPMenu() { delete style_; }
 
 void TXPMenu::Style(QMenu* menu) {
   menu->setStyle(style_);
+  // A menu is a window of its own; it takes the colours of the window it belongs to.
+  menu->setAttribute(Qt::WA_WindowPropagation);
   menu->setFont(WindowFont(FontFace::Tahoma, 11));
   menu->installEventFilter(this);
   for (QAction* action : menu->actions())

@@ -1,7 +1,7 @@
 // Flat, XP-like drawing of the popup menu: a 36 px picture column, a light background, the
 // selected item as a filled bar framed in the highlight colour with its picture in full colour,
-// the other pictures dimmed by 30 %. Colours come from the palette, so they follow the system
-// scheme. Menus opened by TXPMenu::Style open without animation.
+// the other pictures dimmed by 30 %. Colours are derived from the palette of the window the menu
+// belongs to. Menus opened by TXPMenu::Style open without animation.
 #pragma once
 
 #include <QIcon>
