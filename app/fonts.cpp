@@ -1,32 +1,39 @@
 #include "app/fonts.h"
 
-#include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFontDatabase>
 #include <QStringList>
 
-#include "app/assets_embedded.h"
-
 namespace {
 
-// Registers an embedded face with the application the first time it is asked for; its family,
-// or empty when the program carries no such face.
-QString RegisterFace(const char* file) {
-  const Assets::EmbeddedFile face = Assets::FindEmbeddedFile(file);
-  if (face.data == nullptr) return {};
-  // The bytes live as long as the program, so the font database may keep them without a copy.
-  const int id = QFontDatabase::addApplicationFontFromData(
-      QByteArray::fromRawData(reinterpret_cast<const char*>(face.data), static_cast<qsizetype>(face.size)));
+QString ownSong, ownHei;
+
+// Registers a face file with the application; its family, or empty when it does not load.
+QString RegisterFace(const QString& file) {
+  // A file on disk is not read in: the font engine maps it and touches only the glyphs drawn.
+  const int id = QFontDatabase::addApplicationFont(file);
   const QStringList families = QFontDatabase::applicationFontFamilies(id);
   return families.isEmpty() ? QString() : families.front();
 }
 
 }  // namespace
 
-const QString& OwnFaceFamily(FontFace face) {
-  static const QString song = RegisterFace("song.ttf");
-  static const QString hei = RegisterFace("hei.ttf");
-  return face == FontFace::SongTi ? song : hei;
+QString FacesBesideProgram() {
+  const QDir here(QCoreApplication::applicationDirPath());
+  // Installed: <prefix>/bin and <prefix>/share/zorvincd/fonts; in the build tree: fonts/.
+  for (const QString& folder : {QStringLiteral(ZORVIN_FACES_FROM_PROGRAM), QStringLiteral("fonts")})
+    if (here.exists(folder + QStringLiteral("/song.ttf"))) return QDir::cleanPath(here.filePath(folder));
+  return {};
 }
+
+void LoadWindowFaces(const QString& folder) {
+  if (folder.isEmpty()) return;
+  ownSong = RegisterFace(folder + QStringLiteral("/song.ttf"));
+  ownHei = RegisterFace(folder + QStringLiteral("/hei.ttf"));
+}
+
+const QString& OwnFaceFamily(FontFace face) { return face == FontFace::SongTi ? ownSong : ownHei; }
 
 QFont WindowFont(FontFace face, int height, bool bold, bool italic) {
   // A serif Ming face is closest to 宋体; the sans Hei face stands in for the Latin UI faces.

@@ -11,8 +11,12 @@ enum class FontFace {
   Tahoma,       // "Tahoma": the popup's items
 };
 
-// The family of the program's own cut of the face, made for its texts; empty when the build
-// carries none.
+// The program's own cuts of the faces, made for its texts, are font files installed beside the
+// program (song.ttf, hei.ttf). The folder holding them, or empty when there is none.
+QString FacesBesideProgram();
+// Registers the faces of `folder` with the application; once, before the window is made.
+void LoadWindowFaces(const QString& folder);
+// The family of the program's own cut of the face; empty when none was loaded.
 const QString& OwnFaceFamily(FontFace face);
 
 // `height` is the character height (em height) in pixels.

@@ -1,13 +1,48 @@
-// The program entry ZorvinCD: the application object, the message boxes, the main window.
+// The program entry ZorvinCD: the command line, the Wine prefix to work on, one window per
+// prefix, then the application object, the message boxes and the main window.
 #include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
 
+#include "app/fonts.h"
+#include "app/launch/command_line.h"
+#include "app/launch/prefix_choice.h"
+#include "app/launch/version.h"
 #include "app/main_window.h"
 #include "app/message_box.h"
+#include "app/prefix_chooser.h"
+#include "app/single_window.h"
 #include "system/application.h"
 #include "system/comobj.h"
+#include "system/instance_lock.h"
+#include "system/prefix.h"
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+namespace {
+
+// The prefix this start works on; asks when several hold CorelDRAW. False when the user
+// declined to choose.
+bool SettlePrefix(const CommandLine& line, const HostFolders& folders, PrefixChoice& choice) {
+  std::error_code ec;
+  choice = ChoosePrefix(line.prefix, std::getenv("WINEPREFIX"), line.choose, folders,
+                        std::filesystem::current_path(ec));
+  if (choice.kind == PrefixChoice::Kind::Ask) {
+    TPrefixChooser chooser(choice.candidates);
+    chooser.exec();
+    const int chosen = chooser.Chosen();
+    if (chosen < 0) return false;
+    choice.prefix = choice.candidates[chosen].path;
+    RememberPrefix(folders, *choice.prefix);
+  }
+  UsePrefix(choice.prefix);
+  if (const std::string problem = ProblemMessage(choice); !problem.empty()) std::cerr << "ZorvinCD: " << problem << "\n";
+  else if (choice.prefix) std::cerr << "ZorvinCD: Wine prefix " << choice.prefix->string() << "\n";
+  return true;
+}
+
+int RunWindow(const PrefixChoice& choice) {
   // The GUI thread is a single-threaded COM apartment: the shortcut commands create shell link
   // objects on it.
   const bool comStarted = SUCCEEDED(CoInitialize(nullptr));
@@ -25,8 +60,71 @@ int main(int argc, char** argv) {
     return 1;
   }
   window->show();
+  if (const std::string problem = ProblemMessageZh(choice); !problem.empty()) {
+    QTimer::singleShot(0, window, [window, problem] {
+      QMessageBox::warning(window, QString::fromStdString(Cp936ToUtf8(Application.Title)),
+                           QString::fromStdString(problem));
+    });
+  }
   const int code = QApplication::exec();
   delete window;
   if (comStarted) CoUninitialize();
   return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  switch (line.action) {
+    case CommandLine::Action::Fail:
+      std::cerr << "ZorvinCD: " << line.error << "\n" << UsageText();
+      return 2;
+    case CommandLine::Action::Help:
+      std::cout << UsageText();
+      return 0;
+    case CommandLine::Action::Version:
+      std::cout << VersionText();
+      return 0;
+    case CommandLine::Action::List: {
+      std::error_code ec;
+      std::cout << ListOutput(line.prefix, std::getenv("WINEPREFIX"), line.json, HostFolders::FromEnvironment(),
+                              std::filesystem::current_path(ec));
+      return 0;
+    }
+    case CommandLine::Action::Run:
+      break;
+  }
+
+  // The options are ours; Qt sees none of them.
+  int qtArgc = 1;
+  QApplication::setApplicationName(QStringLiteral("ZorvinCD"));
+  QApplication::setApplicationVersion(QString::fromLatin1(kZorvinVersion));
+  QApplication::setDesktopFileName(QStringLiteral("cn.quenly_studio.ZorvinCD"));
+  QApplication app(qtArgc, argv);
+  LoadWindowFaces(FacesBesideProgram());
+
+  const HostFolders folders = HostFolders::FromEnvironment();
+  PrefixChoice choice;
+  if (!SettlePrefix(line, folders, choice)) return 0;
+
+  // A second start on the same prefix shows the first window and ends.
+  InstanceLock lock(folders, PrefixKey(choice.prefix.value_or(choice.named)));
+  if (lock.state() == InstanceLock::State::HeldByOther) {
+    if (AskToShow(QString::fromStdString(lock.Channel().string()), 5000)) return 0;
+    std::cerr << "ZorvinCD: another ZorvinCD works on this prefix but does not answer\n";
+    return 1;
+  }
+  if (lock.state() == InstanceLock::State::Unavailable)
+    std::cerr << "ZorvinCD: no private runtime folder for the lock; a second start on this prefix will open a second window\n";
+  std::unique_ptr<TWindowChannel> channel;
+  if (lock.state() == InstanceLock::State::Held) {
+    channel = std::make_unique<TWindowChannel>(QString::fromStdString(lock.Channel().string()), [] {
+      if (!Main) return;
+      Main->showNormal();
+      Main->raise();
+      Main->activateWindow();
+    });
+  }
+  return RunWindow(choice);
 }

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: the whole suite (unit, gui, wine), a
-# short run of every fuzz target, then the unit and window tests again under AddressSanitizer,
-# LeakSanitizer and UndefinedBehaviorSanitizer (a whole window session among them).
+# Installs what is missing, builds, and runs every test: the whole suite (unit, gui, wine), the
+# Debian package and its checks, a short run of every fuzz target, then the unit and window
+# tests again under AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer (a whole
+# window session among them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j2
+bash scripts/package.sh --check
 bash scripts/fuzz.sh --short
 werror=OFF
 [ -n "${CI:-}" ] && werror=ON

@@ -1,6 +1,7 @@
 #include "shell/commands.h"
 
 #include "shell/quenly.h"
+#include "system/host_desktop.h"
 #include "system/shell.h"
 
 const char MakerSiteHost[] = "www.quenly-studio.cn";
@@ -9,8 +10,11 @@ const char SupportMailbox[] = "support@quenly-studio.cn";
 
 namespace {
 
+// The Windows link as ever; where the host's desktop shows the folder, or for the Start menu
+// and Programs, also a launcher the Linux desktop can start.
 void CreateProgramShortcut(int folderKind, const AnsiString& linkName) {
   CreateShortcut(folderKind, Application.ExeName(), "", linkName);
+  AddHostLaunchers(ShortcutFolder(folderKind), linkName, folderKind <= 1);
 }
 
 // Explorer opens the page; the URL is its only parameter.

@@ -6,9 +6,6 @@
 
 const char* const ShortcutFolderNames[4] = {"Start Menu", "Programs", "Desktop", "Quick Launch"};
 
-namespace {
-
-// The folder for a kind, or empty text when the registry does not name one.
 AnsiString ShortcutFolder(int folderKind) {
   if (folderKind < 0 || folderKind > 3) return {};
   if (folderKind != 3) {
@@ -25,8 +22,6 @@ AnsiString ShortcutFolder(int folderKind) {
   TRegIniFile ini("Software\\MicroSoft\\Windows\\CurrentVersion\\GrpConv");
   return ini.ReadString("MapGroups", ShortcutFolderNames[3], "");
 }
-
-}  // namespace
 
 void CreateShortcut(int folderKind, const AnsiString& target, const AnsiString& arguments,
                     const AnsiString& linkName) {

@@ -8,6 +8,9 @@
 // 3 Quick Launch (a "MapGroups" value, outside the NT family only).
 extern const char* const ShortcutFolderNames[4];
 
+// The folder of a kind as the current user's registry records it, or empty text.
+AnsiString ShortcutFolder(int folderKind);
+
 // Writes <folder>\<linkName>.lnk pointing at target with the given arguments and the target's
 // folder as working directory. The folder comes from the registry of the current user; when
 // it is not recorded there no link is written. Errors of COM and of the registry pass through.

@@ -3,9 +3,12 @@
 
 #include <QApplication>
 
+#include "app/fonts.h"
+
 int main(int argc, char** argv) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  LoadWindowFaces(QStringLiteral(ZORVIN_FACES_DIR));
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

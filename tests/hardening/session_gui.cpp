@@ -17,6 +17,7 @@
 #include "system/registry.h"
 #include "system/shell.h"
 #include "tests/support/recording_view.h"
+#include "tests/support/temp_home.h"
 #include "tests/support/temp_prefix.h"
 
 extern char** environ;
@@ -42,6 +43,7 @@ void ShowVersion(TMain& window, int version) {
 }
 
 TEST(Session, WholeRunOnTheDemoEnvironment) {
+  TempHome userHome;
   TempDir dir;
   const fs::path demo = dir.Path() / "demo";
   ASSERT_TRUE(Spawn({"bash", ZORVIN_SOURCE_DIR "/scripts/make-demo-prefix.sh", demo.string()}));
@@ -103,6 +105,10 @@ TEST(Session, WholeRunOnTheDemoEnvironment) {
                              "AppData/Roaming/Microsoft/Internet Explorer/Quick Launch"})
     EXPECT_EQ(fs::file_size(home / folder / fs::path(u8"绘影通之CorelDRAW篇.lnk")) > 76, true) << folder;
   EXPECT_EQ(opened, 6);
+  // The Start menu commands also put the program into the host's menu, once.
+  const fs::path menu = userHome.Path() / ".local/share/applications";
+  ASSERT_TRUE(fs::is_directory(menu));
+  EXPECT_EQ(std::distance(fs::directory_iterator(menu), fs::directory_iterator()), 1);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "system/exceptions.h"
 #include "system/sysutils.h"
 #include "tests/shell/lnk_reader.h"
+#include "tests/support/temp_home.h"
 #include "tests/support/temp_prefix.h"
 
 namespace fs = std::filesystem;
@@ -87,6 +88,7 @@ class ShortcutTest : public ::testing::Test {
     return link.value_or(ParsedLink{});
   }
 
+  TempHome home;  // the commands also place launchers into the user's own folders
   TempPrefix prefix;
   const AnsiString title = A("绘影通之CorelDRAW篇");
   const AnsiString target = A("C:\\Program Files\\绘影通\\ZorvinCD.exe");

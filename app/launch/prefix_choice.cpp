@@ -1,0 +1,207 @@
+#include "app/launch/prefix_choice.h"
+
+#include <cstdio>
+
+#include "catalogue/detection.h"
+#include "catalogue/versions.h"
+#include "system/codepage.h"
+#include "system/prefix.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool SamePrefix(const fs::path& a, const fs::path& b) {
+  std::error_code ea, eb;
+  const fs::path ra = fs::weakly_canonical(a, ea), rb = fs::weakly_canonical(b, eb);
+  return ea || eb ? a == b : ra == rb;
+}
+
+PrefixChoice Named(const fs::path& folder) {
+  PrefixChoice c;
+  c.kind = PrefixChoice::Kind::Named;
+  c.named = folder;
+  std::error_code ec;
+  if (!fs::exists(folder, ec)) c.problem = PrefixChoice::Problem::Missing;
+  else if (!fs::is_directory(folder, ec)) c.problem = PrefixChoice::Problem::NotAFolder;
+  else if (!IsWinePrefix(folder)) c.problem = PrefixChoice::Problem::NotAPrefix;
+  else c.prefix = folder;
+  return c;
+}
+
+// A path on one line of text: control bytes shown as \xNN so that one prefix stays one line.
+std::string OneLine(const std::string& text) {
+  std::string out;
+  for (const unsigned char c : text) {
+    if (c < 0x20 || c == 0x7f) {
+      char buf[5];
+      std::snprintf(buf, sizeof buf, "\\x%02x", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+// A JSON string. A name that is not UTF-8 cannot be carried as it is: each byte of it that
+// does not decode becomes U+FFFD.
+std::string JsonString(const std::string& text) {
+  std::string out = "\"";
+  size_t i = 0;
+  while (i < text.size()) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (len == 0 || i + len > text.size() || !IsValidUtf8(std::string_view(text).substr(i, len))) {
+      out += "\xEF\xBF\xBD";
+      ++i;
+      continue;
+    }
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20) {
+      char buf[7];
+      std::snprintf(buf, sizeof buf, "\\u%04x", c);
+      out += buf;
+    } else {
+      out.append(text, i, len);
+    }
+    i += len;
+  }
+  return out + "\"";
+}
+
+}  // namespace
+
+std::vector<int> InstalledVersionsIn(const fs::path& prefix) {
+  UsePrefix(prefix);
+  std::vector<int> versions;
+  try {
+    DetectInstalledVersions();
+  } catch (const std::exception&) {
+    return versions;  // a registry that cannot be read holds nothing we can show
+  }
+  for (int n = kFirstVersion; n <= kLastVersion; ++n)
+    if (Versions[n].Installed == "Yes") versions.push_back(n);
+  return versions;
+}
+
+std::vector<PrefixReport> SurveyPrefixes(const HostFolders& folders) {
+  std::vector<PrefixReport> reports;
+  for (const FoundPrefix& found : DiscoverPrefixes(folders))
+    reports.push_back({found.path, found.source, InstalledVersionsIn(found.path)});
+  return reports;
+}
+
+PrefixChoice ChoosePrefix(const std::optional<std::string>& commandLinePrefix, const char* winePrefixEnv,
+                          bool askAgain, const HostFolders& folders, const fs::path& cwd) {
+  if (commandLinePrefix) return Named((cwd / *commandLinePrefix).lexically_normal());
+  if (winePrefixEnv && *winePrefixEnv) {
+    const fs::path env(winePrefixEnv);
+    if (env.is_relative()) {
+      // Wine refuses a relative WINEPREFIX too.
+      PrefixChoice c;
+      c.kind = PrefixChoice::Kind::Named;
+      c.named = env;
+      c.problem = PrefixChoice::Problem::Relative;
+      return c;
+    }
+    return Named(env);
+  }
+
+  PrefixChoice c;
+  for (PrefixReport& report : SurveyPrefixes(folders))
+    if (!report.versions.empty()) c.candidates.push_back(std::move(report));
+  if (c.candidates.size() == 1) {
+    c.kind = PrefixChoice::Kind::Found;
+    c.prefix = c.candidates.front().path;
+    return c;
+  }
+  if (c.candidates.size() > 1) {
+    const auto remembered = askAgain ? std::nullopt : RememberedPrefix(folders);
+    for (const PrefixReport& r : c.candidates) {
+      if (remembered && SamePrefix(r.path, *remembered)) {
+        c.kind = PrefixChoice::Kind::Remembered;
+        c.prefix = r.path;
+        return c;
+      }
+    }
+    c.kind = PrefixChoice::Kind::Ask;
+    return c;
+  }
+  c.kind = PrefixChoice::Kind::Default;
+  if (!folders.home.empty()) c.prefix = folders.home / ".wine";
+  return c;
+}
+
+std::string ProblemMessage(const PrefixChoice& c) {
+  const std::string where = OneLine(c.named.string());
+  const char* tail = "; ZorvinCD shows an empty registry and writes nothing there.";
+  switch (c.problem) {
+    case PrefixChoice::Problem::None: return {};
+    case PrefixChoice::Problem::Relative: return "WINEPREFIX " + where + " is not an absolute path" + tail;
+    case PrefixChoice::Problem::Missing: return "The Wine prefix " + where + " does not exist" + tail;
+    case PrefixChoice::Problem::NotAFolder: return where + " is not a folder" + tail;
+    case PrefixChoice::Problem::NotAPrefix:
+      return where + " is not a Wine prefix (it has no system.reg)" + tail;
+  }
+  return {};
+}
+
+std::string ProblemMessageZh(const PrefixChoice& c) {
+  const std::string where = "“" + OneLine(c.named.string()) + "”";
+  const char* tail = "\n\n程序将按空的注册表显示，也不会向其中写入任何内容。";
+  switch (c.problem) {
+    case PrefixChoice::Problem::None: return {};
+    case PrefixChoice::Problem::Relative: return "WINEPREFIX 指定的 " + where + " 不是绝对路径。" + tail;
+    case PrefixChoice::Problem::Missing: return "Wine 环境 " + where + " 不存在。" + tail;
+    case PrefixChoice::Problem::NotAFolder: return where + " 不是文件夹。" + tail;
+    case PrefixChoice::Problem::NotAPrefix: return where + " 不是 Wine 环境（其中没有 system.reg）。" + tail;
+  }
+  return {};
+}
+
+std::string ListText(const std::vector<PrefixReport>& reports, const std::optional<fs::path>& inUse) {
+  std::string out;
+  for (const PrefixReport& r : reports) {
+    out += inUse && SamePrefix(r.path, *inUse) ? "* " : "  ";
+    out += OneLine(r.path.string()) + " (" + r.source + "): ";
+    if (r.versions.empty()) {
+      out += "no CorelDRAW";
+    } else {
+      out += "CorelDRAW";
+      for (size_t i = 0; i < r.versions.size(); ++i) out += (i ? ", " : " ") + std::to_string(r.versions[i]);
+    }
+    out += "\n";
+  }
+  return out;
+}
+
+std::string ListJson(const std::vector<PrefixReport>& reports, const std::optional<fs::path>& inUse) {
+  std::string out = "[";
+  for (size_t i = 0; i < reports.size(); ++i) {
+    const PrefixReport& r = reports[i];
+    out += i ? ",\n " : "";
+    out += "{\"path\": " + JsonString(r.path.string()) + ", \"source\": " + JsonString(r.source) + ", \"versions\": [";
+    for (size_t v = 0; v < r.versions.size(); ++v) out += (v ? ", " : "") + std::to_string(r.versions[v]);
+    out += "], \"in_use\": ";
+    out += inUse && SamePrefix(r.path, *inUse) ? "true}" : "false}";
+  }
+  return out + "]\n";
+}
+
+std::string ListOutput(const std::optional<std::string>& commandLinePrefix, const char* winePrefixEnv, bool json,
+                       const HostFolders& folders, const fs::path& cwd) {
+  std::vector<PrefixReport> reports = SurveyPrefixes(folders);
+  const PrefixChoice choice = ChoosePrefix(commandLinePrefix, winePrefixEnv, false, folders, cwd);
+  // A prefix named on the command line or in WINEPREFIX is listed even where nobody would look.
+  if (choice.kind == PrefixChoice::Kind::Named && choice.prefix) {
+    bool listed = false;
+    for (const PrefixReport& r : reports) listed = listed || SamePrefix(r.path, *choice.prefix);
+    if (!listed)
+      reports.insert(reports.begin(), {*choice.prefix, commandLinePrefix ? "--prefix" : "WINEPREFIX",
+                                       InstalledVersionsIn(*choice.prefix)});
+  }
+  return json ? ListJson(reports, choice.prefix) : ListText(reports, choice.prefix);
+}

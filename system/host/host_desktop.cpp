@@ -1,0 +1,151 @@
+#include "system/host_desktop.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <vector>
+
+#include "system/files.h"
+#include "system/files/atomic_replace.h"
+#include "system/files/drives.h"
+#include "system/prefix.h"
+
+namespace fs = std::filesystem;
+
+extern char** environ;
+
+namespace {
+
+// A value of a desktop entry of the string kind: its own escapes for the backslash and the
+// control characters.
+std::string EntryValue(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == '\\') out += "\\\\";
+    else if (c == '\t') out += "\\t";
+    else out += c;
+  }
+  return out;
+}
+
+// One argument of Exec, quoted as the desktop entry rules ask: inside double quotes the
+// characters " ` $ and \ carry a backslash, and % stands doubled as it is no field code.
+std::string ExecArgument(const std::string& arg) {
+  std::string out = "\"";
+  for (const char c : arg) {
+    if (c == '"' || c == '`' || c == '$' || c == '\\') out += '\\';
+    if (c == '%') out += '%';
+    out += c;
+  }
+  return out + "\"";
+}
+
+bool Writable(const std::string& text) {
+  return IsValidUtf8(text) && text.find_first_of("\n\r") == std::string::npos;
+}
+
+// A folder of the user's own below their home: the only places a launcher is written.
+bool OwnFolder(const fs::path& folder, const HostFolders& f) {
+  std::error_code ec;
+  const fs::path home = fs::canonical(f.home, ec);
+  if (ec) return false;
+  struct stat st;
+  return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid() &&
+         zfiles::IsInside(folder, home) && folder != home;
+}
+
+fs::path Resolved(const fs::path& p) {
+  std::error_code ec;
+  fs::path r = fs::canonical(p, ec);
+  return ec ? fs::path() : r;
+}
+
+// GNOME starts a launcher on the desktop only once it is marked trusted; without gio (other
+// desktops) the executable bit is what counts.
+void MarkTrusted(const fs::path& file) {
+  std::vector<std::string> args{"gio", "set", file.string(), "metadata::trusted", "true"};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid;
+  const int rc = posix_spawnp(&pid, "gio", &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return;
+  int status;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+}
+
+void WriteLauncher(const fs::path& folder, const std::string& name, const std::string& entry, bool onDesktop) {
+  const fs::path file = folder / name;
+  if (zfiles::ReplaceFile(file, entry) != 0) return;
+  ::chmod(file.c_str(), 0755);
+  if (onDesktop) MarkTrusted(file);
+}
+
+}  // namespace
+
+fs::path HostDesktopFolder(const HostFolders& f) {
+  std::ifstream in(f.configHome / "user-dirs.dirs");
+  std::string line;
+  while (std::getline(in, line)) {
+    const std::string key = "XDG_DESKTOP_DIR=\"";
+    if (line.rfind(key, 0) != 0 || line.size() < key.size() + 1 || line.back() != '"') continue;
+    const std::string value = line.substr(key.size(), line.size() - key.size() - 1);
+    if (value.rfind("$HOME/", 0) == 0) return f.home / value.substr(6);
+    if (!value.empty() && value[0] == '/') return value;
+  }
+  return f.home / "Desktop";
+}
+
+std::optional<std::string> LauncherEntry(const fs::path& program, const fs::path& prefix,
+                                         const std::string& titleUtf8) {
+  const std::string exe = program.string();
+  const std::string where = prefix.string();
+  if (!Writable(exe) || !Writable(where) || !Writable(titleUtf8)) return std::nullopt;
+  return "[Desktop Entry]\n"
+         "Type=Application\n"
+         "Name=" + EntryValue(titleUtf8) + "\n"
+         "Comment=CorelDRAW 3-13 in the Wine prefix " + EntryValue(where) + "\n"
+         "Comment[zh_CN]=Wine 环境 " + EntryValue(where) + " 中的 CorelDRAW 3-13\n"
+         "Exec=" + EntryValue(ExecArgument(exe) + " --prefix " + ExecArgument(where)) + "\n"
+         "Icon=cn.quenly_studio.ZorvinCD\n"
+         "Terminal=false\n"
+         "Categories=Graphics;\n"
+         "StartupWMClass=ZorvinCD\n";
+}
+
+void AddHostLaunchers(const AnsiString& windowsFolder, const AnsiString& title, bool toMenu) {
+  const auto prefix = PrefixPath();
+  if (!prefix || windowsFolder.empty()) return;
+  std::error_code ec;
+  const fs::path program = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return;
+  const auto entry = LauncherEntry(program, *prefix, Cp936ToUtf8(title));
+  if (!entry) return;
+  const HostFolders f = HostFolders::FromEnvironment();
+  const std::string name = "zorvincd-" + PrefixKey(*prefix) + ".desktop";
+
+  const fs::path desktop = Resolved(HostDesktopFolder(f));
+  const fs::path menu = f.dataHome / "applications";
+  const auto mapped = WindowsPathToUnix(windowsFolder);
+  const fs::path shown = mapped ? Resolved(*mapped) : fs::path();
+  if (!shown.empty() && shown == desktop && OwnFolder(desktop, f)) WriteLauncher(desktop, name, *entry, true);
+  if (toMenu) {
+    // The menu folder is made when missing, but only inside the home folder.
+    const fs::path home = Resolved(f.home);
+    if (!home.empty() && zfiles::IsInside(fs::weakly_canonical(menu, ec), home)) fs::create_directories(menu, ec);
+  }
+  if (toMenu || (!shown.empty() && shown == Resolved(menu))) {
+    if (const fs::path folder = Resolved(menu); OwnFolder(folder, f)) WriteLauncher(folder, name, *entry, false);
+  }
+}

@@ -1,0 +1,151 @@
+#include "system/prefixes.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+
+#include "system/files/atomic_replace.h"
+#include "system/prefix.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// An XDG variable counts only when it holds an absolute path, as the base directory rules say.
+fs::path XdgFolder(const char* variable, const fs::path& fallback) {
+  const char* value = std::getenv(variable);
+  if (value && *value == '/') return value;
+  return fallback;
+}
+
+// The folders directly below `parent`, by name.
+std::vector<fs::path> SubFolders(const fs::path& parent) {
+  std::vector<fs::path> out;
+  std::error_code ec;
+  for (fs::directory_iterator it(parent, ec), end; !ec && it != end; it.increment(ec))
+    out.push_back(it->path());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::string Trim(const std::string& s) {
+  const auto first = s.find_first_not_of(" \t\r");
+  if (first == std::string::npos) return {};
+  return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
+}
+
+// The prefix a Lutris game file configures: `prefix:` in its top-level `game:` section.
+std::optional<fs::path> LutrisGamePrefix(const fs::path& file, const fs::path& home) {
+  std::ifstream in(file);
+  std::string line;
+  bool inGame = false;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    if (line[0] != ' ' && line[0] != '\t') {
+      inGame = Trim(line) == "game:";
+      continue;
+    }
+    const std::string entry = Trim(line);
+    if (!inGame || entry.rfind("prefix:", 0) != 0) continue;
+    std::string value = Trim(entry.substr(7));
+    if (value.size() >= 2 && (value.front() == '\'' || value.front() == '"') && value.back() == value.front())
+      value = value.substr(1, value.size() - 2);
+    if (value.rfind("~/", 0) == 0) return home / value.substr(2);
+    if (!value.empty() && value[0] == '/') return fs::path(value);
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+std::vector<fs::path> LutrisConfiguredPrefixes(const HostFolders& f) {
+  const fs::path flatpak = f.home / ".var/app/net.lutris.Lutris";
+  std::vector<fs::path> out;
+  for (const fs::path& games : {f.dataHome / "lutris/games", f.configHome / "lutris/games",
+                                flatpak / "data/lutris/games", flatpak / "config/lutris/games"}) {
+    for (const fs::path& file : SubFolders(games)) {
+      if (file.extension() != ".yml") continue;
+      if (auto prefix = LutrisGamePrefix(file, f.home)) out.push_back(*prefix);
+    }
+  }
+  return out;
+}
+
+fs::path RememberFile(const HostFolders& f) { return f.configHome / "ZorvinCD" / "prefix"; }
+
+}  // namespace
+
+HostFolders HostFolders::FromEnvironment() {
+  HostFolders f;
+  f.home = HomeFolder().value_or(fs::path());
+  f.configHome = XdgFolder("XDG_CONFIG_HOME", f.home.empty() ? fs::path() : f.home / ".config");
+  f.dataHome = XdgFolder("XDG_DATA_HOME", f.home.empty() ? fs::path() : f.home / ".local/share");
+  f.runtimeDir = XdgFolder("XDG_RUNTIME_DIR", {});
+  return f;
+}
+
+bool IsWinePrefix(const fs::path& folder) {
+  std::error_code ec;
+  return fs::is_directory(folder, ec) && fs::is_regular_file(folder / "system.reg", ec);
+}
+
+std::vector<FoundPrefix> DiscoverPrefixes(const HostFolders& f) {
+  std::vector<FoundPrefix> found;
+  if (f.home.empty()) return found;
+  std::set<fs::path> seen;
+  auto consider = [&](const fs::path& p, const char* source) {
+    if (!IsWinePrefix(p)) return;
+    std::error_code ec;
+    fs::path resolved = fs::canonical(p, ec);
+    if (ec || !seen.insert(resolved).second) return;
+    found.push_back({p, source});
+  };
+  auto considerAllIn = [&](const fs::path& parent, const char* source) {
+    for (const fs::path& p : SubFolders(parent)) consider(p, source);
+  };
+
+  consider(f.home / ".wine", "wine");
+  considerAllIn(f.dataHome / "wineprefixes", "winetricks");
+  considerAllIn(f.dataHome / "bottles/bottles", "bottles");
+  considerAllIn(f.home / ".var/app/com.usebottles.bottles/data/bottles/bottles", "bottles");
+  for (const fs::path& p : LutrisConfiguredPrefixes(f)) consider(p, "lutris");
+  considerAllIn(f.home / "Games", "lutris");
+  considerAllIn(f.home / ".PlayOnLinux/wineprefix", "playonlinux");
+  considerAllIn(f.home / ".Phoenicis/containers/wineprefix", "phoenicis");
+  considerAllIn(f.home / ".cxoffice", "crossover");
+  return found;
+}
+
+std::string PrefixKey(const fs::path& prefix) {
+  std::error_code ec;
+  fs::path resolved = fs::weakly_canonical(fs::absolute(prefix, ec), ec);
+  if (ec) resolved = prefix.lexically_normal();
+  // FNV-1a: short, stable across builds and platforms.
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const unsigned char c : resolved.string()) {
+    hash ^= c;
+    hash *= 1099511628211ull;
+  }
+  static const char digits[] = "0123456789abcdef";
+  std::string key(16, '0');
+  for (int i = 15; i >= 0; --i, hash >>= 4) key[i] = digits[hash & 15];
+  return key;
+}
+
+std::optional<fs::path> RememberedPrefix(const HostFolders& f) {
+  if (f.configHome.empty()) return std::nullopt;
+  std::ifstream in(RememberFile(f), std::ios::binary);
+  std::string line;
+  if (!std::getline(in, line) || line.empty() || line[0] != '/') return std::nullopt;
+  return fs::path(line);
+}
+
+bool RememberPrefix(const HostFolders& f, const fs::path& prefix) {
+  const std::string text = prefix.string();
+  // A name with a line break could not be read back as written.
+  if (f.configHome.empty() || text.find('\n') != std::string::npos) return false;
+  std::error_code ec;
+  fs::create_directories(RememberFile(f).parent_path(), ec);
+  return !ec && zfiles::ReplaceFile(RememberFile(f), text + "\n") == 0;
+}

@@ -1,0 +1,158 @@
+// The real program as a user starts it, in a temporary home: the command line answers without
+// a display, a second start on a prefix hands over to the first window and ends, a start on
+// another prefix opens its own, and a window killed outright does not stop the next start.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "system/prefixes.h"
+#include "tests/support/small_prefixes.h"
+#include "tests/support/temp_home.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+class Program {
+public:
+  // Starts the program with `args`, its output going to files in `dir`.
+  Program(const fs::path& dir, std::vector<std::string> args) : out_(dir / "out"), err_(dir / "err") {
+    static int n = 0;
+    out_ += std::to_string(++n);
+    err_ += std::to_string(n);
+    args.insert(args.begin(), ZORVIN_PROGRAM);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  ~Program() {
+    if (Running()) Kill(SIGKILL);
+  }
+  // The exit code once it ended within `limit`; -1 when it still runs.
+  int Wait(std::chrono::milliseconds limit = 20s) {
+    for (auto end = std::chrono::steady_clock::now() + limit; code_ < 0 && pid_ > 0;) {
+      int status;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        break;
+      }
+      if (std::chrono::steady_clock::now() > end) break;
+      std::this_thread::sleep_for(20ms);
+    }
+    return code_;
+  }
+  bool Running() { return pid_ > 0 && Wait(0ms) < 0; }
+  void Kill(int signal) {
+    kill(pid_, signal);
+    Wait();
+  }
+  std::string Out() const { return ReadBytes(out_); }
+  std::string Err() const { return ReadBytes(err_); }
+
+private:
+  fs::path out_, err_;
+  pid_t pid_ = -1;
+  int code_ = -1;
+};
+
+bool AppearsWithin(const fs::path& file, std::chrono::milliseconds limit) {
+  for (auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;
+       std::this_thread::sleep_for(20ms))
+    if (fs::exists(file)) return true;
+  return false;
+}
+
+class ProgramTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
+    unsetenv("WINEPREFIX");
+  }
+  TempHome home;
+  TempDir runtime, out;
+};
+
+// Without any display: nothing of these needs a window.
+TEST_F(ProgramTest, CommandLineAnswersWithoutADisplay) {
+  for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) unsetenv(v);
+  MakeSmallPrefix(home.Path() / ".wine", {9});
+  const std::string h = home.Path().string();
+  const struct {
+    std::vector<std::string> args;
+    int code;
+    std::string out;  // how standard output starts
+    std::string err;  // what standard error holds
+  } cases[] = {
+      {{"--version"}, 0, "ZorvinCD 0.", ""},
+      {{"--help"}, 0, "Usage: ZorvinCD [--prefix DIR]", ""},
+      {{"--list"}, 0, "* " + h + "/.wine (wine): CorelDRAW 9\n", ""},
+      {{"--list", "--json"}, 0, "[{\"path\": \"" + h + "/.wine\", \"source\": \"wine\", \"versions\": [9], \"in_use\": true}]\n", ""},
+      {{"--bogus"}, 2, "", "ZorvinCD: unknown option --bogus\nUsage: ZorvinCD"},
+      {{"--json"}, 2, "", "ZorvinCD: option --json goes with --list\nUsage: ZorvinCD"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    Program run(out.Path(), c.args);
+    EXPECT_EQ(run.Wait(), c.code);
+    EXPECT_EQ(run.Out().substr(0, c.out.size()), c.out);
+    if (c.out.empty()) {
+      EXPECT_EQ(run.Out(), "");
+    }
+    EXPECT_EQ(run.Err().substr(0, c.err.size()), c.err);
+  }
+}
+
+TEST_F(ProgramTest, OneWindowPerPrefixAndNoneLeftBehindByACrash) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  const fs::path one = home.Path() / "one", two = home.Path() / "two";
+  MakeSmallPrefix(one, {9});
+  MakeSmallPrefix(two, {12});
+  auto socketOf = [&](const fs::path& p) { return runtime.Path() / "zorvincd" / (PrefixKey(p) + ".socket"); };
+
+  Program first(out.Path(), {"--prefix", one.string()});
+  ASSERT_TRUE(AppearsWithin(socketOf(one), 20s)) << first.Err();
+  Program second(out.Path(), {"--prefix", one.string()});
+  EXPECT_EQ(second.Wait(), 0) << second.Err();  // the first window was shown instead
+  EXPECT_TRUE(first.Running());
+
+  Program other(out.Path(), {"--prefix", two.string()});
+  ASSERT_TRUE(AppearsWithin(socketOf(two), 20s)) << other.Err();
+  EXPECT_TRUE(other.Running());
+  EXPECT_TRUE(first.Running());
+
+  first.Kill(SIGKILL);  // a crash: the socket file stays, the lock does not
+  Program next(out.Path(), {"--prefix", one.string()});
+  EXPECT_EQ(next.Wait(3s), -1) << next.Err();  // it opens its own window
+  Program after(out.Path(), {"--prefix", one.string()});
+  EXPECT_EQ(after.Wait(), 0) << after.Err();  // and the one after hands over to it
+}
+
+TEST_F(ProgramTest, NamedFolderThatIsNoPrefixIsReportedAndLeftAlone) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  const fs::path missing = home.Path() / "nowhere";
+  Program run(out.Path(), {"--prefix", missing.string()});
+  for (int i = 0; i < 500 && run.Err().find("does not exist") == std::string::npos; ++i)
+    std::this_thread::sleep_for(20ms);
+  EXPECT_NE(run.Err().find("The Wine prefix " + missing.string() + " does not exist"), std::string::npos) << run.Err();
+  EXPECT_TRUE(run.Running());  // the window runs, over an empty registry
+  run.Kill(SIGTERM);
+  EXPECT_FALSE(fs::exists(missing));
+}
+
+}  // namespace

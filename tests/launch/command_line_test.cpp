@@ -1,0 +1,64 @@
+// The command line as a table: what each line asks for, and the lines that fail.
+#include <gtest/gtest.h>
+
+#include "app/launch/command_line.h"
+
+namespace {
+
+using Action = CommandLine::Action;
+
+TEST(CommandLine, EachLineAsksForOneThing) {
+  const struct {
+    std::vector<std::string> args;
+    Action action;
+    std::optional<std::string> prefix;
+    bool json;
+    bool choose;
+  } cases[] = {
+      {{}, Action::Run, std::nullopt, false, false},
+      {{"--prefix", "/p/q"}, Action::Run, "/p/q", false, false},
+      {{"--prefix=/p/q r"}, Action::Run, "/p/q r", false, false},
+      {{"--prefix", "a", "--prefix", "b"}, Action::Run, "b", false, false},
+      {{"--prefix", "--list"}, Action::Run, "--list", false, false},  // the folder is what follows
+      {{"--choose"}, Action::Run, std::nullopt, false, true},
+      {{"--help"}, Action::Help, std::nullopt, false, false},
+      {{"-h", "--prefix", "x"}, Action::Help, "x", false, false},
+      {{"--version"}, Action::Version, std::nullopt, false, false},
+      {{"--version", "--help"}, Action::Help, std::nullopt, false, false},
+      {{"--list"}, Action::List, std::nullopt, false, false},
+      {{"--json", "--list"}, Action::List, std::nullopt, true, false},
+      {{"--list", "--prefix", "/x"}, Action::List, "/x", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    const CommandLine line = ParseCommandLine(c.args);
+    EXPECT_EQ(line.action, c.action);
+    EXPECT_EQ(line.prefix, c.prefix);
+    EXPECT_EQ(line.json, c.json);
+    EXPECT_EQ(line.choose, c.choose);
+    EXPECT_EQ(line.error, "");
+  }
+}
+
+TEST(CommandLine, FailuresNameWhatWasWrongAndWinOverHelp) {
+  const struct {
+    std::vector<std::string> args;
+    const char* error;
+  } cases[] = {
+      {{"--bogus"}, "unknown option --bogus"},
+      {{"--help", "-x"}, "unknown option -x"},
+      {{"--version", "extra"}, "unexpected argument extra"},
+      {{"--prefix"}, "option --prefix needs a folder"},
+      {{"--prefix="}, "option --prefix needs a folder"},
+      {{"--json"}, "option --json goes with --list"},
+      {{"--list", "--verbose", "--nope"}, "unknown option --verbose"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    const CommandLine line = ParseCommandLine(c.args);
+    EXPECT_EQ(line.action, Action::Fail);
+    EXPECT_EQ(line.error, c.error);
+  }
+}
+
+}  // namespace
