@@ -6,6 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 check=0
 [ "${1:-}" = "--check" ] && check=1
+bash scripts/install-deps.sh
 bash scripts/build.sh >/dev/null
 mkdir -p build/package
 (cd build && cpack -G DEB -B "$PWD/package" >/dev/null)

@@ -4,8 +4,6 @@
 // proof that a session has no memory error and leaks nothing; without them it still checks
 // what the session leaves on disk.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <QApplication>
 #include <fstream>
@@ -17,24 +15,13 @@
 #include "system/registry.h"
 #include "system/shell.h"
 #include "tests/support/recording_view.h"
+#include "tests/support/run_program.h"
 #include "tests/support/temp_home.h"
 #include "tests/support/temp_prefix.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
 namespace {
-
-bool Spawn(std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid;
-  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
-  int status = 0;
-  return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 // Steps the showcase until `version` is shown.
 void ShowVersion(TMain& window, int version) {
@@ -46,7 +33,7 @@ TEST(Session, WholeRunOnTheDemoEnvironment) {
   TempHome userHome;
   TempDir dir;
   const fs::path demo = dir.Path() / "demo";
-  ASSERT_TRUE(Spawn({"bash", ZORVIN_SOURCE_DIR "/scripts/make-demo-prefix.sh", demo.string()}));
+  ASSERT_TRUE(RunSucceeds({"bash", ZORVIN_SOURCE_DIR "/scripts/make-demo-prefix.sh", demo.string()}));
   // A browser and a mail client cannot run here: a stand-in opener takes their place.
   fs::create_directories(dir.Path() / "bin");
   std::ofstream(dir.Path() / "bin" / "xdg-open") << "#!/bin/sh\nexit 0\n";

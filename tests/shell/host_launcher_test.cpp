@@ -3,19 +3,16 @@
 // beside the Windows link; the Start menu commands add the program to the host's menu; nothing
 // lands outside the user's own folders.
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 
 #include "shell/commands.h"
 #include "system/comobj.h"
 #include "system/host_desktop.h"
+#include "tests/support/run_program.h"
 #include "tests/support/temp_home.h"
 #include "tests/support/temp_prefix.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -28,18 +25,6 @@ std::vector<std::string> Names(const fs::path& folder) {
     names.push_back(it->path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
-}
-
-// desktop-file-validate's verdict on a file.
-bool Valid(const fs::path& file) {
-  std::vector<std::string> args{"desktop-file-validate", file.string()};
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid;
-  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
-  int status = 0;
-  return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 class HostLauncherTest : public ::testing::Test {
@@ -103,7 +88,7 @@ TEST_F(HostLauncherTest, LauncherStartsThisProgramOnThisPrefixAndIsTrusted) {
   struct stat st;
   ASSERT_EQ(stat(file.c_str(), &st), 0);
   EXPECT_TRUE(st.st_mode & S_IXUSR);
-  EXPECT_TRUE(Valid(file));
+  EXPECT_TRUE(RunSucceeds({"desktop-file-validate", file.string()}));
 }
 
 TEST_F(HostLauncherTest, DesktopNamedByUserDirsCounts) {
