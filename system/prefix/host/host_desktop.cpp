@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "system/files.h"
-#include "system/files/atomic_replace.h"
-#include "system/files/drives.h"
+#include "system/prefix/files/atomic_replace.h"
+#include "system/prefix/files/drives.h"
 #include "system/prefix.h"
 
 namespace fs = std::filesystem;
