@@ -1,14 +1,30 @@
-// COM start-up and the class table behind CreateComObject.
+// COM start-up and the class table behind CreateComObject. The apartment itself and the
+// shell link class come from the backend.
 #include "system/comobj.h"
 
+#include <atomic>
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <thread>
 #include <tuple>
 
-#include "system/prefix/shell/shell_link_object.h"
+#include "system/common/shell/com_backend.h"
 
 namespace {
+
+// A lock for the class table that every C++ runtime we build with has (std::mutex is missing
+// from mingw-w64's win32 thread model). The table is touched rarely and briefly.
+class SpinLock {
+ public:
+  void lock() {
+    while (flag_.test_and_set(std::memory_order_acquire)) std::this_thread::yield();
+  }
+  void unlock() { flag_.clear(std::memory_order_release); }
+
+ private:
+  std::atomic_flag flag_;
+};
 
 thread_local int initCount = 0;
 
@@ -22,7 +38,7 @@ struct GuidLess {
 };
 
 struct ClassTable {
-  std::mutex mutex;
+  SpinLock mutex;
   std::map<CLSID, ComClassMaker, GuidLess> makers{{CLSID_ShellLink, &CreateShellLinkObject}};
 };
 
@@ -33,10 +49,16 @@ ClassTable& Classes() {
 
 }  // namespace
 
-HRESULT CoInitialize(void*) { return initCount++ == 0 ? S_OK : S_FALSE; }
+HRESULT CoInitialize(void*) {
+  const HRESULT hr = zcom::StartApartment();
+  if (FAILED(hr)) return hr;
+  return initCount++ == 0 ? S_OK : S_FALSE;
+}
 
 void CoUninitialize() {
-  if (initCount > 0) --initCount;
+  if (initCount == 0) return;
+  --initCount;
+  zcom::EndApartment();
 }
 
 AnsiString OleErrorMessage(HRESULT code) {

@@ -1,0 +1,4 @@
+# Cross-compiling the Windows program for i686 with mingw-w64.
+set(CMAKE_SYSTEM_PROCESSOR i686)
+set(ZORVIN_MINGW_TRIPLE i686-w64-mingw32)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake)

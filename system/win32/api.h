@@ -1,0 +1,72 @@
+// The Windows API calls of this backend, in plain C++ types. The system headers reuse the
+// Windows names (HKEY, MB_OK, IShellLinkA…) for the logic's sake, so no file may see both them
+// and <windows.h>: the files that call Windows include only this header's declarations, the
+// files that implement the system headers only call these.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace zwin {
+
+// Registry. `root` is one of the predefined keys (HKEY_CURRENT_USER…) by its number; a key
+// handle is opaque. Paths and names are UTF-16. `sam` is the access mask with the view bits.
+struct RegValue {
+  uint32_t type = 0;
+  std::string bytes;
+};
+void* RegOpen(uint32_t root, const std::u16string& path, uint32_t sam, bool create);
+void RegClose(void* key);
+std::optional<RegValue> RegQuery(void* key, const std::u16string& name);
+bool RegSetString(void* key, const std::u16string& name, const std::u16string& value);
+// True when the key can be opened with the right to set its values.
+bool RegKeyWritable(uint32_t root, const std::u16string& path, uint32_t sam);
+
+// Files and drives, by UTF-16 paths.
+bool IsFolder(const std::u16string& path);
+bool RemoveFile(const std::u16string& path);
+unsigned DriveType(const std::u16string& root);
+std::optional<int64_t> FreeBytesForCaller(const std::u16string& root);
+std::u16string ModuleFileName();
+
+// Profile files: the ANSI profile functions, so that the file holds the program's bytes.
+bool WriteProfileString(const char* section, const char* key, const char* value, const char* file);
+std::string ReadProfileString(const char* section, const char* key, const char* def, const char* file);
+
+// The shell: ShellExecuteW; the result as the shell gives it.
+intptr_t ShellOpen(void* owner, const std::u16string* operation, const std::u16string* file,
+                   const std::u16string* parameters, const std::u16string* directory, int show);
+
+// COM.
+int32_t EnterApartment();
+void LeaveApartment();
+
+// The system's shell link object (IShellLinkW and IPersistFile). Texts are UTF-16.
+class RealShellLink {
+ public:
+  // Creates the object; failed() tells whether it could, with the error code.
+  RealShellLink();
+  ~RealShellLink();
+  RealShellLink(const RealShellLink&) = delete;
+  RealShellLink& operator=(const RealShellLink&) = delete;
+  int32_t Status() const { return status_; }
+
+  int32_t SetPath(const std::u16string& text);
+  int32_t SetArguments(const std::u16string& text);
+  int32_t SetWorkingDirectory(const std::u16string& text);
+  int32_t GetPath(std::u16string& out);
+  int32_t GetArguments(std::u16string& out);
+  int32_t GetWorkingDirectory(std::u16string& out);
+  int32_t Save(const std::u16string& file);
+
+ private:
+  void* link_ = nullptr;     // IShellLinkW*
+  void* persist_ = nullptr;  // IPersistFile*
+  int32_t status_ = 0;
+};
+
+// A message box through MessageBoxW.
+int MessageBoxUtf16(void* owner, const std::u16string& text, const std::u16string& caption, unsigned flags);
+
+}  // namespace zwin
