@@ -2,8 +2,10 @@
 # runtimes are linked in statically: the program needs no DLL beyond Windows' own.
 set(CMAKE_SYSTEM_NAME Windows)
 
-set(CMAKE_C_COMPILER ${ZORVIN_MINGW_TRIPLE}-gcc)
-set(CMAKE_CXX_COMPILER ${ZORVIN_MINGW_TRIPLE}-g++)
+# The posix thread model: its C++ library has std::mutex and std::thread (the win32 model's
+# lacks them); its thread library is linked in statically like the rest.
+set(CMAKE_C_COMPILER ${ZORVIN_MINGW_TRIPLE}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${ZORVIN_MINGW_TRIPLE}-g++-posix)
 set(CMAKE_RC_COMPILER ${ZORVIN_MINGW_TRIPLE}-windres)
 
 set(CMAKE_FIND_ROOT_PATH /usr/${ZORVIN_MINGW_TRIPLE})

@@ -31,8 +31,8 @@ std::optional<int64_t> FreeBytesForCaller(const std::u16string& root);
 std::u16string ModuleFileName();
 
 // Profile files: the ANSI profile functions, so that the file holds the program's bytes.
-bool WriteProfileString(const char* section, const char* key, const char* value, const char* file);
-std::string ReadProfileString(const char* section, const char* key, const char* def, const char* file);
+bool WriteProfileText(const char* section, const char* key, const char* value, const char* file);
+std::string ReadProfileText(const char* section, const char* key, const char* def, const char* file);
 
 // The shell: ShellExecuteW; the result as the shell gives it.
 intptr_t ShellOpen(void* owner, const std::u16string* operation, const std::u16string* file,

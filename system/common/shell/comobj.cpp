@@ -2,29 +2,14 @@
 // shell link class come from the backend.
 #include "system/comobj.h"
 
-#include <atomic>
 #include <cstdio>
 #include <map>
 #include <mutex>
-#include <thread>
 #include <tuple>
 
 #include "system/common/shell/com_backend.h"
 
 namespace {
-
-// A lock for the class table that every C++ runtime we build with has (std::mutex is missing
-// from mingw-w64's win32 thread model). The table is touched rarely and briefly.
-class SpinLock {
- public:
-  void lock() {
-    while (flag_.test_and_set(std::memory_order_acquire)) std::this_thread::yield();
-  }
-  void unlock() { flag_.clear(std::memory_order_release); }
-
- private:
-  std::atomic_flag flag_;
-};
 
 thread_local int initCount = 0;
 
@@ -38,7 +23,7 @@ struct GuidLess {
 };
 
 struct ClassTable {
-  SpinLock mutex;
+  std::mutex mutex;
   std::map<CLSID, ComClassMaker, GuidLess> makers{{CLSID_ShellLink, &CreateShellLinkObject}};
 };
 

@@ -61,7 +61,11 @@ class ShellLink final : public IShellLinkA, public IPersistFile {
   HRESULT SetPath(const char* file) override {
     if (!file) return E_INVALIDARG;
     fields_.path = file;
-    return S_OK;
+    // The link is kept either way; S_FALSE tells that the target is not there (yet), as the
+    // system's shell link says it.
+    const auto target = WindowsPathToUnix(fields_.path);
+    std::error_code ec;
+    return target && std::filesystem::exists(*target, ec) ? S_OK : S_FALSE;
   }
   HRESULT SetWorkingDirectory(const char* dir) override { return Set(fields_.workingDir, dir); }
   HRESULT GetArguments(char* buf, int size) override {

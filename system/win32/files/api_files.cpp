@@ -27,11 +27,11 @@ std::optional<int64_t> FreeBytesForCaller(const std::u16string& root) {
   return static_cast<int64_t>(available.QuadPart);
 }
 
-bool WriteProfileString(const char* section, const char* key, const char* value, const char* file) {
+bool WriteProfileText(const char* section, const char* key, const char* value, const char* file) {
   return WritePrivateProfileStringA(section, key, value, file) != 0;
 }
 
-std::string ReadProfileString(const char* section, const char* key, const char* def, const char* file) {
+std::string ReadProfileText(const char* section, const char* key, const char* def, const char* file) {
   // The function cuts what does not fit and says so only by the length: grow until it fits.
   std::vector<char> buffer(1024);
   for (;;) {

@@ -7,7 +7,7 @@
 #include "system/win32/api.h"
 
 void TIniFile::WriteString(const AnsiString& section, const AnsiString& ident, const AnsiString& value) {
-  if (!zwin::WriteProfileString(section.c_str(), ident.c_str(), value.c_str(), FileName.c_str()))
+  if (!zwin::WriteProfileText(section.c_str(), ident.c_str(), value.c_str(), FileName.c_str()))
     throw EIniFileException(FormatMessage1("Unable to write to %s", FileName));
 }
 
@@ -16,5 +16,5 @@ void TIniFile::WriteInteger(const AnsiString& section, const AnsiString& ident, 
 }
 
 AnsiString TIniFile::ReadString(const AnsiString& section, const AnsiString& ident, const AnsiString& defaultValue) {
-  return zwin::ReadProfileString(section.c_str(), ident.c_str(), defaultValue.c_str(), FileName.c_str());
+  return zwin::ReadProfileText(section.c_str(), ident.c_str(), defaultValue.c_str(), FileName.c_str());
 }

@@ -1,0 +1,46 @@
+# The tests of a Windows build: the platform contract table against the Win32 backend, run
+# under Wine (label windows) in one fresh prefix per run with code page 936 as the ANSI code
+# page. GoogleTest is built from the sources the googletest package installs.
+set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_CURRENT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+# GoogleTest's own code is not ours to keep free of warnings.
+target_compile_options(gtest PRIVATE -w)
+target_compile_options(gtest_main PRIVATE -w)
+
+add_executable(test_contract contract/contract_test.cpp contract/seed_win32.cpp)
+target_link_libraries(test_contract PRIVATE zshell zsystem gtest_main gtest advapi32)
+
+find_program(ZORVIN_WINE64 NAMES wine64 PATHS /usr/lib/wine /opt/wine-stable/bin NO_CMAKE_FIND_ROOT_PATH)
+find_program(ZORVIN_WINESERVER NAMES wineserver PATHS /usr/lib/wine /opt/wine-stable/bin NO_CMAKE_FIND_ROOT_PATH)
+# Wine runs 64-bit programs only on these machines: a 32-bit build's tests are built, not run.
+if(NOT CMAKE_SIZEOF_VOID_P EQUAL 8 OR NOT ZORVIN_WINE64 OR NOT ZORVIN_WINESERVER)
+  return()
+endif()
+
+set(zorvin_wine_prefix ${CMAKE_BINARY_DIR}/wine-prefix)
+set(zorvin_wine_env
+    WINEPREFIX=${zorvin_wine_prefix}
+    WINEDEBUG=-all
+    WINEDLLOVERRIDES=mscoree,mshtml=
+    LC_ALL=zh_CN.UTF-8
+    LOCPATH=${zorvin_wine_prefix}-locale
+    DISPLAY=)
+set(zorvin_prefix_script ${CMAKE_SOURCE_DIR}/scripts/windows-test-prefix.sh)
+
+add_test(NAME windows_prefix_setup
+         COMMAND bash ${zorvin_prefix_script} setup ${zorvin_wine_prefix} ${ZORVIN_WINE64} ${ZORVIN_WINESERVER})
+add_test(NAME windows_prefix_cleanup
+         COMMAND bash ${zorvin_prefix_script} cleanup ${zorvin_wine_prefix} ${ZORVIN_WINE64} ${ZORVIN_WINESERVER})
+set_tests_properties(windows_prefix_setup PROPERTIES FIXTURES_SETUP wine_prefix LABELS windows TIMEOUT 300)
+set_tests_properties(windows_prefix_cleanup PROPERTIES FIXTURES_CLEANUP wine_prefix LABELS windows)
+
+# Each program runs whole in one Wine start; its cases are reported in its output.
+function(zorvin_windows_test name)
+  add_test(NAME ${name} COMMAND ${ZORVIN_WINE64} $<TARGET_FILE:${name}> ${ARGN})
+  set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine_prefix LABELS windows TIMEOUT 300
+                       RESOURCE_LOCK wine_prefix ENVIRONMENT "${zorvin_wine_env}")
+endfunction()
+
+zorvin_windows_test(test_contract)
