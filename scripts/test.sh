@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the whole suite (unit, gui, wine), the
-# Debian package and its checks, a short run of every fuzz target, then the unit and window
-# tests again under AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer (a whole
-# window session among them).
+# Debian package and its checks, the Windows builds with their tests under Wine (windows), a
+# short run of every fuzz target, then the unit and window tests again under AddressSanitizer,
+# LeakSanitizer and UndefinedBehaviorSanitizer (a whole window session among them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -10,6 +10,8 @@ bash scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j2
 bash scripts/package.sh --check
+bash scripts/build-windows.sh
+ctest --test-dir build-windows --output-on-failure -L windows
 bash scripts/fuzz.sh --short
 werror=OFF
 [ -n "${CI:-}" ] && werror=ON
