@@ -4,6 +4,7 @@
 #include "app/assets.h"
 
 #include <QBitmap>
+#include <QGuiApplication>
 #include <QByteArrayView>
 #include <array>
 #include <string>
@@ -55,34 +56,55 @@ const std::vector<QImage>& IconImages() {
   return images;
 }
 
-const QImage& LogoListImage() {
-  static const QImage image = Png("logo_list.png", QImage::Format_ARGB32_Premultiplied);
+// The stored file of a picture at `scale`: "name.ext", or "name@2x.ext".
+std::string FileName(const char* base, const char* extension, int scale) {
+  CheckRange("picture scale", scale, 1, 2);
+  return std::string(base) + (scale == 2 ? "@2x." : ".") + extension;
+}
+
+QImage AtScale(QImage image, int scale) {
+  image.setDevicePixelRatio(scale);
   return image;
+}
+
+// A picture decoded once per scale and kept.
+template <class Decode> const QImage& Kept(std::array<QImage, 2>& kept, int scale, Decode decode) {
+  QImage& image = kept[static_cast<size_t>(scale - 1)];
+  if (image.isNull()) image = AtScale(decode(), scale);
+  return image;
+}
+
+QImage JpegAt(std::array<QImage, 2>& kept, const char* base, int scale) {
+  const std::string name = FileName(base, "jpg", scale);
+  return Kept(kept, scale, [&] { return Jpeg(name.c_str()); });
+}
+
+QImage PngAt(std::array<QImage, 2>& kept, const char* base, int scale, QImage::Format format) {
+  const std::string name = FileName(base, "png", scale);
+  return Kept(kept, scale, [&] { return Png(name.c_str(), format); });
 }
 
 }  // namespace
 
-QImage BackgroundStrip() {
-  static const QImage image = Jpeg("background.jpg");
-  return image;
+int ScreenScale() { return qApp && qGuiApp->devicePixelRatio() > 1 ? 2 : 1; }
+
+QImage BackgroundStrip(int scale) {
+  static std::array<QImage, 2> kept;
+  return JpegAt(kept, "background", scale);
 }
 
-QImage WelcomePicture() {
-  static const QImage image = Jpeg("welcome.jpg");
-  return image;
+QImage WelcomePicture(int scale) {
+  static std::array<QImage, 2> kept;
+  return JpegAt(kept, "welcome", scale);
 }
 
-QImage SplashPicture(int version) {
+QImage SplashPicture(int version, int scale) {
   CheckRange("CorelDRAW version", version, 3, 13);
   // Each splash is decoded the first time its version is asked for.
-  static std::array<QImage, 11> images;
-  QImage& image = images[static_cast<size_t>(version - 3)];
-  if (image.isNull()) {
-    char name[16];
-    std::snprintf(name, sizeof name, "splash_%02d.jpg", version);
-    image = Jpeg(name);
-  }
-  return image;
+  static std::array<std::array<QImage, 2>, 11> kept;
+  char base[16];
+  std::snprintf(base, sizeof base, "splash_%02d", version);
+  return JpegAt(kept[static_cast<size_t>(version - 3)], base, scale);
 }
 
 QIcon ProgramIcon() {
@@ -91,42 +113,45 @@ QIcon ProgramIcon() {
   return icon;
 }
 
-QPixmap PlaceholderLogo() {
-  static const QImage image = Png("placeholder_logo.png", QImage::Format_ARGB32_Premultiplied);
-  return QPixmap::fromImage(image);
+QPixmap PlaceholderLogo(int scale) {
+  static std::array<QImage, 2> kept;
+  return QPixmap::fromImage(PngAt(kept, "placeholder_logo", scale, QImage::Format_ARGB32_Premultiplied));
 }
 
-QPixmap MakerLogo() {
-  static const QImage image = Png("maker_logo.png", QImage::Format_ARGB32_Premultiplied);
-  return QPixmap::fromImage(image);
+QPixmap MakerLogo(int scale) {
+  static std::array<QImage, 2> kept;
+  return QPixmap::fromImage(PngAt(kept, "maker_logo", scale, QImage::Format_ARGB32_Premultiplied));
 }
 
-QPixmap LogoListEntry(int entry) {
+QPixmap LogoListEntry(int entry, int scale) {
   CheckRange("logo list entry", entry, 0, 13);
-  return QPixmap::fromImage(LogoListImage().copy(entry * 32, 0, 32, 32));
+  static std::array<QImage, 2> kept;
+  const QImage& list = PngAt(kept, "logo_list", scale, QImage::Format_ARGB32_Premultiplied);
+  return QPixmap::fromImage(list.copy(entry * 32 * scale, 0, 32 * scale, 32 * scale));
 }
 
-QPixmap ToolsGlyph() {
-  static const QImage image = KeyedOut(Png("tools_glyph.png", QImage::Format_RGB32), 0xFF000000);
-  return QPixmap::fromImage(image);
+QPixmap ToolsGlyph(int scale) {
+  static std::array<QImage, 2> kept;
+  const std::string name = FileName("tools_glyph", "png", scale);
+  return QPixmap::fromImage(
+      Kept(kept, scale, [&] { return KeyedOut(Png(name.c_str(), QImage::Format_RGB32), 0xFF000000); }));
 }
 
-QImage MenuPicture(int index) {
+QImage MenuPicture(int index, int scale) {
   CheckRange("menu picture", index, 1, 7);
-  static std::array<QImage, 7> images;
-  QImage& image = images[static_cast<size_t>(index - 1)];
-  if (image.isNull()) image = Png(("menu_" + std::to_string(index) + ".png").c_str(), QImage::Format_RGB32);
-  return image;
+  static std::array<std::array<QImage, 2>, 7> kept;
+  return PngAt(kept[static_cast<size_t>(index - 1)], ("menu_" + std::to_string(index)).c_str(), scale,
+               QImage::Format_RGB32);
 }
 
-QImage ButtonGlyphStripAll() {
-  static const QImage image = Png("button_all.png", QImage::Format_RGB32);
-  return image;
+QImage ButtonGlyphStripAll(int scale) {
+  static std::array<QImage, 2> kept;
+  return PngAt(kept, "button_all", scale, QImage::Format_RGB32);
 }
 
-QImage ButtonGlyphStripRetry() {
-  static const QImage image = Png("button_retry.png", QImage::Format_RGB32);
-  return image;
+QImage ButtonGlyphStripRetry(int scale) {
+  static std::array<QImage, 2> kept;
+  return PngAt(kept, "button_retry", scale, QImage::Format_RGB32);
 }
 
 }  // namespace Assets

@@ -1,6 +1,9 @@
 // The window's artwork, embedded in the program and decoded once on first use. JPEG pictures
 // are decoded with libjpeg directly. A picture that does not decode raises AssetError, which
-// ends start-up with the unhandled-error report.
+// ends start-up with the unhandled-error report. Each picture but the program icon (which has
+// sizes of its own) is carried at scale 1 and at scale 2, the same drawing at twice the pixels
+// for dense screens; a picture at scale 2 has the device pixel ratio 2, so it keeps its size
+// in the window's units.
 #pragma once
 
 #include <QIcon>
@@ -15,21 +18,25 @@ class AssetError : public std::runtime_error {
 
 namespace Assets {
 
-QImage BackgroundStrip();   // A3: 1 × 420 JPEG
-QImage WelcomePicture();    // A2: 512 × 198 JPEG
-QImage SplashPicture(int version);  // A4: 512 × 198 JPEG, version 3..13
-QIcon ProgramIcon();        // A1: 128, 96, 72, 64, 48, 32, 24, 16 px with alpha
-QPixmap PlaceholderLogo();  // A5: 32 × 32, masked parts transparent
-QPixmap MakerLogo();        // A6: 32 × 32, masked parts transparent
-QPixmap LogoListEntry(int entry);  // A7: entry 0..13, 32 × 32, masked parts transparent
-QPixmap ToolsGlyph();       // A8: 16 × 16 (black background transparent)
+// The scale of the pictures the window shows: 2 when any screen has more than one device pixel
+// to the layout's pixel, else 1. The window chooses once, when it is made.
+int ScreenScale();
+
+QImage BackgroundStrip(int scale = 1);  // A3: 1 × 420 JPEG
+QImage WelcomePicture(int scale = 1);   // A2: 512 × 198 JPEG
+QImage SplashPicture(int version, int scale = 1);  // A4: 512 × 198 JPEG, version 3..13
+QIcon ProgramIcon();                    // A1: 128, 96, 72, 64, 48, 32, 24, 16 px with alpha
+QPixmap PlaceholderLogo(int scale = 1);  // A5: 32 × 32, masked parts transparent
+QPixmap MakerLogo(int scale = 1);        // A6: 32 × 32, masked parts transparent
+QPixmap LogoListEntry(int entry, int scale = 1);  // A7: entry 0..13, 32 × 32, masked parts transparent
+QPixmap ToolsGlyph(int scale = 1);       // A8: 16 × 16 (black background transparent)
 // M1..M7 (index 1..7) as stored, 32 × 32; the menu treats the bottom-left pixel's colour as
 // transparent.
-QImage MenuPicture(int index);
+QImage MenuPicture(int index, int scale = 1);
 // A10 glyph strips: two glyphs side by side, normal then disabled; the olive background is
 // the transparent colour.
-QImage ButtonGlyphStripAll();    // 36 × 19
-QImage ButtonGlyphStripRetry();  // 36 × 18
+QImage ButtonGlyphStripAll(int scale = 1);    // 36 × 19
+QImage ButtonGlyphStripRetry(int scale = 1);  // 36 × 18
 
 // Decodes a JPEG with libjpeg into a 24-bit image; raises AssetError when it does not decode.
 QImage DecodeJpeg(const unsigned char* data, size_t size);

@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "app/assets.h"
@@ -29,13 +30,18 @@ double Presence(int frame) { return Progress(frame, 0, 10) * (1 - Progress(frame
 
 QFont BannerFont(int pixelSize, bool bold) { return WindowFont(FontFace::MsSansSerif, pixelSize, bold); }
 
-const QImage& Icon() {
-  static const QImage image = Assets::ProgramIcon().pixmap(QSize(64, 64)).toImage();
+// The pictures at scale 2 where the frame lands on a dense screen.
+const QImage& Icon(int scale) {
+  static std::array<QImage, 2> images;
+  QImage& image = images[scale == 2];
+  if (image.isNull()) image = Assets::ProgramIcon().pixmap(QSize(64, 64) * scale).toImage();
   return image;
 }
 
-const QImage& Leaf() {
-  static const QImage image = Assets::MakerLogo().toImage();
+const QImage& Leaf(int scale) {
+  static std::array<QImage, 2> images;
+  QImage& image = images[scale == 2];
+  if (image.isNull()) image = Assets::MakerLogo(scale).toImage();
   return image;
 }
 
@@ -96,6 +102,7 @@ void PaintFrame(QPainter& p, int frame) {
   frame = ((frame % FrameCount) + FrameCount) % FrameCount;
   const double phase = double(frame) / FrameCount;
   const double presence = Presence(frame);
+  const int scale = p.device() && p.device()->devicePixelRatioF() > 1 ? 2 : 1;
   p.save();
   p.setRenderHint(QPainter::Antialiasing);
   p.setRenderHint(QPainter::TextAntialiasing);
@@ -108,7 +115,7 @@ void PaintFrame(QPainter& p, int frame) {
   const double grow = 0.7 + 0.3 * Progress(frame, 0, 14);
   p.setOpacity(presence);
   const QRectF iconBox(QPointF(120 - 28 * grow, 39.5 - 28 * grow), QSizeF(56 * grow, 56 * grow));
-  p.drawImage(iconBox, Icon());
+  p.drawImage(iconBox, Icon(scale));
 
   // The title slides in from the right, waits, and drifts a little left as it fades.
   const QFont title = BannerFont(23, true);
@@ -146,7 +153,7 @@ void PaintFrame(QPainter& p, int frame) {
   p.setOpacity(presence);
   p.translate(556, 40);
   p.rotate(8 * std::sin(kTau * phase * 2));
-  p.drawImage(QRectF(-20, -20, 40, 40), Leaf());
+  p.drawImage(QRectF(-20, -20, 40, 40), Leaf(scale));
   p.restore();
 }
 

@@ -31,10 +31,13 @@ TBitBtn::TBitBtn(QWidget* parent, const QString& name, QRect geometry, const QSt
   const QImage normal = strip.copy(0, 0, w, strip.height());
   glyph_ = QPixmap::fromImage(normal);
   disabledGlyph_ = QPixmap::fromImage(numGlyphs > 1 ? strip.copy(w, 0, w, strip.height()) : Greyed(normal));
+  // A strip of scale 2 keeps the glyph's size in the window's units.
+  glyph_.setDevicePixelRatio(glyphStrip.devicePixelRatio());
+  disabledGlyph_.setDevicePixelRatio(glyphStrip.devicePixelRatio());
 }
 
 QRect TBitBtn::GlyphRect() const {
-  const QSize g = glyph_.size();
+  const QSize g = glyph_.deviceIndependentSize().toSize();
   const int textWidth = QFontMetrics(font()).horizontalAdvance(text());
   const int total = g.width() + (text().isEmpty() ? 0 : kSpacing + textWidth);
   const int x = (width() - total) / 2;

@@ -39,11 +39,16 @@ void TImage::paintEvent(QPaintEvent*) {
     p.drawPixmap(0, 0, picture_);
     return;
   }
-  // Proportions are not kept: the picture fills the element exactly.
-  if (scaled_.isNull())
-    scaled_ = picture_.size() == size()
+  // Proportions are not kept: the picture fills the element exactly, scaled once to the
+  // screen's pixels so that a dense screen gets all the pixels a picture of scale 2 has.
+  const qreal ratio = devicePixelRatioF();
+  const QSize pixels = (QSizeF(size()) * ratio).toSize();
+  if (scaled_.isNull() || scaled_.devicePixelRatio() != ratio) {
+    scaled_ = picture_.size() == pixels
                   ? picture_
-                  : picture_.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                  : picture_.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    scaled_.setDevicePixelRatio(ratio);
+  }
   p.drawPixmap(0, 0, scaled_);
 }
 

@@ -62,11 +62,12 @@ void TMain::CreateElements() {
   const QFont status = WindowFont(FontFace::SongTi, 13, true);
   const QFont caption = WindowFont(FontFace::SongTi, 17, false, true);
   const QFont credit = WindowFont(FontFace::SongTi, 12);
+  const int scale = Assets::ScreenScale();
 
   // The strip sits on the window's bottom edge at its picture's height, so its top 34 rows
   // lie above the client area.
   Image1 = Add(new TImage(this, "Image1", QRect(0, 386 - 420, 512, 420), true));
-  Image1->SetPicture(QPixmap::fromImage(Assets::BackgroundStrip()));
+  Image1->SetPicture(QPixmap::fromImage(Assets::BackgroundStrip(scale)));
   Image1->setAttribute(Qt::WA_OpaquePaintEvent);
   Bevel2 = Add(new TBevel(this, "Bevel2", QRect(2, 310, 510, 20), TBevel::Shape::Box));
   MainImage = Add(new TImage(this, "MainImage", QRect(0, 110, 512, 198), true));
@@ -76,7 +77,7 @@ void TMain::CreateElements() {
                                     TLabel::Justify::Right, U("CorelDRAW 版本及发布时间信息！")));
   Bevel3 = Add(new TBevel(this, "Bevel3", QRect(0, 333, 512, 2), TBevel::Shape::TopLine));
   CorelDRAWLogo = Add(new TImage(this, "CorelDRAWLogo", QRect(479, 76, 32, 32), false));
-  CorelDRAWLogo->SetPicture(Assets::PlaceholderLogo());
+  CorelDRAWLogo->SetPicture(Assets::PlaceholderLogo(scale));
   CorelDRAWLogo->setCursor(Qt::PointingHandCursor);
   CorelDRAWLogo->setToolTip(U("这是 CorelDRAW 软件的LOGO，单击这里进入 Corel 公司网站！"));
   Bevel1 = Add(new TBevel(this, "Bevel1", QRect(0, 71, 512, 2), TBevel::Shape::Box));
@@ -86,7 +87,9 @@ void TMain::CreateElements() {
     image->hide();
     return image;
   };
-  const auto splash = [](int version) { return [version] { return QPixmap::fromImage(Assets::SplashPicture(version)); }; };
+  const auto splash = [scale](int version) {
+    return [version, scale] { return QPixmap::fromImage(Assets::SplashPicture(version, scale)); };
+  };
   for (int n = 3; n <= 12; ++n) holder(QStringLiteral("CorelDRAW%1").arg(n), QPoint(33 * (n - 2), 78))->SetPictureSource(splash(n));
   QuenlyStudio = Add(new TLabel(this, "QuenlyStudio", QRect(40, 355, 144, 12), credit, QPalette::Shadow,
                                 TLabel::Justify::Left, U("青蔓软件工作室 荣誉出品 ")));
@@ -96,20 +99,20 @@ void TMain::CreateElements() {
                              TLabel::Justify::Left, U("(C) 2006 青蔓软件")));
   Copyright->hide();
   Quenlylogo = Add(new TImage(this, "Quenlylogo", QRect(3, 350, 32, 32), false));
-  Quenlylogo->SetPicture(Assets::MakerLogo());
+  Quenlylogo->SetPicture(Assets::MakerLogo(scale));
   Quenlylogo->setCursor(Qt::PointingHandCursor);
   Quenlylogo->hide();
   Welcome = holder("Welcome", QPoint(0, 78));
-  Welcome->SetPicture(QPixmap::fromImage(Assets::WelcomePicture()));
+  Welcome->SetPicture(QPixmap::fromImage(Assets::WelcomePicture(scale)));
 
   OneKeyRepair = Add(new TBitBtn(this, "OneKeyRepair", QRect(201, 348, 100, 32), U("一键修复"),
-                                 Assets::ButtonGlyphStripAll(), 2));
+                                 Assets::ButtonGlyphStripAll(scale), 2));
   OneKeyRepair->setEnabled(false);
   OneKeyRepair->setToolTip(U("一键修复"));
   OtherTools = Add(new TBitBtn(this, "OtherTools", QRect(419, 348, 90, 32), U("其它工具"),
-                               Assets::ToolsGlyph().toImage(), 1));
+                               Assets::ToolsGlyph(scale).toImage(), 1));
   CorelDRAWX = Add(new TBitBtn(this, "CorelDRAWX", QRect(306, 348, 100, 32), U("CorelDRAW X"),
-                               Assets::ButtonGlyphStripRetry(), 2));
+                               Assets::ButtonGlyphStripRetry(scale), 2));
   CorelDRAWX->setEnabled(false);
   ADFlash = Add(new TBanner(this, "ADFlash", QRect(0, 0, 512, 70)));
 
@@ -121,6 +124,7 @@ void TMain::CreateElements() {
 void TMain::CreatePopup() {
   ppmMain = Add(new QMenu(this));
   ppmMain->setObjectName("ppmMain");
+  const int scale = Assets::ScreenScale();
   QMenu* submenu = nullptr;
   for (size_t i = 0; i < std::size(kMenu); ++i) {
     const MenuEntry& e = kMenu[i];
@@ -137,7 +141,7 @@ void TMain::CreatePopup() {
     // Captions are shown exactly as stored: no accelerator letters.
     action->setText(U(e.caption).replace('&', "&&"));
     action->setSeparator(QByteArrayView(e.caption) == "-");
-    if (e.picture) action->setIcon(MenuPicture(Assets::MenuPicture(e.picture)));
+    if (e.picture) action->setIcon(MenuPicture(Assets::MenuPicture(e.picture, scale)));
     if (e.click)
       connect(action, &QAction::triggered, this,
               [this, click = e.click] { Guarded([this, click] { (this->*click)(); }); });
@@ -155,6 +159,7 @@ void TMain::CreateNonVisual() {
   DetectTimer->setInterval(5000);
   DetectTimer->setSingleShot(true);
   std::vector<QPixmap> logos;
-  for (int i = 0; i < 14; ++i) logos.push_back(Assets::LogoListEntry(i));
+  const int scale = Assets::ScreenScale();
+  for (int i = 0; i < 14; ++i) logos.push_back(Assets::LogoListEntry(i, scale));
   CorelDRAWLogoS = Add(new TImageList(this, "CorelDRAWLogoS", std::move(logos)));
 }

@@ -24,14 +24,16 @@ double Random::Uniform(double low, double high) {
   return low + (high - low) * static_cast<double>(Next() >> 11) * 0x1.0p-53;
 }
 
-QImage Canvas(int width, int height) {
-  QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+QImage Canvas(int width, int height, int scale) {
+  QImage image(width * scale, height * scale, QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(scale);
   image.fill(Qt::transparent);
   return image;
 }
 
-QImage OpaqueCanvas(int width, int height, QColor fill) {
-  QImage image(width, height, QImage::Format_RGB32);
+QImage OpaqueCanvas(int width, int height, QColor fill, int scale) {
+  QImage image(width * scale, height * scale, QImage::Format_RGB32);
+  image.setDevicePixelRatio(scale);
   image.fill(fill);
   return image;
 }

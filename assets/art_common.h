@@ -24,9 +24,11 @@ class Random {
   uint64_t state_;
 };
 
-// Transparent ARGB canvas (premultiplied) or an opaque one filled with `fill`.
-QImage Canvas(int width, int height);
-QImage OpaqueCanvas(int width, int height, QColor fill);
+// Transparent ARGB canvas (premultiplied) or an opaque one filled with `fill`, `scale` times
+// the given size in pixels with that device pixel ratio, so that a painter on it still draws
+// in the given size's units.
+QImage Canvas(int width, int height, int scale = 1);
+QImage OpaqueCanvas(int width, int height, QColor fill, int scale = 1);
 
 // Font by exact family; generation stops if the family is not installed, so that the stored
 // pictures never depend on whatever fallback a machine happens to pick.

@@ -55,10 +55,19 @@ void Smooth(QPainter& p) {
 }
 
 // A drawing on a pixel grid: every pixel one of the 16 colours, no smoothing.
-QImage PixelCanvas(int width, int height, QRgb fill) {
-  QImage image(width, height, QImage::Format_RGB32);
+QImage PixelCanvas(int width, int height, QRgb fill, int scale = 1) {
+  QImage image(width * scale, height * scale, QImage::Format_RGB32);
+  image.setDevicePixelRatio(scale);
   image.fill(fill);
   return image;
+}
+
+// Each pixel of a pixel-grid drawing as a square of `scale` pixels: the grid stays crisp.
+QImage Enlarged(const QImage& image, int scale) {
+  if (scale == 1) return image;
+  QImage out = image.scaled(image.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+  out.setDevicePixelRatio(scale);
+  return out;
 }
 
 }  // namespace
@@ -120,10 +129,10 @@ QImage ProgramIcon(int size) {
   return image;
 }
 
-QImage PlaceholderLogo() {
+QImage PlaceholderLogo(int scale) {
   // A grey badge with a blue nib: "some version of the drawing program", nothing specific.
   const QVector<QRgb>& c = Palette16();
-  QImage image = Canvas(32, 32);
+  QImage image = Canvas(32, 32, scale);
   QPainter p(&image);
   p.setPen(QPen(QColor(c[4]), 2));  // navy ring
   p.setBrush(QColor(c[7]));         // silver face
@@ -139,11 +148,13 @@ QImage PlaceholderLogo() {
   p.setBrush(QColor(c[11]));
   p.drawRect(QRect(15, 15, 2, 2));
   p.end();
-  return ToPalette16(image, true);
+  QImage out = ToPalette16(image, true);
+  out.setDevicePixelRatio(scale);
+  return out;
 }
 
-QImage MakerLogo() {
-  QImage image = Canvas(32, 32);
+QImage MakerLogo(int scale) {
+  QImage image = Canvas(32, 32, scale);
   QPainter p(&image);
   Smooth(p);
   QPainterPath leaf(QPointF(9, 24));
@@ -174,9 +185,9 @@ QImage MakerLogo() {
   return image;
 }
 
-QImage SharedVersionLogo() {
+QImage SharedVersionLogo(int scale) {
   // A colour wheel with a white nib: the look of the early versions.
-  QImage image = Canvas(32, 32);
+  QImage image = Canvas(32, 32, scale);
   QPainter p(&image);
   Smooth(p);
   const QColor quarters[] = {QColor(0xE5, 0x3B, 0x3B), QColor(0xF5, 0xC2, 0x2B), QColor(0x3C, 0xB0, 0x4A),
@@ -201,7 +212,7 @@ QImage SharedVersionLogo() {
   return image;
 }
 
-QImage VersionLogo(int version) {
+QImage VersionLogo(int version, int scale) {
   QColor top, bottom;
   switch (version) {
     case 10:
@@ -217,7 +228,7 @@ QImage VersionLogo(int version) {
       top = QColor(0x3F, 0xC6, 0x8C), bottom = QColor(0x12, 0x7A, 0x4E);
       break;
   }
-  QImage image = Canvas(32, 32);
+  QImage image = Canvas(32, 32, scale);
   QPainter p(&image);
   Smooth(p);
   QLinearGradient fill(QPointF(0, 0), QPointF(0, 32));
@@ -238,9 +249,9 @@ QImage VersionLogo(int version) {
   return image;
 }
 
-QImage ToolsGlyph() {
+QImage ToolsGlyph(int scale) {
   // A wrench crossed with a screwdriver.
-  QImage image = Canvas(16, 16);
+  QImage image = Canvas(16, 16, scale);
   QPainter p(&image);
   Smooth(p);
   p.setPen(QPen(QColor(0x8A, 0x91, 0x9A), 1.6, Qt::SolidLine, Qt::RoundCap));
@@ -271,8 +282,8 @@ QImage ToolsGlyph() {
   return image;
 }
 
-QImage MenuPicture(int index) {
-  QImage image = Canvas(32, 32);
+QImage MenuPicture(int index, int scale) {
+  QImage image = Canvas(32, 32, scale);
   QPainter p(&image);
   Smooth(p);
   const QColor ink(0x22, 0x2C, 0x3A);
@@ -417,7 +428,7 @@ QImage MenuPicture(int index) {
   return image;
 }
 
-QImage GlyphAll() {
+QImage GlyphAll(int scale) {
   // Two ticks, the front one lower and to the right, drawn pixel by pixel: three pixels
   // thick, a dark edge below so that they stand apart where they cross.
   const QVector<QRgb>& c = Palette16();
@@ -431,13 +442,13 @@ QImage GlyphAll() {
       }
     }
   }
-  return image;
+  return Enlarged(image, scale);
 }
 
-QImage GlyphRetry() {
+QImage GlyphRetry(int scale) {
   // Two arrows chasing each other round a circle.
   const QVector<QRgb>& c = Palette16();
-  QImage image = PixelCanvas(18, 18, kOlive);
+  QImage image = PixelCanvas(18, 18, kOlive, scale);
   QPainter p(&image);
   const QRect ring(3, 3, 11, 11);
   for (int half = 0; half < 2; ++half) {
@@ -456,13 +467,14 @@ QImage GlyphRetry() {
   return image;
 }
 
-QImage DisabledGlyph(const QImage& glyph) {
-  // Greyed the way disabled buttons show it: a grey shape over a white shadow.
-  QImage out = PixelCanvas(glyph.width(), glyph.height(), kOlive);
+QImage DisabledGlyph(const QImage& glyph, int scale) {
+  // Greyed the way disabled buttons show it: a grey shape over a white shadow one grid pixel
+  // down and right.
+  QImage out = PixelCanvas(glyph.width() / scale, glyph.height() / scale, kOlive, scale);
   auto drawn = [&](int x, int y) { return glyph.pixel(x, y) != kOlive; };
-  for (int y = 0; y + 1 < glyph.height(); ++y)
-    for (int x = 0; x + 1 < glyph.width(); ++x)
-      if (drawn(x, y)) out.setPixel(x + 1, y + 1, 0xFFFFFFFF);
+  for (int y = 0; y + scale < glyph.height(); ++y)
+    for (int x = 0; x + scale < glyph.width(); ++x)
+      if (drawn(x, y)) out.setPixel(x + scale, y + scale, 0xFFFFFFFF);
   for (int y = 0; y < glyph.height(); ++y)
     for (int x = 0; x < glyph.width(); ++x)
       if (drawn(x, y)) out.setPixel(x, y, 0xFF808080);

@@ -100,14 +100,16 @@ void ShadowedText(QPainter& p, QPointF baseline, const QString& text, const QFon
 
 }  // namespace
 
-QImage WelcomeBanner() {
-  QImage image = OpaqueCanvas(kWidth, kHeight, Qt::black);
+QImage WelcomeBanner(int scale) {
+  QImage image = OpaqueCanvas(kWidth, kHeight, Qt::black, scale);
   QPainter p(&image);
   Smooth(p);
   const Scheme scheme{QColor(0x12, 0x30, 0x62), QColor(0x22, 0x92, 0xA2), QColor(0xFF, 0xD3, 0x5A)};
   Backdrop(p, scheme, 2024, false);
 
-  p.drawImage(QPointF(22, 30), ProgramIcon(96));
+  QImage icon = ProgramIcon(96 * scale);
+  icon.setDevicePixelRatio(scale);
+  p.drawImage(QPointF(22, 30), icon);
   const QString product = QString::fromUtf8("绘影通之CorelDRAW篇");
   ShadowedText(p, QPointF(134, 80), product, Font(kHei, 34), Qt::white);
   ShadowedText(p, QPointF(137, 110), QString::fromUtf8("CorelDRAW 3 – 13 全系列  ·  版本速览  ·  一键修复"),
@@ -118,15 +120,15 @@ QImage WelcomeBanner() {
   const QFont studioFont = Font(kMing, 18);
   const QString studio = QString::fromUtf8("青蔓软件工作室  荣誉出品");
   const double studioX = kWidth - 20 - QFontMetricsF(studioFont).horizontalAdvance(studio);
-  p.drawImage(QPointF(studioX - 36, 150), MakerLogo());
+  p.drawImage(QPointF(studioX - 36, 150), MakerLogo(scale));
   ShadowedText(p, QPointF(studioX, 174), studio, studioFont, Qt::white);
   p.end();
   return image;
 }
 
-QImage Splash(int version) {
+QImage Splash(int version, int scale) {
   const Scheme scheme = SchemeOf(version);
-  QImage image = OpaqueCanvas(kWidth, kHeight, Qt::black);
+  QImage image = OpaqueCanvas(kWidth, kHeight, Qt::black, scale);
   QPainter p(&image);
   Smooth(p);
   Backdrop(p, scheme, 1000 + static_cast<uint64_t>(version), true);
@@ -154,7 +156,7 @@ QImage Splash(int version) {
   return image;
 }
 
-QImage BackgroundStrip() {
+QImage BackgroundStrip(int scale) {
   // Rows 34..419 sit behind client rows 0..385: the banner's own colour at the top, lightest
   // behind the version caption, then slowly deeper down to the button row.
   struct Stop {
@@ -164,13 +166,15 @@ QImage BackgroundStrip() {
   const Stop stops[] = {{0, QColor(0xEB, 0xE9, 0xED)},        {34 + 70, QColor(0xEB, 0xE9, 0xED)},
                         {34 + 92, QColor(0xF5, 0xF4, 0xF7)},  {34 + 300, QColor(0xEA, 0xE7, 0xEF)},
                         {34 + 340, QColor(0xE0, 0xDC, 0xE8)}, {419, QColor(0xD2, 0xCD, 0xDC)}};
-  QImage image = OpaqueCanvas(1, 420, Qt::black);
-  for (int row = 0; row < 420; ++row) {
+  QImage image = OpaqueCanvas(1, 420, Qt::black, scale);
+  for (int pixel = 0; pixel < 420 * scale; ++pixel) {
+    // the middle of the pixel, in rows of the strip
+    const double row = (pixel + 0.5) / scale - 0.5;
     int i = 0;
     while (stops[i + 1].row < row) ++i;
-    const double t = double(row - stops[i].row) / (stops[i + 1].row - stops[i].row);
+    const double t = std::max(0.0, row - stops[i].row) / (stops[i + 1].row - stops[i].row);
     const double eased = t * t * (3 - 2 * t);
-    image.setPixel(0, row, Mix(stops[i].colour, stops[i + 1].colour, eased).rgb());
+    for (int x = 0; x < scale; ++x) image.setPixel(x, pixel, Mix(stops[i].colour, stops[i + 1].colour, eased).rgb());
   }
   return image;
 }

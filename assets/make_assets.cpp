@@ -12,17 +12,23 @@ namespace {
 
 QString outputDir;
 
-void Write(const char* name, const QByteArray& bytes) {
+void Write(const QByteArray& name, const QByteArray& bytes) {
   QSaveFile file(outputDir + QLatin1Char('/') + QString::fromUtf8(name));
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-    std::fprintf(stderr, "make_assets: cannot write %s: %s\n", name, qPrintable(file.errorString()));
+    std::fprintf(stderr, "make_assets: cannot write %s: %s\n", name.constData(), qPrintable(file.errorString()));
     std::exit(1);
   }
 }
 
-void WritePng(const char* name, const QImage& image) { Write(name, art::EncodePng(image)); }
-void WriteJpeg(const char* name, const QImage& image, int quality) {
+void WritePng(const QByteArray& name, const QImage& image) { Write(name, art::EncodePng(image)); }
+void WriteJpeg(const QByteArray& name, const QImage& image, int quality) {
   Write(name, art::EncodeJpeg(image, quality));
+}
+
+// The same pixels with a device pixel ratio of 1, to be placed pixel for pixel.
+QImage Pixels(QImage image) {
+  image.setDevicePixelRatio(1);
+  return image;
 }
 
 }  // namespace
@@ -45,48 +51,58 @@ int main(int argc, char** argv) {
   QList<QImage> icon;
   for (int size : {128, 96, 72, 64, 48, 32, 24, 16}) icon.append(art::ProgramIcon(size));
   Write("program_icon.ico", art::EncodeIcon(icon));
-  WriteJpeg("welcome.jpg", art::WelcomeBanner(), 92);
-  for (int version = 3; version <= 13; ++version)
-    WriteJpeg(qPrintable(QStringLiteral("splash_%1.jpg").arg(version, 2, 10, QLatin1Char('0'))),
-              art::Splash(version), 92);
-  WriteJpeg("background.jpg", art::BackgroundStrip(), 95);
 
-  const QImage placeholder = art::PlaceholderLogo();
-  const QImage maker = art::OneBitMask(art::MakerLogo(), kStrip);
-  WritePng("placeholder_logo.png", placeholder);
-  WritePng("maker_logo.png", maker);
+  // Every other picture twice: as stored, and at twice the pixels ("name@2x.ext") for dense
+  // screens.
+  for (int scale : {1, 2}) {
+    const auto name = [scale](const QString& base, const char* ext) {
+      return (base + (scale == 1 ? QString() : QStringLiteral("@%1x").arg(scale)) + QLatin1Char('.') +
+              QLatin1String(ext)).toUtf8();
+    };
+    WriteJpeg(name("welcome", "jpg"), art::WelcomeBanner(scale), 92);
+    for (int version = 3; version <= 13; ++version)
+      WriteJpeg(name(QStringLiteral("splash_%1").arg(version, 2, 10, QLatin1Char('0')), "jpg"),
+                art::Splash(version, scale), 92);
+    WriteJpeg(name("background", "jpg"), art::BackgroundStrip(scale), 95);
 
-  // The logo list as one strip of 14 cells, 24-bit with a 1-bit mask.
-  QImage list(14 * 32, 32, QImage::Format_ARGB32);
-  list.fill(Qt::transparent);
-  {
-    QPainter p(&list);
-    p.setCompositionMode(QPainter::CompositionMode_Source);
-    const QImage shared = art::OneBitMask(art::SharedVersionLogo(), kStrip);
-    p.drawImage(0, 0, maker);
-    for (int entry = 1; entry <= 2; ++entry)
-      p.drawImage(entry * 32, 0, placeholder.convertToFormat(QImage::Format_ARGB32));
-    for (int entry = 3; entry <= 9; ++entry) p.drawImage(entry * 32, 0, shared);
-    for (int entry = 10; entry <= 13; ++entry)
-      p.drawImage(entry * 32, 0, art::OneBitMask(art::VersionLogo(entry), kStrip));
-  }
-  WritePng("logo_list.png", list);
+    const QImage placeholder = Pixels(art::PlaceholderLogo(scale));
+    const QImage maker = art::OneBitMask(art::MakerLogo(scale), kStrip);
+    WritePng(name("placeholder_logo", "png"), placeholder);
+    WritePng(name("maker_logo", "png"), maker);
 
-  WritePng("tools_glyph.png", art::FlattenOnKey(art::ToolsGlyph(), 0xFF000000, kLight));
-  for (int index = 1; index <= 7; ++index) {
-    const QImage picture = index == 7 ? art::ProgramIcon(32) : art::MenuPicture(index);
-    const QRgb key = index == 2 ? 0xFF7F7F7F : 0xFF000000;
-    WritePng(qPrintable(QStringLiteral("menu_%1.png").arg(index)), art::FlattenOnKey(picture, key, kLight));
-  }
+    // The logo list as one strip of 14 cells, 24-bit with a 1-bit mask.
+    const int cell = 32 * scale;
+    QImage list(14 * cell, cell, QImage::Format_ARGB32);
+    list.fill(Qt::transparent);
+    {
+      QPainter p(&list);
+      p.setCompositionMode(QPainter::CompositionMode_Source);
+      const QImage shared = art::OneBitMask(art::SharedVersionLogo(scale), kStrip);
+      p.drawImage(0, 0, maker);
+      for (int entry = 1; entry <= 2; ++entry)
+        p.drawImage(entry * cell, 0, placeholder.convertToFormat(QImage::Format_ARGB32));
+      for (int entry = 3; entry <= 9; ++entry) p.drawImage(entry * cell, 0, shared);
+      for (int entry = 10; entry <= 13; ++entry)
+        p.drawImage(entry * cell, 0, art::OneBitMask(art::VersionLogo(entry, scale), kStrip));
+    }
+    WritePng(name("logo_list", "png"), list);
 
-  for (auto [name, glyph] :
-       {std::pair{"button_all.png", art::GlyphAll()}, std::pair{"button_retry.png", art::GlyphRetry()}}) {
-    QImage strip(36, glyph.height(), QImage::Format_RGB32);
-    QPainter p(&strip);
-    p.drawImage(0, 0, glyph);
-    p.drawImage(18, 0, art::DisabledGlyph(glyph));
-    p.end();
-    WritePng(name, art::ToPalette16(strip, false));
+    WritePng(name("tools_glyph", "png"), art::FlattenOnKey(art::ToolsGlyph(scale), 0xFF000000, kLight));
+    for (int index = 1; index <= 7; ++index) {
+      const QImage picture = index == 7 ? art::ProgramIcon(32 * scale) : art::MenuPicture(index, scale);
+      const QRgb key = index == 2 ? 0xFF7F7F7F : 0xFF000000;
+      WritePng(name(QStringLiteral("menu_%1").arg(index), "png"), art::FlattenOnKey(picture, key, kLight));
+    }
+
+    for (auto [base, glyph] : {std::pair{"button_all", art::GlyphAll(scale)},
+                               std::pair{"button_retry", art::GlyphRetry(scale)}}) {
+      QImage strip(36 * scale, glyph.height(), QImage::Format_RGB32);
+      QPainter p(&strip);
+      p.drawImage(0, 0, Pixels(glyph));
+      p.drawImage(18 * scale, 0, Pixels(art::DisabledGlyph(glyph, scale)));
+      p.end();
+      WritePng(name(QString::fromLatin1(base), "png"), art::ToPalette16(strip, false));
+    }
   }
   return 0;
 }

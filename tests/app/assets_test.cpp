@@ -51,6 +51,49 @@ TEST(Assets, EveryPictureDecodesAtItsStoredSize) {
   EXPECT_THROW(Assets::MenuPicture(0), std::out_of_range);
 }
 
+TEST(Assets, EveryPictureAtScaleTwoHasTwiceThePixelsAndKeepsItsSize) {
+  struct Case {
+    const char* what;
+    QSize one, two;
+    qreal ratio;
+  };
+  std::vector<Case> cases = {
+      {"background strip", Assets::BackgroundStrip(1).size(), Assets::BackgroundStrip(2).size(),
+       Assets::BackgroundStrip(2).devicePixelRatio()},
+      {"welcome", Assets::WelcomePicture(1).size(), Assets::WelcomePicture(2).size(),
+       Assets::WelcomePicture(2).devicePixelRatio()},
+      {"placeholder logo", Assets::PlaceholderLogo(1).size(), Assets::PlaceholderLogo(2).size(),
+       Assets::PlaceholderLogo(2).devicePixelRatio()},
+      {"maker logo", Assets::MakerLogo(1).size(), Assets::MakerLogo(2).size(), Assets::MakerLogo(2).devicePixelRatio()},
+      {"tools glyph", Assets::ToolsGlyph(1).size(), Assets::ToolsGlyph(2).size(), Assets::ToolsGlyph(2).devicePixelRatio()},
+      {"glyphs All", Assets::ButtonGlyphStripAll(1).size(), Assets::ButtonGlyphStripAll(2).size(),
+       Assets::ButtonGlyphStripAll(2).devicePixelRatio()},
+      {"glyphs Retry", Assets::ButtonGlyphStripRetry(1).size(), Assets::ButtonGlyphStripRetry(2).size(),
+       Assets::ButtonGlyphStripRetry(2).devicePixelRatio()},
+  };
+  for (int v = 3; v <= 13; ++v)
+    cases.push_back({"splash", Assets::SplashPicture(v, 1).size(), Assets::SplashPicture(v, 2).size(),
+                     Assets::SplashPicture(v, 2).devicePixelRatio()});
+  for (int e = 0; e <= 13; ++e)
+    cases.push_back({"logo entry", Assets::LogoListEntry(e, 1).size(), Assets::LogoListEntry(e, 2).size(),
+                     Assets::LogoListEntry(e, 2).devicePixelRatio()});
+  for (int m = 1; m <= 7; ++m)
+    cases.push_back({"menu picture", Assets::MenuPicture(m, 1).size(), Assets::MenuPicture(m, 2).size(),
+                     Assets::MenuPicture(m, 2).devicePixelRatio()});
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.two, c.one * 2) << c.what;
+    EXPECT_EQ(c.ratio, 2.0) << c.what;
+  }
+  // Drawn again, not enlarged: the splash at scale 2 has detail its enlargement lacks.
+  const QImage sharp = Assets::SplashPicture(9, 2);
+  const QImage enlarged = Assets::SplashPicture(9, 1).scaled(sharp.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  int differ = 0;
+  for (int y = 0; y < sharp.height(); y += 3)
+    for (int x = 0; x < sharp.width(); x += 3) differ += std::abs(qGray(sharp.pixel(x, y)) - qGray(enlarged.pixel(x, y))) > 24;
+  EXPECT_GT(differ, 200) << differ;
+  EXPECT_THROW(Assets::WelcomePicture(3), std::out_of_range);
+}
+
 TEST(Assets, PicturesAreDecodedOnceAndTheSplashesAllDiffer) {
   EXPECT_EQ(Assets::WelcomePicture().cacheKey(), Assets::WelcomePicture().cacheKey());
   EXPECT_EQ(Assets::SplashPicture(7).cacheKey(), Assets::SplashPicture(7).cacheKey());

@@ -1,12 +1,15 @@
 // The window on other desktops and screens: under a dark theme its texts stay readable on its
-// light artwork, and the popup and message boxes keep the window's colours.
+// light artwork, and the popup and message boxes keep the window's colours; on a dense screen
+// (this program runs again with QT_SCALE_FACTOR=2) it shows its pictures of scale 2.
 #include <QApplication>
 #include <cmath>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 
+#include "app/assets.h"
 #include "app/bit_button.h"
+#include "app/picture_util.h"
 #include "app/message_box.h"
 #include "tests/app/window_fixture.h"
 
@@ -94,5 +97,38 @@ TEST_P(DarkTheme, TextsStayReadableOnTheLightArtwork) {
 
 INSTANTIATE_TEST_SUITE_P(Desktop, DarkTheme, ::testing::Values(true, false),
                          [](const auto& test) { return test.param ? "DarkAtStart" : "DarkLater"; });
+
+// The pixels of `picture` where it is opaque, against the same pixels of `shot` at `at`.
+int Mismatches(const QImage& shot, QPoint at, const QImage& picture) {
+  const QImage want = picture.convertToFormat(QImage::Format_ARGB32);
+  int wrong = 0;
+  for (int y = 0; y < want.height(); ++y)
+    for (int x = 0; x < want.width(); ++x)
+      if (qAlpha(want.pixel(x, y)) == 255) wrong += (shot.pixel(at.x() + x, at.y() + y) & 0xFFFFFF) != (want.pixel(x, y) & 0xFFFFFF);
+  return wrong;
+}
+
+TEST_F(WindowTest, PicturesMatchTheScreensDensity) {
+  TMain& main = Make({9});
+  main.show();
+  main.DetectTimerTimer();
+  const qreal ratio = main.devicePixelRatioF();
+  const int scale = ratio > 1 ? 2 : 1;
+  EXPECT_EQ(Assets::ScreenScale(), scale);
+  const QImage shot = main.grab().toImage();
+  ASSERT_EQ(shot.size(), QSize(512, 386) * ratio);
+  const auto at = [ratio](const QWidget* w, QPoint offset = {}) { return (w->pos() + offset) * ratio; };
+
+  // Every pixel of the splash, the logo and the button glyph as drawn at this density.
+  EXPECT_EQ(Mismatches(shot, at(Get<QWidget>("MainImage")), Assets::SplashPicture(9, scale)), 0);
+  EXPECT_EQ(Mismatches(shot, at(Get<QWidget>("CorelDRAWLogo")), Assets::LogoListEntry(9, scale).toImage()), 0);
+  auto* tools = Get<TBitBtn>("OtherTools");
+  EXPECT_EQ(Mismatches(shot, at(tools, tools->GlyphRect().topLeft()), Assets::ToolsGlyph(scale).toImage()), 0);
+
+  // The popup's pictures: the one that fits the screen's pixels.
+  const QImage item = Get<QAction>("Tovrin")->icon().pixmap(QSize(32, 32), ratio, QIcon::Active).toImage();
+  EXPECT_EQ(item.convertToFormat(QImage::Format_ARGB32),
+            TransparentByBottomLeft(Assets::MenuPicture(2, scale)).convertToFormat(QImage::Format_ARGB32));
+}
 
 }  // namespace
