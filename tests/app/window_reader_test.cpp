@@ -1,7 +1,7 @@
 // The window as a screen reader and a keyboard user meet it: the accessibility tree with the
-// role and name of every element and popup item, presses through the readers' actions, the
-// events that announce changed texts and the popup's items, and Enter and Space on the focused
-// controls.
+// role and name of every element and popup item, presses through the readers' actions, texts
+// read again after they change, the popup item the arrow keys reach, message boxes, and Enter
+// and Space on the focused controls.
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QAction>
@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <cstdlib>
+#include <functional>
 #include <map>
 
 #include "app/accessibility.h"
