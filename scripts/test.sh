@@ -7,10 +7,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh
+bash scripts/build-windows.sh  # before the suite: its windows test compares the two builds
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j2
 bash scripts/package.sh --check
-bash scripts/build-windows.sh
 ctest --test-dir build-windows --output-on-failure -L windows
 bash scripts/fuzz.sh --short
 werror=OFF

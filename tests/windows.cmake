@@ -11,6 +11,9 @@ target_compile_options(gtest_main PRIVATE -w)
 
 add_executable(test_contract contract/contract_test.cpp contract/seed_win32.cpp)
 target_link_libraries(test_contract PRIVATE zshell zsystem gtest_main gtest advapi32)
+# The logic's driver; the Linux build's test of the same name compares it with its own.
+add_executable(logic_run contract/logic_run.cpp)
+target_link_libraries(logic_run PRIVATE zrepair zshell zcatalogue zsystem)
 
 find_program(ZORVIN_WINE64 NAMES wine64 PATHS /usr/lib/wine /opt/wine-stable/bin NO_CMAKE_FIND_ROOT_PATH)
 find_program(ZORVIN_WINESERVER NAMES wineserver PATHS /usr/lib/wine /opt/wine-stable/bin NO_CMAKE_FIND_ROOT_PATH)
@@ -23,7 +26,8 @@ set(zorvin_wine_prefix ${CMAKE_BINARY_DIR}/wine-prefix)
 set(zorvin_wine_env
     WINEPREFIX=${zorvin_wine_prefix}
     WINEDEBUG=-all
-    WINEDLLOVERRIDES=mscoree,mshtml=
+    WINEDLLOVERRIDES=winemenubuilder.exe,mscoree,mshtml=
+    HOME=${zorvin_wine_prefix}-home
     LC_ALL=zh_CN.UTF-8
     LOCPATH=${zorvin_wine_prefix}-locale
     DISPLAY=)

@@ -1,0 +1,88 @@
+// The logic on both backends from one start: a Wine prefix is seeded by the Windows build
+// through Wine's own functions, copied, and then repaired by the Windows build under Wine and by
+// the Linux build on the copy. Both must show the same and leave the same behind.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/temp_prefix.h"
+#include "tests/support/wine_run.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string WithoutCr(std::string text) {
+  text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+  return text;
+}
+
+// Everything runs with a home folder of the test's own: Wine links the prefix's Desktop to the
+// home folder, and no shortcut or launcher may land in the user's. Wine's menu builder stays off.
+WineResult RunIn(const fs::path& prefix, const fs::path& home, std::vector<std::string> command) {
+  command.insert(command.begin(), {"HOME=" + home.string(), "WINEDLLOVERRIDES=winemenubuilder.exe,mscoree,mshtml="});
+  return RunWithPrefix(prefix, "/usr/bin/env", command);
+}
+
+// The Windows build under Wine, with code page 936 as Wine's ANSI code page.
+WineResult RunWindows(const fs::path& prefix, const fs::path& home, const fs::path& locales, const std::string& mode) {
+  return RunIn(prefix, home,
+             {"LC_ALL=zh_CN.UTF-8", "LOCPATH=" + locales.string(), Wine64Path(), ZORVIN_WINDOWS_LOGIC_RUN, mode});
+}
+
+TEST(WindowsLogic, DetectionRepairAndShortcutEqualTheLinuxProgramsOnACopy) {
+  if (!fs::exists(ZORVIN_WINDOWS_LOGIC_RUN)) GTEST_SKIP() << "no Windows build: run scripts/build-windows.sh";
+  TempDir dir;
+  const fs::path wine = dir.Path() / "wine", copy = dir.Path() / "copy", locales = dir.Path() / "locale",
+                 home = dir.Path() / "home";
+  fs::create_directories(home);
+  RunIn(wine, home, {Wine64Path(), "wineboot", "-i"});
+  WaitForWineserver(wine);
+  ASSERT_TRUE(fs::exists(wine / "user.reg"));
+  fs::create_directories(locales);
+  RunWithPrefix(wine, "/usr/bin/localedef", {"-i", "zh_CN", "-f", "UTF-8", (locales / "zh_CN.UTF-8").string()});
+  ASSERT_TRUE(fs::exists(locales / "zh_CN.UTF-8"));
+
+  const WineResult seeded = RunWindows(wine, home, locales, "seed");
+  ASSERT_EQ(seeded.exitCode, 0) << seeded.output;
+  WaitForWineserver(wine);
+
+  // The copy holds what the Linux program reads: the hives, the drive letters, the demo folder
+  // and the user's folders, with the drive links as Wine made them. Its Desktop is a folder of
+  // its own, where Wine's leads into the (test's) home folder.
+  fs::create_directories(copy / "drive_c");
+  for (const char* hive : {"system.reg", "user.reg", "userdef.reg"}) fs::copy_file(wine / hive, copy / hive);
+  const auto options = fs::copy_options::copy_symlinks | fs::copy_options::recursive;
+  fs::copy(wine / "dosdevices", copy / "dosdevices", options);
+  fs::copy(wine / "drive_c" / "ZorvinDemo", copy / "drive_c" / "ZorvinDemo", options);
+  fs::copy(wine / "drive_c" / "users", copy / "drive_c" / "users", options);
+  for (const auto& user : fs::directory_iterator(copy / "drive_c" / "users")) {
+    if (!fs::is_symlink(user.path() / "Desktop")) continue;
+    fs::remove(user.path() / "Desktop");
+    fs::create_directory(user.path() / "Desktop");
+  }
+
+  const WineResult linux = RunIn(copy, home, {ZORVIN_NATIVE_LOGIC_RUN, "repair"});
+  const WineResult windows = RunWindows(wine, home, locales, "repair");
+  WaitForWineserver(wine);
+  ASSERT_EQ(linux.exitCode, 0) << linux.output;
+  ASSERT_EQ(windows.exitCode, 0) << windows.output;
+  EXPECT_NE(linux.output.find("installed 3\n"), std::string::npos) << linux.output;
+  EXPECT_NE(linux.output.find("link "), std::string::npos) << linux.output;
+
+  std::istringstream a(linux.output), b(WithoutCr(windows.output));
+  std::string left, right;
+  int line = 0;
+  while (std::getline(a, left)) {
+    ++line;
+    ASSERT_TRUE(std::getline(b, right)) << "the Windows build stopped before line " << line << ": " << left;
+    EXPECT_EQ(left, right) << "line " << line;
+  }
+  EXPECT_FALSE(std::getline(b, right)) << "the Windows build printed more: " << right;
+}
+
+}  // namespace
