@@ -1,5 +1,6 @@
 #include "system/registry.h"
 
+#include "system/common/registry/registry_text.h"
 #include "system/prefix/registry/backend.h"
 #include "system/prefix/registry/hive_text.h"
 #include "system/prefix/registry/key_location.h"
@@ -10,17 +11,6 @@ namespace {
 // them). Split as UTF-16: a CP936 trail byte may be a backslash.
 AnsiString NormalizedPath(const AnsiString& path) {
   return Utf16ToCp936(hive::JoinKeyPath(hive::SplitKeyPath(hive::ToUtf16(path)), SIZE_MAX));
-}
-
-AnsiString TextOf(const std::string& utf16le) {
-  std::u16string text;
-  for (size_t i = 0; i + 1 < utf16le.size(); i += 2) {
-    const char16_t c = static_cast<char16_t>(static_cast<unsigned char>(utf16le[i]) |
-                                             static_cast<unsigned char>(utf16le[i + 1]) << 8);
-    if (c == 0) break;
-    text += c;
-  }
-  return Utf16ToCp936(text);
 }
 
 }  // namespace
@@ -40,12 +30,7 @@ void TRegistry::RootKey(HKEY root) {
 }
 
 bool TRegistry::OpenKey(const AnsiString& key, bool canCreate) {
-  const bool absolute = !key.empty() && key[0] == '\\';
-  AnsiString path;
-  if (absolute) path = key.substr(1);
-  else if (hasCurrent_) path = currentPath_ + "\\" + key;
-  else path = key;
-  path = NormalizedPath(path);
+  const AnsiString path = NormalizedPath(zreg::RequestedPath(key, hasCurrent_, currentPath_));
   if (!Backend().Open(root_, path, Access, canCreate)) return false;
   CloseKey();
   hasCurrent_ = true;
@@ -58,7 +43,7 @@ AnsiString TRegistry::ReadString(const AnsiString& name) {
   if (!hasCurrent_) return AnsiString();
   const auto value = Backend().Read(root_, currentPath_, Access, name);
   if (!value || value->bytes.empty()) return AnsiString();
-  if (value->type == REG_SZ || value->type == REG_EXPAND_SZ) return TextOf(value->bytes);
+  if (value->type == REG_SZ || value->type == REG_EXPAND_SZ) return zreg::StringValueText(value->bytes);
   throw ERegistryException(FormatMessage1("Invalid data type for '%s'", name));
 }
 

@@ -2,11 +2,11 @@
 // on the prefix. The file name given to Save is a Windows path; it maps through dosdevices/.
 #include "system/prefix/shell/shell_link_object.h"
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <optional>
 
+#include "system/common/shell/shell_link_base.h"
 #include "system/files.h"
 #include "system/prefix/files/atomic_replace.h"
 #include "system/prefix/shell/lnk_format.h"
@@ -35,28 +35,8 @@ HRESULT SaveError(int err) {
   }
 }
 
-class ShellLink final : public IShellLinkA, public IPersistFile {
+class ShellLink final : public ShellLinkBase {
  public:
-  HRESULT QueryInterface(const IID& riid, void** object) override {
-    if (!object) return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_IShellLinkA) {
-      *object = static_cast<IShellLinkA*>(this);
-    } else if (riid == IID_IPersistFile) {
-      *object = static_cast<IPersistFile*>(this);
-    } else {
-      *object = nullptr;
-      return E_NOINTERFACE;
-    }
-    AddRef();
-    return S_OK;
-  }
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    const ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-  }
-
   HRESULT SetArguments(const char* args) override { return Set(fields_.arguments, args); }
   HRESULT SetPath(const char* file) override {
     if (!file) return E_INVALIDARG;
@@ -108,7 +88,6 @@ class ShellLink final : public IShellLinkA, public IPersistFile {
     return S_OK;
   }
 
-  std::atomic<ULONG> refs_{1};
   ShellLinkFields fields_;
 };
 

@@ -3,6 +3,7 @@
 // sees HKLM\Software through the 32-bit view; a 64-bit build asks for that view explicitly.
 #include "system/registry.h"
 
+#include "system/common/registry/registry_text.h"
 #include "system/win32/api.h"
 #include "system/win32/registry/backend.h"
 
@@ -32,17 +33,6 @@ uint32_t Sam(uint32_t access) {
   return rights | ((access & KEY_WOW64_64KEY) ? KEY_WOW64_64KEY : KEY_WOW64_32KEY);
 }
 
-AnsiString TextOf(const std::string& utf16le) {
-  std::u16string text;
-  for (size_t i = 0; i + 1 < utf16le.size(); i += 2) {
-    const char16_t c = static_cast<char16_t>(static_cast<unsigned char>(utf16le[i]) |
-                                             static_cast<unsigned char>(utf16le[i + 1]) << 8);
-    if (c == 0) break;
-    text += c;
-  }
-  return Utf16ToCp936(text);
-}
-
 }  // namespace
 
 void RegistryBackend::Reset(void* key) {
@@ -65,12 +55,7 @@ void TRegistry::RootKey(HKEY root) {
 }
 
 bool TRegistry::OpenKey(const AnsiString& key, bool canCreate) {
-  const bool absolute = !key.empty() && key[0] == '\\';
-  AnsiString path;
-  if (absolute) path = key.substr(1);
-  else if (hasCurrent_) path = currentPath_ + "\\" + key;
-  else path = key;
-  const std::u16string wide = NormalizedPath(path);
+  const std::u16string wide = NormalizedPath(zreg::RequestedPath(key, hasCurrent_, currentPath_));
   void* opened = zwin::RegOpen(root_, wide, Sam(Access), canCreate);
   if (!opened) return false;
   Backend().Reset(opened);
@@ -84,7 +69,7 @@ AnsiString TRegistry::ReadString(const AnsiString& name) {
   if (!hasCurrent_) return AnsiString();
   const auto value = zwin::RegQuery(Backend().Current(), Cp936ToUtf16(name));
   if (!value || value->bytes.empty()) return AnsiString();
-  if (value->type == REG_SZ || value->type == REG_EXPAND_SZ) return TextOf(value->bytes);
+  if (value->type == REG_SZ || value->type == REG_EXPAND_SZ) return zreg::StringValueText(value->bytes);
   throw ERegistryException(FormatMessage1("Invalid data type for '%s'", name));
 }
 

@@ -1,11 +1,11 @@
 // The shell link on Windows: the system's own object, reached through IShellLinkW with the
 // program's texts converted from code page 936, so a Chinese target or folder is kept whole
 // whatever the system's ANSI code page is.
-#include <atomic>
 #include <cstring>
 #include <memory>
 
 #include "system/common/shell/com_backend.h"
+#include "system/common/shell/shell_link_base.h"
 #include "system/win32/api.h"
 
 namespace {
@@ -20,29 +20,9 @@ HRESULT CopyOut(HRESULT status, const std::u16string& text, char* buf, int size)
   return S_OK;
 }
 
-class ShellLink final : public IShellLinkA, public IPersistFile {
+class ShellLink final : public ShellLinkBase {
  public:
   explicit ShellLink(std::unique_ptr<zwin::RealShellLink> real) : real_(std::move(real)) {}
-
-  HRESULT QueryInterface(const IID& riid, void** object) override {
-    if (!object) return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_IShellLinkA) {
-      *object = static_cast<IShellLinkA*>(this);
-    } else if (riid == IID_IPersistFile) {
-      *object = static_cast<IPersistFile*>(this);
-    } else {
-      *object = nullptr;
-      return E_NOINTERFACE;
-    }
-    AddRef();
-    return S_OK;
-  }
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    const ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-  }
 
   HRESULT SetArguments(const char* args) override { return args ? real_->SetArguments(Cp936ToUtf16(args)) : E_INVALIDARG; }
   HRESULT SetPath(const char* file) override { return file ? real_->SetPath(Cp936ToUtf16(file)) : E_INVALIDARG; }
@@ -70,7 +50,6 @@ class ShellLink final : public IShellLinkA, public IPersistFile {
  private:
   ~ShellLink() override = default;
 
-  std::atomic<ULONG> refs_{1};
   std::unique_ptr<zwin::RealShellLink> real_;
 };
 
