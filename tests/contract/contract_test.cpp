@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "system/application.h"
 #include "system/comobj.h"
 #include "system/files.h"
 #include "system/inifiles.h"
 #include "system/registry.h"
+#include "system/shell.h"
 #include "system/sysutils.h"
 #include "tests/contract/seed.h"
 #include "tests/files/profile_cases.h"
@@ -239,6 +241,20 @@ TEST(FileContract, FoldersDeletionAndPathRules) {
   EXPECT_EQ(UnixPathToWindows(Native(A("C:\\ZorvinContract\\Files\\文件夹"))),
             A("C:\\ZorvinContract\\Files\\文件夹"));
   EXPECT_EQ(ExtractFilePath(A("C:\\a\\乚\\x.exe")), A("C:\\a\\乚\\"));
+}
+
+TEST(ProgramContract, OwnFileAndShellRefusals) {
+  // The program's own file, by its Windows name, is the file that runs.
+  const auto self = WindowsPathToUnix(Application.ExeName());
+  ASSERT_TRUE(self) << Application.ExeName();
+  EXPECT_TRUE(fs::is_regular_file(*self)) << Application.ExeName();
+
+  std::vector<std::string> seen;
+  const auto previous = SetShellExecuteObserver([&](const ShellExecuteCall& call) { seen.push_back(call.file ? call.file : "<null>"); });
+  const auto refused = [](HINSTANCE result) { return reinterpret_cast<intptr_t>(result) <= 32; };
+  EXPECT_TRUE(refused(ShellExecuteA(nullptr, "open", "C:\\ZorvinContract\\absent.exe", nullptr, nullptr, SW_SHOW)));
+  SetShellExecuteObserver(previous);
+  EXPECT_EQ(seen, (std::vector<std::string>{"C:\\ZorvinContract\\absent.exe"}));
 }
 
 TEST(ShellLinkContract, SavedLinksReadBackTheirThreeTexts) {

@@ -13,7 +13,10 @@ TempPrefix* prefix = nullptr;
 
 class PrefixEnvironment : public ::testing::Environment {
  public:
-  void SetUp() override { prefix = new TempPrefix("win64"); }
+  void SetUp() override {
+    prefix = new TempPrefix("win64");
+    prefix->MapDrive('z', "/", false);  // as Wine maps it: the program's own file has a name there
+  }
   void TearDown() override {
     delete prefix;
     prefix = nullptr;
