@@ -238,6 +238,10 @@ TEST(FileContract, FoldersDeletionAndPathRules) {
   EXPECT_TRUE(fs::exists(Native("C:\\ZorvinContract\\Files") / fs::path(u"\u0E01")));
   fs::permissions(Native("C:\\ZorvinContract\\Files\\locked.txt"), fs::perms::owner_write, fs::perm_options::add);
 
+  for (const AnsiString& unnamed : {AnsiString("C:\\ZorvinContract\\a|b"), AnsiString("C:\\ZorvinContract\\a?"),
+                                    AnsiString("C:\\ZorvinContract\\a\tb"), AnsiString("\\\\server\\share\\x"),
+                                    AnsiString("ZorvinContract\\x"), AnsiString("\\ZorvinContract")})
+    EXPECT_FALSE(WindowsPathToUnix(unnamed)) << unnamed;
   EXPECT_EQ(UnixPathToWindows(Native(A("C:\\ZorvinContract\\Files\\文件夹"))),
             A("C:\\ZorvinContract\\Files\\文件夹"));
   EXPECT_EQ(ExtractFilePath(A("C:\\a\\乚\\x.exe")), A("C:\\a\\乚\\"));

@@ -3,6 +3,8 @@
 // file, as the C++ library names it.
 #include "system/files.h"
 
+#include <string_view>
+
 #include "system/win32/api.h"
 
 namespace {
@@ -19,6 +21,11 @@ bool HasDriveRoot(const AnsiString& path) {
 std::optional<std::filesystem::path> WindowsPathToUnix(const AnsiString& windowsPath) {
   if (!HasDriveRoot(windowsPath)) return std::nullopt;
   const std::u16string wide = Cp936ToUtf16(windowsPath);
+  // Characters no Windows name may hold name no file, as on the prefix. Looked for in UTF-16:
+  // in CP936 a '|' may be the second byte of a character.
+  for (size_t i = 2; i < wide.size(); ++i)
+    if (wide[i] < 0x20 || std::u16string_view(u"<>:\"|?*").find(wide[i]) != std::u16string_view::npos)
+      return std::nullopt;
   return std::filesystem::path(std::wstring(wide.begin(), wide.end()));
 }
 
