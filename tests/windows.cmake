@@ -11,6 +11,10 @@ target_compile_options(gtest_main PRIVATE -w)
 
 add_executable(test_contract contract/contract_test.cpp contract/seed_win32.cpp)
 target_link_libraries(test_contract PRIVATE zshell zsystem gtest_main gtest advapi32)
+# The code page conversions, here by the system's own tables.
+add_executable(test_codepage core/codepage_test.cpp)
+target_link_libraries(test_codepage PRIVATE zsystem gtest_main gtest)
+
 # The logic's driver; the Linux build's test of the same name compares it with its own.
 add_executable(logic_run contract/logic_run.cpp)
 target_link_libraries(logic_run PRIVATE zrepair zshell zcatalogue zsystem)
@@ -48,3 +52,4 @@ function(zorvin_windows_test name)
 endfunction()
 
 zorvin_windows_test(test_contract)
+zorvin_windows_test(test_codepage)
