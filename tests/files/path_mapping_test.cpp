@@ -64,6 +64,15 @@ TEST_F(PathMapping, WindowsToUnix) {
       {"C:\\.\\Data\\.\\\\file.txt", "Data/file.txt"},
       {"C:\\..\\..\\Data\\file.txt", "Data/file.txt"},    // ".." stops at the root
       {"C:\\Data\\..\\..\\..\\etc\\passwd", "etc/passwd"},
+      // Trailing dots and blanks, as Wine's GetFileAttributesA takes them: all of them off the
+      // last name, one dot off a folder name followed by a separator.
+      {"C:\\Data.\\file.txt", "Data/file.txt"},
+      {"C:\\Data.\\", "Data"},
+      {"C:\\Data. .", "Data"},
+      {"C:\\Data\\file.txt . ", "Data/file.txt"},
+      {"C:\\Data\\...", "Data"},
+      {"C:\\Data..\\file.txt", "Data../file.txt"},        // not a single dot: both stay
+      {"C:\\Data \\file.txt", "Data /file.txt"},          // a blank before a separator stays
       {"C:\\inside\\file.txt", "Data/file.txt"},          // a link within the drive
       {"C:\\outside\\secret", std::nullopt},              // a link out of every drive
       {"C:\\loop1\\x", std::nullopt},

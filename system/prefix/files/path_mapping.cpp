@@ -32,12 +32,21 @@ std::optional<WindowsPath> ParseWindowsPath(const AnsiString& p) {
   if (p.size() < 2 || p[1] != ':' || !zfiles::DriveLetter(p[0])) return std::nullopt;
   WindowsPath out{zfiles::DriveLetter(p[0]), {}};
   AnsiString part;
-  auto endPart = [&] {
+  auto endPart = [&](bool last) {
     if (part == "..") {
       // Windows resolves ".." by text and stops at the root.
       if (!out.parts.empty()) out.parts.pop_back();
-    } else if (!part.empty() && part != ".") {
-      out.parts.push_back(part);
+    } else if (part != ".") {
+      // Windows names no file with trailing dots or blanks, and drops them from a path: all of
+      // them from its last name ("ws. ." is "ws"), a single dot from a folder name a separator
+      // follows ("ws.\" is "ws", "ws..\" stays as it is). Neither byte is ever a CP936 trail
+      // byte, so cutting them cannot split a character.
+      if (last) {
+        while (!part.empty() && (part.back() == '.' || part.back() == ' ')) part.pop_back();
+      } else if (part.size() > 1 && part.back() == '.' && part[part.size() - 2] != '.') {
+        part.pop_back();
+      }
+      if (!part.empty()) out.parts.push_back(part);
     }
     part.clear();
   };
@@ -47,7 +56,7 @@ std::optional<WindowsPath> ParseWindowsPath(const AnsiString& p) {
       part.append(p, i, 2);
       ++i;
     } else if (c == '\\' || c == '/') {
-      endPart();
+      endPart(false);
     } else if (c < 0x20 || std::strchr("<>:\"|?*", c)) {
       // Not a valid name on Windows; and a NUL would cut the Unix path short.
       return std::nullopt;
@@ -55,7 +64,7 @@ std::optional<WindowsPath> ParseWindowsPath(const AnsiString& p) {
       part += static_cast<char>(c);
     }
   }
-  endPart();
+  endPart(true);
   return out;
 }
 
