@@ -16,6 +16,9 @@ struct ProfileCase {
   std::vector<ProfileCall> Calls;
   std::string After;
   bool Untouched = false;  // the file must not even be rewritten
+  // A byte of After that Wine takes from memory it never set (the other half of an odd last
+  // byte of a UTF-16 file); the check against Wine does not compare it.
+  std::optional<size_t> WineUnsetByte = std::nullopt;
 };
 
 inline std::string Utf16Le(const std::u16string& s) {
@@ -27,6 +30,12 @@ inline std::string Utf16Le(const std::u16string& s) {
 inline std::string Utf16Be(const std::u16string& s) {
   std::string out;
   for (char16_t c : s) out += {static_cast<char>(c >> 8), static_cast<char>(c & 0xFF)};
+  return out;
+}
+
+inline std::string Repeat(const std::string& s, int n) {
+  std::string out;
+  while (n-- > 0) out += s;
   return out;
 }
 
@@ -80,6 +89,19 @@ inline std::vector<ProfileCase> ProfileCases() {
        "\xFF\xFE" + Utf16Le(u"[A]\r\nx=1\r\ny=\u7ed8\u5f71\u901a\r\n")},
       {"Utf16BeStays", "\xFE\xFF" + Utf16Be(u"[A]\r\nx=1\r\n"), {{"A", "y", "2"}},
        "\xFE\xFF" + Utf16Be(u"[A]\r\nx=1\r\ny=2\r\n")},
+      // Hostile encodings: the odd last byte of a UTF-16 file, bytes that are no UTF-8 in a file
+      // that says it is.
+      {"Utf16LeOddLengthKeepsLastByte", "\xFF\xFE" + Utf16Le(u"[A]\r\nx=1\r\n") + "Z", {{"A", "y", "2"}},
+       "\xFF\xFE" + Utf16Le(u"[A]\r\nx=1\r\nZ\r\ny=2\r\n"), false, 23},
+      {"Utf16BeOddLengthKeepsLastByte", "\xFE\xFF" + Utf16Be(u"[A]\r\nx=1") + "Z", {{"A", "y", "2"}},
+       "\xFE\xFF" + Utf16Be(u"[A]\r\nx=1Z\r\ny=2\r\n"), false, 18},
+      // One U+FFFD per stray byte, per broken start of a sequence, per lead byte with a second
+      // byte that cannot follow it.
+      {"Utf8BomBrokenSequencesBecomeReplacementChars",
+       "\xEF\xBB\xBF[A]\r\nx=a\xFF\xC3(\xE4\xB8(\xF0\x9F\x98(\xED\xA0\x80\xC0\xAF\xF4\x90\x80\x80\xE7\xBB\x98\r\n",
+       {{"A", "y", "2"}},
+       "\xEF\xBB\xBF[A]\r\nx=a" + Repeat("\xEF\xBF\xBD", 2) + "(\xEF\xBF\xBD(\xEF\xBF\xBD(" + Repeat("\xEF\xBF\xBD", 7) +
+           "\xE7\xBB\x98\r\ny=2\r\n"},
       {"RepairOptionsIntoFreshFile",
        std::nullopt,
        {{"Options - General", "StartUpAppDisplay", "1"},

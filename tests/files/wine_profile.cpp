@@ -125,8 +125,11 @@ TEST(WineProfile, SameBytesAsWine) {
     TIniFile ini("C:\\t.ini");
     for (const auto& call : c.Calls) ini.WriteString(call.Section, call.Key, call.Value);
 
-    EXPECT_EQ(ReadBytes(prefix.DriveC() / "t.ini"), o.bytes);
-    EXPECT_EQ(c.After, o.bytes) << "the table is wrong";
+    std::string wineBytes = o.bytes;
+    if (c.WineUnsetByte && *c.WineUnsetByte < wineBytes.size() && wineBytes.size() == c.After.size())
+      wineBytes[*c.WineUnsetByte] = c.After[*c.WineUnsetByte];
+    EXPECT_EQ(ReadBytes(prefix.DriveC() / "t.ini"), wineBytes);
+    EXPECT_EQ(c.After, wineBytes) << "the table is wrong";
   }
 
   // A missing folder: Wine fails with ERROR_PATH_NOT_FOUND and creates nothing; we raise.

@@ -61,11 +61,57 @@ size_t LastCloseBracket(std::string_view s, bool dbcs) {
 }
 
 std::u16string Utf16FromBytes(std::string_view bytes, bool bigEndian) {
-  std::u16string out(bytes.size() / 2, u'\0');  // an odd last byte is no character
+  std::u16string out(bytes.size() / 2, u'\0');
   for (size_t i = 0; i < out.size(); ++i) {
     const auto b0 = static_cast<unsigned char>(bytes[2 * i]);
     const auto b1 = static_cast<unsigned char>(bytes[2 * i + 1]);
     out[i] = static_cast<char16_t>(bigEndian ? (b0 << 8 | b1) : (b1 << 8 | b0));
+  }
+  // An odd last byte is not dropped: Windows reads it as a character of its own (its other
+  // half taken as zero), so it stays in the file.
+  if (bytes.size() % 2) out += static_cast<char16_t>(static_cast<unsigned char>(bytes.back()));
+  return out;
+}
+
+bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// UTF-8 as Windows reads a file that says it is UTF-8: every broken sequence becomes one U+FFFD,
+// so the file is written back as valid UTF-8. A lead byte with the start of a sequence counts
+// as one; a lead byte whose second byte cannot follow it (an overlong form, a surrogate, past
+// U+10FFFF) takes that byte with it; any other stray byte counts alone.
+std::string ReadUtf8(std::string_view b) {
+  static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+  std::string out;
+  out.reserve(b.size());
+  size_t i = 0;
+  while (i < b.size()) {
+    const auto c = static_cast<unsigned char>(b[i]);
+    size_t len = 0;
+    unsigned char lo = 0x80, hi = 0xBF;  // what may follow the lead byte
+    if (c < 0x80) len = 1;
+    else if (c >= 0xC2 && c <= 0xDF) len = 2;
+    else if (c >= 0xE0 && c <= 0xEF) len = 3, lo = c == 0xE0 ? 0xA0 : 0x80, hi = c == 0xED ? 0x9F : 0xBF;
+    else if (c >= 0xF0 && c <= 0xF4) len = 4, lo = c == 0xF0 ? 0x90 : 0x80, hi = c == 0xF4 ? 0x8F : 0xBF;
+    if (len == 1) {
+      out += b[i++];
+      continue;
+    }
+    if (len == 0 || i + 1 >= b.size() || !IsContinuation(b[i + 1])) {
+      out += kReplacement;
+      ++i;
+      continue;
+    }
+    const auto second = static_cast<unsigned char>(b[i + 1]);
+    if (second < lo || second > hi) {
+      out += kReplacement;
+      i += 2;
+      continue;
+    }
+    size_t got = 2;
+    while (got < len && i + got < b.size() && IsContinuation(b[i + got])) ++got;
+    if (got < len) out += kReplacement;
+    else out.append(b.substr(i, len));
+    i += got;
   }
   return out;
 }
@@ -89,7 +135,7 @@ constexpr std::string_view kUtf16BeBom = "\xFE\xFF";
 std::string DecodeFile(std::string_view bytes, ProfileEncoding& encoding) {
   if (bytes.starts_with(kUtf8Bom)) {
     encoding = ProfileEncoding::Utf8;
-    return std::string(bytes.substr(kUtf8Bom.size()));
+    return ReadUtf8(bytes.substr(kUtf8Bom.size()));
   }
   if (bytes.starts_with(kUtf16LeBom)) {
     encoding = ProfileEncoding::Utf16Le;
