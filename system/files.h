@@ -32,6 +32,10 @@ bool DirectoryExists(const AnsiString& path);
 bool DeleteFile(const AnsiString& path);
 // The type of the drive whose root is given ("C:\").
 unsigned GetDriveTypeA(const AnsiString& rootPath);
+// True when the user may create files in the drive's root folder ("C:\"): CorelDRAW puts its
+// swap files there. On Windows every fixed disk's root is; in a prefix Z: maps the host's "/",
+// which an ordinary user may not write.
+bool DriveRootWritable(const AnsiString& rootPath);
 // Free bytes the user may use on drive number `drive` (1 = A, 3 = C, 26 = Z); -1 when the
 // drive cannot be read.
 int64_t DiskFree(uint8_t drive);

@@ -14,6 +14,7 @@ struct Drive {
   char letter;
   long fsType;      // kExt4Magic for a fixed disk, kIso9660Magic for an optical drive
   int64_t free;     // bytes available; -1: the drive cannot be asked
+  bool writable = true;  // false: its root folder has no write bit, as "/" is to a user
 };
 
 struct Case {
@@ -31,6 +32,7 @@ TEST_P(SwapDiskChoice, PicksTheTwoFixedDrivesWithMostRoom) {
   std::map<char, Drive> byLetter;
   for (const Drive& d : c.drives) {
     if (d.letter != 'c') prefix.MapDrive(d.letter, std::string("../drive_") + d.letter);
+    if (!d.writable) std::filesystem::permissions(prefix.Root() / (std::string("drive_") + d.letter), std::filesystem::perms(0555));
     byLetter[d.letter] = d;
   }
   SetDriveQueryHookForTesting([&](char letter, const std::filesystem::path&) -> std::optional<DriveStat> {
@@ -40,6 +42,8 @@ TEST_P(SwapDiskChoice, PicksTheTwoFixedDrivesWithMostRoom) {
   });
   const SwapDisks s = ChooseSwapDisks();
   SetDriveQueryHookForTesting(nullptr);
+  for (const Drive& d : c.drives)
+    std::filesystem::permissions(prefix.Root() / (std::string("drive_") + d.letter), std::filesystem::perms(0755));
   EXPECT_EQ(s.PrimaryDisk, c.primary);
   EXPECT_EQ(s.SecondaryDisk, c.secondary);
 }
@@ -61,6 +65,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"unreadable_drive_never_chosen", {{'c', kHd, -1}, {'d', kHd, 5000000000}, {'e', kHd, -1}}, "D:", "C:"},
         Case{"under_ten_thousand_bytes_never_chosen", {{'c', kHd, 9999}, {'d', kHd, 9999}}, "C:", "C:"},
         Case{"nothing_fixed", {{'c', kCd, 1000000}, {'d', kCd, 1000000}}, "C:", "C:"},
+        // The host's "/" as Z:, with the most room but no place for a user's files.
+        Case{"unwritable_root_never_chosen", {{'c', kHd, 8000000000}, {'d', kHd, 5000000000}, {'z', kHd, 90000000000, false}}, "C:", "D:"},
+        Case{"nothing_writable", {{'c', kHd, 8000000000, false}, {'z', kHd, 90000000000, false}}, "C:", "C:"},
         Case{"beyond_21_terabytes", {{'c', kHd, 8000000000}, {'z', kHd, 30000000000000}, {'y', kHd, 25000000000000}}, "Z:", "Y:"}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <limits>
 
+#include "system/core/atomic_replace.h"
 #include "system/files.h"
 #include "system/prefix/files/drives.h"
 #include "system/files_testing.h"
@@ -108,6 +109,12 @@ unsigned GetDriveTypeA(const AnsiString& rootPath) {
     default:
       return configured;
   }
+}
+
+bool DriveRootWritable(const AnsiString& rootPath) {
+  const char letter = RootLetter(rootPath);
+  const auto folder = letter ? zfiles::DriveFolder(letter) : std::nullopt;
+  return folder && zfiles::Writable(*folder);
 }
 
 int64_t DiskFree(uint8_t drive) {
