@@ -49,33 +49,61 @@ void WriteProfile(const AnsiString& workspace, const SwapDisks& disks) {
   ini.WriteString("Bitmap Tile Manager", "TileMgrSecDisk", disks.SecondaryDisk);
 }
 
+const char* const kOptionKeys[3] = {"Options - General", "Options - Advanced", "Bitmap Tile Manager"};
+
+// Where step 3 writes for versions 11 to 13, found before step 1 deletes anything: a repair
+// that cannot write must not have thrown the workspace away first.
+struct Preferences {
+  AnsiString key;
+  // Full access, or read access when the key is there but not ours to change: the writes then
+  // fail the way the registry class reports a failed write.
+  uint32_t access = KEY_ALL_ACCESS;
+  bool found = false;  // the key and at least one of its option keys exist
+};
+
+Preferences FindPreferences(int version) {
+  Preferences p;
+  p.key = "Software\\Corel\\CorelDRAW\\" + std::to_string(version) + ".0\\CorelDRAW\\Application Preferences\\";
+  for (const uint32_t access : {KEY_ALL_ACCESS, KEY_READ}) {
+    TRegistry reg(access);
+    reg.RootKey(HKEY_CURRENT_USER);
+    if (!reg.OpenKey(p.key, false)) continue;
+    p.access = access;
+    for (const char* sub : kOptionKeys) {
+      if (!reg.OpenKey(sub, false)) continue;
+      p.found = true;
+      break;
+    }
+    break;
+  }
+  return p;
+}
+
 // Keys are never created: a subkey that does not open is skipped, and only what was really
 // written is reported afterwards.
-Written WriteRegistryPreferences(int version, const SwapDisks& disks) {
+Written WriteRegistryPreferences(const Preferences& p, const SwapDisks& disks) {
   Written done;
-  const AnsiString key =
-      "Software\\Corel\\CorelDRAW\\" + std::to_string(version) + ".0\\CorelDRAW\\Application Preferences\\";
-  TRegistry reg;
+  TRegistry reg(p.access);
   reg.RootKey(HKEY_CURRENT_USER);
-  if (!reg.OpenKey(key, false)) return done;
-  if (reg.OpenKey("Options - General", false)) {
+  if (!reg.OpenKey(p.key, false)) return done;
+  if (reg.OpenKey(kOptionKeys[0], false)) {
     reg.WriteString("StartUpAppDisplay", "1");
     done.startUp = true;
     reg.CloseKey();
-    reg.OpenKey(key, false);
+    reg.OpenKey(p.key, false);
   }
-  if (reg.OpenKey("Options - Advanced", false)) {
+  if (reg.OpenKey(kOptionKeys[1], false)) {
     reg.WriteString("MakeBackupOnSave", "0");
     done.backup = true;
     reg.CloseKey();
-    reg.OpenKey(key, false);
+    reg.OpenKey(p.key, false);
   }
-  if (reg.OpenKey("Bitmap Tile Manager", false)) {
+  if (reg.OpenKey(kOptionKeys[2], false)) {
     reg.WriteString("TileMgrPrimeDisk", disks.PrimaryDisk);
     reg.WriteString("TileMgrSecDisk", disks.SecondaryDisk);
     done.disks = true;
     reg.CloseKey();
-    reg.OpenKey(key, false);
+    reg.OpenKey(p.key, false);
   }
   reg.CloseKey();
   return done;
@@ -108,7 +136,9 @@ void OneKeyRepairClick(MainView& view, const std::function<void()>& pause) {
 
   view.SetStatusText(A("1、正在查找 CorelDRAW ") + v.Name + A(" 软件工作空间文件 ..."));
   view.Refresh();
-  if (DirectoryExists(v.Workspace))
+  const Preferences prefs = version >= 11 ? FindPreferences(version) : Preferences();
+  const bool canWrite = version < 11 || (prefs.found && prefs.access == KEY_ALL_ACCESS);
+  if (canWrite && DirectoryExists(v.Workspace))
     for (const char* file : WorkspaceFiles) DeleteFile(v.Workspace + "\\" + file);
   pause();
 
@@ -121,9 +151,9 @@ void OneKeyRepairClick(MainView& view, const std::function<void()>& pause) {
   view.Refresh();
   Written done;
   if (version >= 11) {
-    done = WriteRegistryPreferences(version, disks);
-    // Nothing could be written: CorelDRAW has not run yet, or its preferences are not ours to
-    // change. Say so instead of reporting a repair that did not happen.
+    // Nothing to write into: CorelDRAW has not run yet, or its keys went away meanwhile. Say so
+    // instead of reporting a repair that did not happen.
+    if (prefs.found) done = WriteRegistryPreferences(prefs, disks);
     if (!done.Any()) {
       ShowWorkspaceNotFound(view, v.Name);
       return;

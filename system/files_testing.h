@@ -32,8 +32,8 @@ constexpr long kCifsMagic = 0xFF534D42;
 constexpr long kSmb2Magic = 0xFE534D42;
 constexpr long kProcMagic = 0x9FA0;
 
-// The steps of replacing a file: a temporary file is created beside it, written, flushed to
-// disk, renamed over the file, and the folder is flushed.
+// The steps of replacing a file (a hive, a profile file, a link): a temporary file is created
+// beside it, written, flushed to disk, renamed over the file, and the folder is flushed.
 enum class ReplaceStep { CreateTemp, Write, SyncFile, Rename, SyncFolder };
 // Called before each step; returning an errno value makes the step fail with it, 0 lets it
 // run. A hook may also end the process to leave the disk as a crash at that point would.

@@ -19,7 +19,6 @@
 #include "catalogue/versions.h"
 #include "repair/one_key_repair.h"
 #include "system/files_testing.h"
-#include "system/prefix/registry/atomic_file.h"
 #include "system/prefix/registry/hive_edit.h"
 #include "tests/hardening/tree_snapshot.h"
 #include "tests/support/fake_wineserver.h"
@@ -42,7 +41,6 @@ protected:
   }
   void TearDown() override {
     SetReplaceHookForTesting(nullptr);
-    hive::SetReplaceFaultHook(nullptr);
   }
   // The repair of version n as the window's handler guard runs it; `midway` runs in its
   // first pause. The text of the one box shown, or "" when none was.
@@ -118,21 +116,21 @@ TEST_F(WriteFaults, RegistryBranchFaultsLeaveTheWholeOldHive) {
                            "] 1700000000\n#time=1d9f0a1b2c3d4e5\n\n[" + kPrefs +
                            "\\\\Options - General] 1700000000\n#time=1d9f0a1b2c3d4e5\n\"StartUpAppDisplay\"=\"0\"\n";
   const AnsiString notFound = A("　　没有找到 CorelDRAW 12.0工作空间文件夹，请成功运行一次 CorelDRAW 12.0\r\r 后再运行本软件进行修复及参数优化！");
-  static hive::ReplaceStep crashAt;
   struct Row {
     const char* what;
     std::function<void()> arrange;
     AnsiString box;
   };
   const Row rows[] = {
-      {"crash while writing", [] { crashAt = hive::ReplaceStep::WriteData; hive::SetReplaceFaultHook([](hive::ReplaceStep s) { return s == crashAt; }); }, kFailedStartUp},
-      {"crash before the rename", [] { crashAt = hive::ReplaceStep::Rename; hive::SetReplaceFaultHook([](hive::ReplaceStep s) { return s == crashAt; }); }, kFailedStartUp},
+      {"disk full", [] { SetReplaceHookForTesting([](ReplaceStep s) { return s == ReplaceStep::Write ? ENOSPC : 0; }); }, kFailedStartUp},
+      {"rename fails", [] { SetReplaceHookForTesting([](ReplaceStep s) { return s == ReplaceStep::Rename ? EIO : 0; }); }, kFailedStartUp},
       {"hive turned into a folder midway", [this] {
          fs::remove(prefix.Hive("user.reg"));
          fs::create_directories(prefix.Hive("user.reg") / "sub");
        }, notFound},
       {"hive no longer understood midway", [this, &hive] { prefix.WriteFile("user.reg", hive + "garbage line\n"); }, kFailedStartUp},
-      {"wineserver started midway", [this] { server = std::make_unique<FakeWineserver>(prefix, "#!/bin/sh\nexit 1\n"); }, kFailedStartUp},
+      // The server has the key but refuses the value.
+      {"wineserver started midway", [this] { server = std::make_unique<FakeWineserver>(prefix, "#!/bin/sh\n[ \"$2\" = query ]\n"); }, kFailedStartUp},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -146,7 +144,7 @@ TEST_F(WriteFaults, RegistryBranchFaultsLeaveTheWholeOldHive) {
               }),
               row.box);
     server.reset();
-    hive::SetReplaceFaultHook(nullptr);
+    SetReplaceHookForTesting(nullptr);
     EXPECT_EQ(snapshot(), before);
   }
 }

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "system/registry.h"
-#include "system/prefix/registry/atomic_file.h"
+#include "system/files_testing.h"
 #include "system/prefix/registry/hive_edit.h"
 #include "system/prefix/registry/hive_text.h"
 #include "tests/support/fake_wineserver.h"
@@ -196,23 +196,32 @@ TEST(RegistryWrite, ReadOnlyHiveOrFolderRefusesWriteAccessButNotReading) {
   EXPECT_EQ(prefix.ReadFile("user.reg"), kUserHive);
 }
 
-hive::ReplaceStep crashAt;
-bool CrashAt(hive::ReplaceStep step) { return step == crashAt; }
+// The write of a child process that is killed right before `step`; the parent then looks at
+// what a crash there leaves.
+void WriteKilledAt(ReplaceStep step) {
+  const pid_t child = fork();
+  if (child == 0) {
+    SetReplaceHookForTesting([step](ReplaceStep s) {
+      if (s == step) ::kill(::getpid(), SIGKILL);
+      return 0;
+    });
+    try {
+      Write(kOptionsGeneral, "StartUpAppDisplay", "1");
+    } catch (...) {
+    }
+    _exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+}
 
 TEST(RegistryWrite, ACrashAtAnyStepLeavesTheWholeOldOrTheWholeNewHive) {
   TempPrefix prefix;
-  using hive::ReplaceStep;
-  for (ReplaceStep step : {ReplaceStep::CreateTemp, ReplaceStep::WriteData, ReplaceStep::SyncData,
-                           ReplaceStep::Rename, ReplaceStep::SyncFolder}) {
+  for (ReplaceStep step : {ReplaceStep::CreateTemp, ReplaceStep::Write, ReplaceStep::SyncFile, ReplaceStep::Rename,
+                           ReplaceStep::SyncFolder}) {
     SCOPED_TRACE(static_cast<int>(step));
     prefix.WriteFile("user.reg", kUserHive);
-    crashAt = step;
-    hive::SetReplaceFaultHook(CrashAt);
-    try {
-      Write(kOptionsGeneral, "StartUpAppDisplay", "1");
-    } catch (const ERegistryException&) {
-    }
-    hive::SetReplaceFaultHook(nullptr);
+    WriteKilledAt(step);
     const std::string now = prefix.ReadFile("user.reg");
     if (step == ReplaceStep::SyncFolder) {
       EXPECT_TRUE(hive::IsCompletelyUnderstood(now));
@@ -220,9 +229,11 @@ TEST(RegistryWrite, ACrashAtAnyStepLeavesTheWholeOldOrTheWholeNewHive) {
     } else {
       EXPECT_EQ(now, kUserHive);
     }
-    // A temporary file left by the crash does not stop the next write.
+    // The next write is not stopped by what the crash left, and clears it away.
     Write(kOptionsGeneral, "StartUpAppDisplay", "2");
     EXPECT_EQ(ReadBack(kOptionsGeneral, "StartUpAppDisplay"), "2");
+    for (const auto& e : fs::directory_iterator(prefix.Root()))
+      EXPECT_EQ(e.path().filename().string().find("zorvin"), std::string::npos) << e.path();
   }
 }
 
@@ -244,8 +255,8 @@ TEST(RegistryWrite, WithAWineserverRunningTheWriteGoesThroughWine) {
   std::ifstream in(argsFile);
   std::vector<std::string> args;
   for (std::string line; std::getline(in, line);) args.push_back(line);
-  const std::vector<std::string> expected{prefix.Root().string(), "reg", "add", "HKLM\\Software\\Corel", "/f",
-                                          "/reg:32", "/v", "名", "/t", "REG_SZ", "/d", "绘影通"};
+  const std::vector<std::string> expected{prefix.Root().string(), "reg", "add", "HKLM\\Software\\Corel", "/reg:32",
+                                          "/f", "/v", "名", "/t", "REG_SZ", "/d", "绘影通"};
   EXPECT_EQ(args, expected);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "catalogue/program_texts.h"
@@ -243,6 +244,77 @@ TEST_F(RegistryRepair, HiveThatCannotBeWrittenSafelyRaises) {
   EXPECT_EQ(prefix.ReadFile("user.reg"), before);
   EXPECT_EQ(view.status, Steps("12.0", 3).back());
   EXPECT_TRUE(boxes.boxes.empty());
+}
+
+// When step 3 cannot write, step 1 has deleted nothing: the user keeps the workspace and is told
+// why, never that a folder is missing when it is the preferences that cannot be written.
+TEST_F(RegistryRepair, ARepairThatCannotWriteDeletesNothing) {
+  const AnsiString kFailedStartUp = "Failed to set data for 'StartUpAppDisplay'";
+  struct Row {
+    const char* what;
+    int version;
+    std::function<void()> arrange;
+    AnsiString message;  // the error raised, or the information box shown
+    bool raises;
+  };
+  const auto noWriteBits = [](const fs::path& p) { fs::permissions(p, fs::perms(0555)); };
+  const Row rows[] = {
+      {"no preferences key", 12, [] {}, NotFound("12.0"), false},
+      {"preferences key without option keys", 12, [this] { Preferences({}); }, NotFound("12.0"), false},
+      {"user.reg without write bits", 12,
+       [&, this] {
+         Preferences({"Options - General"});
+         fs::permissions(prefix.Hive("user.reg"), fs::perms(0444));
+       },
+       kFailedStartUp, true},
+      {"prefix folder without write bits", 12,
+       [&, this] {
+         Preferences({"Options - General"});
+         noWriteBits(prefix.Root());
+       },
+       kFailedStartUp, true},
+      {"only a read-only advanced key", 13,
+       [this] {
+         prefix.AddUser("[Software\\\\Corel\\\\CorelDRAW\\\\13.0\\\\CorelDRAW\\\\Application Preferences\\\\Options - Advanced] 0\n");
+         fs::permissions(prefix.Hive("user.reg"), fs::perms(0444));
+       },
+       "Failed to set data for 'MakeBackupOnSave'", true},
+      // Deleting follows the rule writing does, for root too.
+      {"workspace folder without write bits", 9, [&, this] { noWriteBits(prefix.DriveC() / "WS"); },
+       "Unable to write to C:\\WS\\CorelDRAW.ini", true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    SetUp();
+    prefix.WriteFile("user.reg", TempPrefix::Header("\\\\User\\\\S-1-5-21-0-0-0-1000", "win64"));
+    view = RecordingView();
+    boxes.boxes.clear();
+    pauses = 0;
+    const fs::path ws = Show(row.version);
+    row.arrange();
+    const std::string hive = prefix.ReadFile("user.reg");
+    AnsiString raised;
+    try {
+      Run();
+    } catch (const Exception& e) {
+      raised = e.Message;
+    }
+    fs::permissions(prefix.Root(), fs::perms(0755));
+    fs::permissions(ws, fs::perms(0755));
+    fs::permissions(prefix.Hive("user.reg"), fs::perms(0644));
+    if (row.raises) {
+      EXPECT_EQ(raised, row.message);
+      EXPECT_TRUE(boxes.boxes.empty());
+      EXPECT_EQ(view.status, Steps(Versions[row.version].Name, 3).back());
+    } else {
+      EXPECT_EQ(raised, "");
+      ASSERT_EQ(boxes.boxes.size(), 1u);
+      EXPECT_EQ(boxes.boxes[0].text, row.message);
+    }
+    for (const char* f : WorkspaceFiles) EXPECT_TRUE(fs::exists(ws / f)) << f;
+    EXPECT_EQ(prefix.ReadFile("user.reg"), hive);
+    fs::remove_all(ws);
+  }
 }
 
 TEST(RepairPauseTest, RealPauseCountsEveryStep) { EXPECT_EQ(RepairPause(), 500000001u); }

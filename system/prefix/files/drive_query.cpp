@@ -9,7 +9,7 @@
 #include <cctype>
 #include <limits>
 
-#include "system/core/atomic_replace.h"
+#include "system/prefix/core/atomic_replace.h"
 #include "system/files.h"
 #include "system/prefix/files/drives.h"
 #include "system/files_testing.h"

@@ -10,16 +10,10 @@
 #include <string>
 
 #include "system/files.h"
-#include "system/prefix/files/atomic_replace.h"
+#include "system/prefix/core/atomic_replace.h"
 #include "system/prefix/files/profile_text.h"
 
 namespace {
-
-// Windows sees a file or folder without any write bit as read-only; root must not slip past
-// that, so the bits count as well as access().
-bool Writable(const char* path, const struct stat& st) {
-  return (st.st_mode & 0222) != 0 && ::access(path, W_OK) == 0;
-}
 
 bool ReadAll(const char* path, std::string& out) {
   const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
@@ -48,12 +42,14 @@ void TIniFile::WriteString(const AnsiString& section, const AnsiString& ident, c
   // The folder must be there already and open to writing; nothing is created on the way.
   struct stat st;
   const std::filesystem::path folder = file->parent_path();
-  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || !Writable(folder.c_str(), st)) fail();
+  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || !zfiles::Writable(folder)) fail();
 
+  // Another window of ours writing the same file waits until this value is in place.
+  const zfiles::FolderLock lock(folder);
   std::string before;
   if (::stat(file->c_str(), &st) == 0) {
     // Refused even when the value would not change, as Windows refuses it.
-    if (!S_ISREG(st.st_mode) || !Writable(file->c_str(), st) || !ReadAll(file->c_str(), before)) fail();
+    if (!S_ISREG(st.st_mode) || !zfiles::Writable(*file) || !ReadAll(file->c_str(), before)) fail();
   } else if (errno != ENOENT) {
     fail();
   }

@@ -8,7 +8,7 @@
 
 #include "system/common/shell/shell_link_base.h"
 #include "system/files.h"
-#include "system/prefix/files/atomic_replace.h"
+#include "system/prefix/core/atomic_replace.h"
 #include "system/prefix/shell/lnk_format.h"
 
 namespace {

@@ -1,0 +1,163 @@
+#include "system/prefix/core/atomic_replace.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "system/files_testing.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+ReplaceHook& Hook() {
+  static ReplaceHook hook;
+  return hook;
+}
+
+int Injected(ReplaceStep step) { return Hook() ? Hook()(step) : 0; }
+
+// Our temporary files are "." + the file's name + kTempMark + six letters or digits. Builds
+// before this one ended theirs in ".zorvin-tmp" or named them "<file>.zorvin-XXXXXX"; those
+// count as ours too.
+constexpr std::string_view kTempMark = ".zorvin-";
+constexpr size_t kTempTail = 6;
+
+bool IsOurTemp(std::string_view name) {
+  if (name.ends_with(".zorvin-tmp")) return true;
+  const size_t mark = name.rfind(kTempMark);
+  return mark != std::string_view::npos && mark > 0 && name.size() - mark - kTempMark.size() == kTempTail;
+}
+
+// A writer holds a lock on its temporary file from its creation to its rename. One that nobody
+// holds was left by a writer that died; it is removed while we hold the lock ourselves, so a
+// writer that just created it finds it gone and takes another name.
+void RemoveStaleTemps(const fs::path& folder) {
+  DIR* d = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (!d) return;
+  while (const dirent* e = ::readdir(d)) {
+    if (!IsOurTemp(e->d_name)) continue;
+    const fs::path temp = folder / e->d_name;
+    const int fd = ::open(temp.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat held, named;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
+        ::lstat(temp.c_str(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino)
+      ::unlink(temp.c_str());
+    ::close(fd);
+  }
+  ::closedir(d);
+}
+
+// Opens a fresh temporary file beside `file`, locked for as long as we write it.
+int CreateTemp(const fs::path& file, fs::path& temp) {
+  static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  static thread_local std::mt19937_64 rng{std::random_device{}()};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = "." + file.filename().string() + std::string(kTempMark);
+    for (size_t i = 0; i < kTempTail; ++i) name += letters[rng() % (sizeof letters - 1)];
+    temp = file.parent_path() / name;
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return -1;
+    }
+    struct stat st;
+    if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &st) == 0 && st.st_nlink > 0) return fd;
+    // Taken for a crashed writer's file and removed before we held it: try another name.
+    ::close(fd);
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+int WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return 0;
+}
+
+}  // namespace
+
+void SetReplaceHookForTesting(ReplaceHook hook) { Hook() = std::move(hook); }
+
+namespace zfiles {
+
+bool Writable(const fs::path& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && (st.st_mode & 0222) != 0 && ::access(path.c_str(), W_OK) == 0;
+}
+
+int ReplaceFile(const fs::path& file, std::string_view bytes, const std::function<bool()>& stillCurrent) {
+  struct stat old;
+  const bool existed = ::stat(file.c_str(), &old) == 0;
+
+  if (int e = Injected(ReplaceStep::CreateTemp)) return e;
+  RemoveStaleTemps(file.parent_path());
+  fs::path temp;
+  const int fd = CreateTemp(file, temp);
+  if (fd < 0) return errno;
+
+  int err = 0;
+  if (existed) {
+    // Ownership first: changing the owner may clear set-id bits that the mode then restores.
+    // Only root may give a file away; anyone else keeps the file as their own, as Wine would.
+    [[maybe_unused]] const int chowned = ::fchown(fd, old.st_uid, old.st_gid);
+    if (::fchmod(fd, old.st_mode & 07777) != 0) err = errno;
+  }
+  if (!err) err = Injected(ReplaceStep::Write);
+  if (!err) err = WriteAll(fd, bytes);
+  if (!err) err = Injected(ReplaceStep::SyncFile);
+  if (!err && ::fsync(fd) != 0) err = errno;
+  if (!err) err = Injected(ReplaceStep::Rename);
+  if (!err && stillCurrent && !stillCurrent()) err = ESTALE;
+  if (!err && ::rename(temp.c_str(), file.c_str()) != 0) err = errno;
+  // Closed only now: the lock shows the temporary file is ours until it has its final name.
+  // The data was flushed before the rename, so closing cannot undo it.
+  ::close(fd);
+  if (err) {
+    ::unlink(temp.c_str());
+    return err;
+  }
+
+  // The new file is in place now; a folder that cannot be flushed does not undo that.
+  if (Injected(ReplaceStep::SyncFolder) == 0) {
+    const int dir = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+      ::fsync(dir);
+      ::close(dir);
+    }
+  }
+  return 0;
+}
+
+FolderLock::FolderLock(const fs::path& folder) {
+  fd_ = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd_ < 0) return;
+  while (::flock(fd_, LOCK_EX) != 0) {
+    if (errno != EINTR) {
+      ::close(fd_);
+      fd_ = -1;
+      return;
+    }
+  }
+}
+
+FolderLock::~FolderLock() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+}  // namespace zfiles
