@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <vector>
 
 #include "system/registry.h"
@@ -234,6 +235,66 @@ TEST(RegistryWrite, ACrashAtAnyStepLeavesTheWholeOldOrTheWholeNewHive) {
     EXPECT_EQ(ReadBack(kOptionsGeneral, "StartUpAppDisplay"), "2");
     for (const auto& e : fs::directory_iterator(prefix.Root()))
       EXPECT_EQ(e.path().filename().string().find("zorvin"), std::string::npos) << e.path();
+  }
+}
+
+// Another writer changes the hive while our write is between reading it and putting the new
+// one in place: another window of ours (its own process), or Wine saving its copy. Neither
+// change may be lost.
+TEST(RegistryWrite, TwoWritersBothLand) {
+  TempPrefix prefix;
+  pid_t other = -1;
+  struct Row {
+    const char* what;
+    std::function<void()> otherWriter;  // runs while our write waits at its rename
+  };
+  const Row rows[] = {
+      {"another window of ours",
+       [&other] {
+         // It starts its write now, from the hive as it is on disk, and is given time to get
+         // as far as it can before ours goes on.
+         other = fork();
+         if (other == 0) {
+           // Another program has none of our open files, the lock on the folder among them.
+           ::close_range(3, ~0U, 0);
+           SetReplaceHookForTesting(nullptr);
+           Write(kOptionsGeneral, "Theirs", "t");
+           _exit(ReadBack(kOptionsGeneral, "Theirs") == "t" ? 0 : 1);
+         }
+         ::usleep(200000);
+       }},
+      {"a save by Wine",
+       [&prefix] {
+         // Wine writes its own temporary file and renames it over the hive.
+         std::string text = prefix.ReadFile("user.reg");
+         text.replace(text.find("\"Alpha\"=\"a\""), 11, "\"Alpha\"=\"a\"\n\"Theirs\"=\"t\"");
+         WriteBytes(prefix.Root() / "reg1234.tmp", text);
+         fs::rename(prefix.Root() / "reg1234.tmp", prefix.Hive("user.reg"));
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    prefix.WriteFile("user.reg", kUserHive);
+    bool once = true;
+    SetReplaceHookForTesting([&](ReplaceStep step) {
+      if (step == ReplaceStep::Rename && once) {
+        once = false;
+        row.otherWriter();
+      }
+      return 0;
+    });
+    Write(kOptionsGeneral, "Ours", "o");
+    SetReplaceHookForTesting(nullptr);
+    if (other > 0) {
+      int status = -1;
+      ::waitpid(other, &status, 0);
+      EXPECT_EQ(status, 0);
+      other = -1;
+    }
+    EXPECT_EQ(ReadBack(kOptionsGeneral, "Ours"), "o");
+    EXPECT_EQ(ReadBack(kOptionsGeneral, "Theirs"), "t");
+    EXPECT_EQ(ReadBack(kOptionsGeneral, "Zulu"), "z");
+    EXPECT_TRUE(hive::IsCompletelyUnderstood(prefix.ReadFile("user.reg")));
   }
 }
 

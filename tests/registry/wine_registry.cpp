@@ -14,10 +14,12 @@
 #include <thread>
 #include <vector>
 
+#include "system/files_testing.h"
 #include "system/registry.h"
 #include "system/prefix/registry/hive_edit.h"
 #include "system/prefix/registry/wineserver.h"
 #include "tests/support/temp_prefix.h"
+#include "tests/support/wine_run.h"
 
 extern char** environ;
 
@@ -88,6 +90,21 @@ protected:
     for (size_t i = 2; i + 1 < bytes.size(); i += 2)
       text += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8);
     return Utf16ToUtf8(text);
+  }
+
+  // Starts a server for the prefix that stays `seconds` after its last client, and waits
+  // until it holds its lock.
+  static bool StartServer(int seconds) {
+    if (RunIn(prefix_, {kWineserver.string(), "-p" + std::to_string(seconds)}) != 0) return false;
+    for (int i = 0; i < 400 && !hive::WineserverRunning(prefix_); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return hive::WineserverRunning(prefix_);
+  }
+
+  // Wine's own answer for a value: `reg query` output, or "" when the key is not there.
+  static std::string Query(const std::string& key, const std::string& name) {
+    const WineResult r = RunWithPrefix(prefix_, Wine64Path(), {"reg", "query", key, "/v", name});
+    return r.exitCode == 0 ? r.output : "";
   }
 
   static TempDir* dir_;
@@ -166,6 +183,103 @@ TEST_F(WineRegistry, WithAServerRunningTheWriteGoesThroughItAndSurvivesItsExit) 
   reg.RootKey(HKEY_LOCAL_MACHINE);
   ASSERT_TRUE(reg.OpenKey("\\Software\\Wow6432Node\\Corel\\Live", false));
   EXPECT_EQ(reg.ReadString("value"), A("绘影通"));
+}
+
+// A server that starts while we replace user.reg may read the old hive, before our rename, and
+// later save that copy over ours. Our write must reach it whatever the moment: the seam before
+// the rename starts a real server there and waits a little longer each round, so that it reads
+// the hive before our rename in some rounds and after it in others.
+TEST_F(WineRegistry, AServerStartingWhileWeWriteLosesNothing) {
+  const std::string key = "Software\\Corel\\CorelDRAW\\12.0\\CorelDRAW\\Application Preferences\\Options - General";
+  {
+    TRegistry reg;
+    reg.RootKey(HKEY_CURRENT_USER);
+    ASSERT_TRUE(reg.OpenKey(key, true));
+  }
+  for (int round = 0; round < 6; ++round) {
+    SCOPED_TRACE(round);
+    SetReplaceHookForTesting([round](ReplaceStep step) {
+      if (step == ReplaceStep::Rename) {
+        EXPECT_TRUE(StartServer(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(60 * round));
+      }
+      return 0;
+    });
+    {
+      TRegistry reg;
+      reg.RootKey(HKEY_CURRENT_USER);
+      ASSERT_TRUE(reg.OpenKey(key, false));
+      reg.WriteString("Round", std::to_string(round));
+    }
+    SetReplaceHookForTesting(nullptr);
+    EXPECT_NE(Query("HKCU\\" + key, "Round").find("REG_SZ    " + std::to_string(round)), std::string::npos);
+    // Something else changes in the server, so that it saves its copy when it exits.
+    EXPECT_EQ(RunIn(prefix_, {"wine", "reg", "add", "HKCU\\Software\\Other", "/v", "n", "/d", std::to_string(round), "/f"}), 0);
+    ASSERT_TRUE(WaitForServerExit());
+    TRegistry saved(KEY_READ);
+    saved.RootKey(HKEY_CURRENT_USER);
+    ASSERT_TRUE(saved.OpenKey(key, false));
+    EXPECT_EQ(saved.ReadString("Round"), std::to_string(round));
+  }
+}
+
+// While a server runs its copy is the registry: a key deleted there a moment ago (by CorelDRAW,
+// say) is still in user.reg until the server saves. It must not be opened for writing, nor made
+// again by a write to it.
+TEST_F(WineRegistry, AKeyDeletedInTheRunningServerIsNeitherWrittenNorMadeAgain) {
+  const std::string base = "Software\\Corel\\CorelDRAW\\12.0\\CorelDRAW\\Application Preferences";
+  {
+    TRegistry reg;
+    reg.RootKey(HKEY_CURRENT_USER);
+    for (const char* sub : {"Options - General", "Options - Advanced"}) {
+      ASSERT_TRUE(reg.OpenKey("\\" + base + "\\" + sub, true));
+      reg.WriteString("Keep", "k");
+    }
+  }
+  ASSERT_TRUE(StartServer(3));
+  TRegistry openBefore;
+  openBefore.RootKey(HKEY_CURRENT_USER);
+  ASSERT_TRUE(openBefore.OpenKey(base + "\\Options - Advanced", false));
+  for (const char* sub : {"Options - General", "Options - Advanced"})
+    ASSERT_EQ(RunIn(prefix_, {"wine", "reg", "delete", "HKCU\\" + base + "\\" + sub, "/f"}), 0);
+  ASSERT_TRUE(hive::WineserverRunning(prefix_));
+
+  TRegistry reg;
+  reg.RootKey(HKEY_CURRENT_USER);
+  EXPECT_FALSE(reg.OpenKey(base + "\\Options - General", false));
+  EXPECT_THROW(openBefore.WriteString("MakeBackupOnSave", "0"), ERegistryException);
+  for (const char* sub : {"Options - General", "Options - Advanced"})
+    EXPECT_NE(RunIn(prefix_, {"wine", "reg", "query", "HKCU\\" + base + "\\" + sub}), 0) << sub;
+  ASSERT_TRUE(WaitForServerExit());
+}
+
+// Wine saves the hive after we read it and before our rename: its change and ours both land.
+TEST_F(WineRegistry, AHiveWineSavesWhileWeWriteKeepsBothChanges) {
+  const std::string key = "Software\\Corel\\Both";
+  {
+    TRegistry reg;
+    reg.RootKey(HKEY_CURRENT_USER);
+    ASSERT_TRUE(reg.OpenKey(key, true));
+  }
+  bool once = true;
+  SetReplaceHookForTesting([&](ReplaceStep step) {
+    if (step == ReplaceStep::Rename && once) {
+      once = false;
+      EXPECT_EQ(RunIn(prefix_, {"wine", "reg", "add", "HKCU\\" + key, "/v", "Theirs", "/d", "t", "/f"}), 0);
+      EXPECT_TRUE(WaitForServerExit());
+    }
+    return 0;
+  });
+  {
+    TRegistry reg;
+    reg.RootKey(HKEY_CURRENT_USER);
+    ASSERT_TRUE(reg.OpenKey(key, false));
+    reg.WriteString("Ours", "o");
+  }
+  SetReplaceHookForTesting(nullptr);
+  EXPECT_NE(Query("HKCU\\" + key, "Theirs").find("REG_SZ    t"), std::string::npos);
+  EXPECT_NE(Query("HKCU\\" + key, "Ours").find("REG_SZ    o"), std::string::npos);
+  ASSERT_TRUE(WaitForServerExit());
 }
 
 }  // namespace
