@@ -44,6 +44,9 @@ bool DeleteFile(const AnsiString& path) { return !path.empty() && zwin::RemoveFi
 
 unsigned GetDriveTypeA(const AnsiString& rootPath) { return zwin::DriveType(Cp936ToUtf16(rootPath)); }
 
+// The user who repairs may create files in the root of every fixed disk on Windows.
+bool DriveRootWritable(const AnsiString&) { return true; }
+
 int64_t DiskFree(uint8_t drive) {
   if (drive < 1 || drive > 26) return -1;
   const char16_t root[] = {static_cast<char16_t>(u'A' + drive - 1), u':', u'\\', 0};
