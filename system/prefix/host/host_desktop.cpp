@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "system/files.h"
-#include "system/prefix/files/atomic_replace.h"
+#include "system/prefix/core/atomic_replace.h"
 #include "system/prefix/files/drives.h"
 #include "system/prefix.h"
 

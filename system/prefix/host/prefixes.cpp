@@ -6,7 +6,7 @@
 #include <fstream>
 #include <set>
 
-#include "system/prefix/files/atomic_replace.h"
+#include "system/prefix/core/atomic_replace.h"
 #include "system/prefix.h"
 
 namespace fs = std::filesystem;
