@@ -45,7 +45,7 @@ void LeaveApartment();
 // The system's shell link object (IShellLinkW and IPersistFile). Texts are UTF-16.
 class RealShellLink {
  public:
-  // Creates the object; failed() tells whether it could, with the error code.
+  // Creates the object; Status() is its error code when it could not.
   RealShellLink();
   ~RealShellLink();
   RealShellLink(const RealShellLink&) = delete;

@@ -9,9 +9,9 @@
 
 namespace {
 
-// A path the functions below accept: a drive letter, a colon and a backslash.
+// A path the functions below accept: a drive letter, a colon and a separator.
 bool HasDriveRoot(const AnsiString& path) {
-  if (path.size() < 3 || path[1] != ':' || path[2] != '\\') return false;
+  if (path.size() < 3 || path[1] != ':' || (path[2] != '\\' && path[2] != '/')) return false;
   const char c = path[0];
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
