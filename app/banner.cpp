@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "app/banner_movie.h"
+#include "app/window_sight.h"
 
 TBanner::TBanner(QWidget* parent, const QString& name, QRect geometry) : QWidget(parent) {
   setObjectName(name);
@@ -20,6 +21,8 @@ TBanner::TBanner(QWidget* parent, const QString& name, QRect geometry) : QWidget
   });
 }
 
+TBanner::~TBanner() { delete sight_; }
+
 QRectF TBanner::StageRect() const {
   const qreal scale = std::min(qreal(width()) / BannerMovie::StageWidth, qreal(height()) / BannerMovie::StageHeight);
   const QSizeF size(BannerMovie::StageWidth * scale, BannerMovie::StageHeight * scale);
@@ -29,26 +32,29 @@ QRectF TBanner::StageRect() const {
 void TBanner::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), QColor::fromRgb(BannerMovie::Background));
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setRenderHint(QPainter::SmoothPixmapTransform);
   const QRectF stage = StageRect();
-  p.setClipRect(stage);
-  p.translate(stage.topLeft());
-  p.scale(stage.width() / BannerMovie::StageWidth, stage.height() / BannerMovie::StageHeight);
-  BannerMovie::PaintFrame(p, frame_);
+  if (!player_ || player_->Stage() != stage || player_->PixelRatio() != devicePixelRatioF())
+    player_ = std::make_unique<BannerMovie::Player>(stage, devicePixelRatioF());
+  player_->Paint(p, frame_);
   if (hasFocus()) {
-    p.resetTransform();
-    p.setClipping(false);
-    p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
     p.setBrush(Qt::NoBrush);
     p.drawRect(rect().adjusted(2, 2, -3, -3));
   }
 }
 
+void TBanner::UpdatePlaying() {
+  if (isVisible() && sight_ && sight_->Seen()) {
+    if (!ticks_.isActive()) ticks_.start();
+  } else {
+    ticks_.stop();
+  }
+}
+
 void TBanner::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  ticks_.start();
+  if (!sight_) sight_ = new TWindowSight(window(), [this] { UpdatePlaying(); });
+  UpdatePlaying();
 }
 
 void TBanner::hideEvent(QHideEvent* event) {

@@ -1,20 +1,31 @@
 // The advertisement banner across the top of the window: plays the banner movie in a loop at
 // its own frame rate, scaled to fit with its proportions kept on the movie's background colour.
-// It plays only while it is on screen. A left click, or Enter or Space while it has the focus,
+// It plays only while someone can see it: not while its window is hidden, minimised or wholly
+// covered. A left click, or Enter or Space while it has the focus,
 // is handed to OnClick; the focus shows as a dotted frame.
 #pragma once
 
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <memory>
+
+namespace BannerMovie {
+class Player;
+}
+class TWindowSight;
 
 class TBanner : public QWidget {
 public:
   TBanner(QWidget* parent, const QString& name, QRect geometry);
+  ~TBanner() override;
 
   int Frame() const { return frame_; }
   // Where the stage lands inside the banner.
   QRectF StageRect() const;
+  // Whether the movie is running.
+  bool Playing() const { return ticks_.isActive(); }
 
   std::function<void()> OnClick;
 
@@ -28,6 +39,10 @@ protected:
   void focusOutEvent(QFocusEvent* event) override;
 
 private:
+  void UpdatePlaying();
+
   QTimer ticks_;
   int frame_ = 0;
+  QPointer<TWindowSight> sight_;  // made when first shown, when the window has its native window
+  std::unique_ptr<BannerMovie::Player> player_;
 };

@@ -5,6 +5,10 @@
 
 #include <QColor>
 #include <QImage>
+#include <QRectF>
+#include <functional>
+#include <memory>
+#include <vector>
 
 class QPainter;
 
@@ -17,10 +21,44 @@ inline constexpr int FrameCount = 130;  // one loop, 7.2 s
 inline constexpr QRgb Background = 0xFFEBE9ED;
 
 // Draws frame `frame` (taken modulo FrameCount) in stage coordinates, background included;
-// the caller sets any scaling on the painter first.
+// the caller sets any scaling on the painter first. Every shape and letter is drawn anew.
 void PaintFrame(QPainter& painter, int frame);
 
 // The frame as a StageWidth x StageHeight picture.
 QImage RenderFrame(int frame);
+
+// Plays the movie at one place and scale, many frames a second. The parts that stay the same
+// from frame to frame (the glows, the finished stroke, the icon, the title, the line under it)
+// are drawn once, at the scale they are shown at, into pictures that each frame only places
+// and blends: a frame then costs a small fraction of drawing its shapes and letters anew, and
+// looks the same.
+class Player {
+public:
+  // `stage`: where the stage lands in the painter's coordinates; `pixelRatio`: device pixels
+  // per coordinate unit of the painter that Paint will be given.
+  Player(QRectF stage, qreal pixelRatio);
+  ~Player();
+  Player(const Player&) = delete;
+  Player& operator=(const Player&) = delete;
+
+  QRectF Stage() const { return stage_; }
+  qreal PixelRatio() const { return ratio_; }
+  // Draws frame `frame` into the stage rectangle, clipped to it, background included. The
+  // painter must have no transformation but the device's own pixel ratio.
+  void Paint(QPainter& painter, int frame);
+
+private:
+  struct Sprite;
+  // The pictures at scale 2 on a dense screen.
+  int PictureScale() const { return ratio_ > 1 ? 2 : 1; }
+  Sprite MakeSprite(QRectF bounds, QPointF home, const std::function<void(QPainter&)>& draw) const;
+  void Place(QPainter& p, const Sprite& sprite, QPointF offset, const QImage* replacement = nullptr) const;
+
+  QRectF stage_;
+  qreal ratio_;
+  std::vector<Sprite> discs_;
+  std::unique_ptr<Sprite> stroke_, icon_, title_, tagline_;
+  QImage shine_;  // the title with the passing light, remade on the frames that have it
+};
 
 }  // namespace BannerMovie

@@ -1,0 +1,112 @@
+// The banner: what its player draws matches the movie drawn shape by shape, and it plays only
+// while its window can be seen.
+#include <QApplication>
+#include <QPainter>
+#include <QTest>
+#include <QWindow>
+
+#include "app/assets.h"
+#include "app/banner.h"
+#include "app/banner_movie.h"
+#include "tests/app/window_fixture.h"
+
+namespace {
+
+// A frame as the banner showed it before it had a player: every shape drawn anew, scaled.
+QImage DrawnFrame(QSize size, QRectF stage, int frame) {
+  QImage image(size, QImage::Format_RGB32);
+  image.fill(QColor::fromRgb(BannerMovie::Background));
+  QPainter p(&image);
+  p.setClipRect(stage);
+  p.translate(stage.topLeft());
+  p.scale(stage.width() / BannerMovie::StageWidth, stage.height() / BannerMovie::StageHeight);
+  BannerMovie::PaintFrame(p, frame);
+  return image;
+}
+
+QImage PlayedFrame(QSize size, BannerMovie::Player& player, int frame) {
+  QImage image(size, QImage::Format_RGB32);
+  image.fill(QColor::fromRgb(BannerMovie::Background));
+  QPainter p(&image);
+  player.Paint(p, frame);
+  return image;
+}
+
+TEST(BannerPlayer, FramesLookAsDrawnShapeByShape) {
+  const QSize size(512, 70);
+  TBanner banner(nullptr, "ADFlash", QRect(QPoint(), size));
+  const QRectF stage = banner.StageRect();
+  BannerMovie::Player player(stage, 1);
+  // Entering, the pen stroke being drawn, the title sliding in, settled, under the passing
+  // light, leaving, and the last frame before the loop starts again. While the title moves it
+  // lands on whole pixels, so the edges of its letters may differ from shapes drawn at a
+  // fraction of a pixel: a looser bound then.
+  struct Case {
+    int frame;
+    bool titleMoving;
+  };
+  const Case cases[] = {{0, false}, {3, false}, {12, true}, {20, true}, {33, false}, {40, false},
+                        {60, false}, {75, false}, {100, false}, {118, true}, {129, false}};
+  for (const Case& c : cases) {
+    const QImage drawn = DrawnFrame(size, stage, c.frame), played = PlayedFrame(size, player, c.frame);
+    long total = 0;
+    int far = 0;  // pixels off by more than a faint shade
+    for (int y = 0; y < size.height(); ++y)
+      for (int x = 0; x < size.width(); ++x) {
+        const QRgb a = drawn.pixel(x, y), b = played.pixel(x, y);
+        const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+        total += d;
+        far += d > 40;
+      }
+    const int pixels = size.width() * size.height();
+    EXPECT_LT(double(total) / pixels, c.titleMoving ? 3.0 : 0.5) << "frame " << c.frame;
+    EXPECT_LT(far, pixels / (c.titleMoving ? 25 : 200)) << "frame " << c.frame;
+  }
+}
+
+// The player turns the leaf without smoothing its edges, which only holds while the picture's
+// border is see-through.
+TEST(BannerPlayer, LeafBorderIsSeeThrough) {
+  for (int scale : {1, 2}) {
+    const QImage leaf = Assets::MakerLogo(scale).toImage();
+    for (int i = 0; i < leaf.width(); ++i)
+      for (QPoint at : {QPoint(i, 0), QPoint(i, leaf.height() - 1), QPoint(0, i), QPoint(leaf.width() - 1, i)})
+        EXPECT_EQ(qAlpha(leaf.pixel(at)), 0) << scale << " " << at.x() << "," << at.y();
+  }
+}
+
+// Lets queued work and the window system's answers arrive.
+void Settle() {
+  for (int i = 0; i < 5; ++i) {
+    QApplication::processEvents();
+    QTest::qWait(10);
+  }
+}
+
+TEST_F(WindowTest, BannerPlaysOnlyWhileItsWindowCanBeSeen) {
+  TMain& main = Make();
+  auto* banner = Get<TBanner>("ADFlash");
+  EXPECT_FALSE(banner->Playing());
+  main.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+  Settle();
+  EXPECT_TRUE(banner->Playing());
+  const int frame = banner->Frame();
+  QTest::qWait(200);
+  EXPECT_NE(banner->Frame(), frame);
+
+  main.showMinimized();
+  Settle();
+  EXPECT_FALSE(banner->Playing()) << "minimised";
+  main.showNormal();
+  Settle();
+  EXPECT_TRUE(banner->Playing()) << "restored";
+  main.hide();
+  Settle();
+  EXPECT_FALSE(banner->Playing()) << "hidden";
+  main.show();
+  Settle();
+  EXPECT_TRUE(banner->Playing()) << "shown again";
+}
+
+}  // namespace
