@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 
@@ -111,6 +112,36 @@ std::optional<long> StatusKb(const std::string& pid, const char* field) {
   while (std::getline(in, line))
     if (line.starts_with(key)) return std::stol(line.substr(key.size()));
   return std::nullopt;
+}
+
+std::optional<double> CpuSeconds(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // The command name, in parentheses, may hold spaces; the fields after it do not.
+  const size_t close = text.rfind(')');
+  if (close == std::string::npos) return std::nullopt;
+  std::istringstream fields(text.substr(close + 2));
+  std::string field;
+  double ticks = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i)
+    if (i == 14 || i == 15) ticks += std::stod(field);  // utime, stime
+  return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+std::optional<double> CpuSecondsOfLiveThreads(pid_t pid) {
+  std::error_code ec;
+  double ns = 0;
+  bool any = false;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+    std::ifstream in(task.path() / "schedstat");
+    double onCpu = 0;
+    if (in >> onCpu) {
+      ns += onCpu;
+      any = true;
+    }
+  }
+  if (!any) return std::nullopt;
+  return ns / 1e9;
 }
 
 void Row(const std::string& figure, const std::string& value, const std::string& bar, bool holds) {

@@ -38,6 +38,11 @@ std::string Sibling(const std::string& name);
 // A "VmHWM:"-style figure of /proc/<pid>/status in kB ("self" for this process).
 std::optional<long> StatusKb(const std::string& pid, const char* field);
 
+// The processor time a process has used so far, all its threads, user and system, in seconds.
+std::optional<double> CpuSeconds(pid_t pid);
+// The same to the nanosecond, from the scheduler's figures of the threads alive now.
+std::optional<double> CpuSecondsOfLiveThreads(pid_t pid);
+
 // One row of the results table on stdout: figure, measured value, bar, whether it holds.
 // The driver script collects these rows into the one table it prints.
 void Row(const std::string& figure, const std::string& value, const std::string& bar, bool holds);

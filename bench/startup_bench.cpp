@@ -1,10 +1,13 @@
 // Start-up of the program against a bare Qt window of the same size, under the X server named
 // by $DISPLAY (no window manager):
-//   zbench_startup PROGRAM BARE_WINDOW DEMO_PREFIX RUNS
+//   zbench_startup PROGRAM BARE_WINDOW DEMO_PREFIX LARGE_PREFIX RUNS
 // Time is from starting the process to the MapNotify of its first top-level window, which
 // the root window reports to a client watching it. Memory is the peak resident size read
 // after the program's detection report (5 s after start), at the same moment for both. A third
-// window, the bare one with a line of Chinese text, shows the share of fonts in start-up.
+// window, the bare one with a line of Chinese text, shows the share of fonts in start-up; the
+// program on the large registry shows what the size of the hives costs. Last, the program's
+// processor use while it sits open after its report: shown with its banner playing, wholly
+// covered by another window, and minimised.
 #include <X11/Xlib.h>
 #include <poll.h>
 #include <signal.h>
@@ -21,10 +24,42 @@ namespace {
 constexpr double kMemoryAtMs = 6500;
 constexpr double kGiveUpMs = 30000;
 
+constexpr double kIdleSeconds = 10;
+
 struct Sample {
   double mapMs = -1;
+  double cpuMs = -1;  // processor time the process had used when its window was mapped
   double peakMb = -1;
 };
+
+// The share of one core a process uses over the next `seconds`, in per cent.
+double CpuShare(pid_t pid, double seconds) {
+  const auto before = bench::CpuSeconds(pid);
+  const double t0 = bench::NowMs();
+  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+  const auto after = bench::CpuSeconds(pid);
+  if (!before || !after) return -1;
+  return 100 * (*after - *before) / ((bench::NowMs() - t0) / 1000);
+}
+
+struct Idle {
+  double shown = -1, covered = -1, minimised = -1;
+};
+
+// Waits up to kGiveUpMs for the first top-level window a client maps; 0 when none came.
+Window AwaitMap(Display* display, double t0) {
+  pollfd fd{ConnectionNumber(display), POLLIN, 0};
+  while (bench::NowMs() - t0 < kGiveUpMs) {
+    while (XPending(display)) {
+      XEvent ev;
+      XNextEvent(display, &ev);
+      if (ev.type == MapNotify && ev.xmap.event == DefaultRootWindow(display) && !ev.xmap.override_redirect)
+        return ev.xmap.window;
+    }
+    poll(&fd, 1, 5);
+  }
+  return 0;
+}
 
 // With `memory` false the process is ended as soon as its window shows.
 Sample Measure(Display* display, const std::vector<std::string>& argv, const std::vector<std::string>& env,
@@ -38,15 +73,9 @@ Sample Measure(Display* display, const std::vector<std::string>& argv, const std
 
   const double t0 = bench::NowMs();
   bench::Child child = bench::Start(argv, env);
-  pollfd fd{ConnectionNumber(display), POLLIN, 0};
-  while (s.mapMs < 0 && bench::NowMs() - t0 < kGiveUpMs) {
-    while (XPending(display)) {
-      XEvent ev;
-      XNextEvent(display, &ev);
-      if (ev.type == MapNotify && ev.xmap.event == root && !ev.xmap.override_redirect && s.mapMs < 0)
-        s.mapMs = bench::NowMs() - t0;
-    }
-    if (s.mapMs < 0) poll(&fd, 1, 5);
+  if (AwaitMap(display, t0)) {
+    s.mapMs = bench::NowMs() - t0;
+    if (const auto cpu = bench::CpuSecondsOfLiveThreads(child.pid)) s.cpuMs = *cpu * 1000;
   }
   XSelectInput(display, root, NoEventMask);
   XSync(display, True);
@@ -59,16 +88,60 @@ Sample Measure(Display* display, const std::vector<std::string>& argv, const std
   return s;
 }
 
+// The program after its report: its banner playing, then under a window that covers the whole
+// screen, then minimised the way a window manager does it (WM_STATE iconic, window unmapped).
+Idle MeasureIdle(Display* display, const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+  Idle idle;
+  const Window root = DefaultRootWindow(display);
+  XSelectInput(display, root, SubstructureNotifyMask);
+  XSync(display, True);
+  const double t0 = bench::NowMs();
+  bench::Child child = bench::Start(argv, env);
+  const Window window = AwaitMap(display, t0);
+  XSelectInput(display, root, NoEventMask);
+  if (window) {
+    std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(kMemoryAtMs - (bench::NowMs() - t0)));
+    idle.shown = CpuShare(child.pid, kIdleSeconds);
+
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    attributes.background_pixel = BlackPixel(display, DefaultScreen(display));
+    const Window cover = XCreateWindow(display, root, 0, 0, DisplayWidth(display, DefaultScreen(display)),
+                                       DisplayHeight(display, DefaultScreen(display)), 0, CopyFromParent, InputOutput,
+                                       CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+    XMapRaised(display, cover);
+    XSync(display, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    idle.covered = CpuShare(child.pid, kIdleSeconds);
+    XDestroyWindow(display, cover);
+    XSync(display, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+
+    const Atom wmState = XInternAtom(display, "WM_STATE", False);
+    const long iconic[2] = {3, 0};  // IconicState, no icon window
+    XChangeProperty(display, window, wmState, wmState, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(iconic), 2);
+    XUnmapWindow(display, window);
+    XSync(display, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    idle.minimised = CpuShare(child.pid, kIdleSeconds);
+  }
+  kill(child.pid, SIGTERM);
+  bench::Wait(child);
+  return idle;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
-    std::cerr << "usage: zbench_startup PROGRAM BARE_WINDOW DEMO_PREFIX RUNS\n";
+  if (argc != 6) {
+    std::cerr << "usage: zbench_startup PROGRAM BARE_WINDOW DEMO_PREFIX LARGE_PREFIX RUNS\n";
     return 2;
   }
   const std::vector<std::string> program{argv[1]}, bare{argv[2]}, labelled{argv[2], "--label"};
   const std::vector<std::string> env{"WINEPREFIX=" + std::string(argv[3]), "QT_QPA_PLATFORM=xcb"};
-  const int runs = std::stoi(argv[4]);
+  const std::vector<std::string> largeEnv{"WINEPREFIX=" + std::string(argv[4]), "QT_QPA_PLATFORM=xcb"};
+  const int runs = std::stoi(argv[5]);
   Display* display = XOpenDisplay(nullptr);
   if (!display) {
     std::cerr << "no X display\n";
@@ -78,8 +151,10 @@ int main(int argc, char** argv) {
   // One unmeasured start of each, so that both find their libraries and fonts in the cache.
   Measure(display, program, env, false);
   Measure(display, labelled, env, false);
+  Measure(display, program, largeEnv, false);
 
-  std::vector<double> appMs, bareMs, timeRatio, appMb, bareMb, memRatio, labelMs, labelRatio;
+  std::vector<double> appMs, bareMs, timeRatio, appMb, bareMb, memRatio, labelMs, labelRatio, largeMs, largeRatio,
+      appCpu, bareCpu, labelCpu, largeCpu, cpuRatio, labelCpuRatio, largeCpuRatio;
   bool allShown = true;
   for (int i = 0; i < runs; ++i) {
     // Alternate which goes first, so that neither always follows the other.
@@ -92,7 +167,17 @@ int main(int argc, char** argv) {
       a = Measure(display, program, env);
     }
     const Sample c = Measure(display, labelled, env, false);
-    allShown &= a.mapMs > 0 && b.mapMs > 0 && c.mapMs > 0 && a.peakMb > 0 && b.peakMb > 0;
+    const Sample d = Measure(display, program, largeEnv, false);
+    allShown &= a.mapMs > 0 && b.mapMs > 0 && c.mapMs > 0 && d.mapMs > 0 && a.peakMb > 0 && b.peakMb > 0;
+    appCpu.push_back(a.cpuMs);
+    bareCpu.push_back(b.cpuMs);
+    labelCpu.push_back(c.cpuMs);
+    largeCpu.push_back(d.cpuMs);
+    cpuRatio.push_back(a.cpuMs / b.cpuMs);
+    labelCpuRatio.push_back(c.cpuMs / b.cpuMs);
+    largeCpuRatio.push_back(d.cpuMs / a.cpuMs);
+    largeMs.push_back(d.mapMs);
+    largeRatio.push_back(d.mapMs / a.mapMs);
     labelMs.push_back(c.mapMs);
     labelRatio.push_back(c.mapMs / b.mapMs);
     appMs.push_back(a.mapMs);
@@ -103,8 +188,11 @@ int main(int argc, char** argv) {
     memRatio.push_back(a.peakMb / b.peakMb);
     bench::Note("run " + std::to_string(i + 1) + ": program " + bench::Fixed(a.mapMs, 0) + " ms " +
                 bench::Fixed(a.peakMb, 1) + " MB, bare window " + bench::Fixed(b.mapMs, 0) + " ms " +
-                bench::Fixed(b.peakMb, 1) + " MB");
+                bench::Fixed(b.peakMb, 1) + " MB; processor time " + bench::Fixed(a.cpuMs, 1) + " / " +
+                bench::Fixed(b.cpuMs, 1) + " ms, labelled " + bench::Fixed(c.cpuMs, 1) + " ms, large registry " +
+                bench::Fixed(d.cpuMs, 1) + " ms");
   }
+  const Idle idle = MeasureIdle(display, program, env);
   XCloseDisplay(display);
 
   const double tr = bench::Median(timeRatio), mr = bench::Median(memRatio);
@@ -114,8 +202,27 @@ int main(int argc, char** argv) {
   bench::Row("Start-up time, program / bare window (x)", bench::Fixed(tr, 2), "<= 1.3", tr <= 1.3);
   bench::Info("Start-up, bare window with one Chinese label (ms)", bench::Fixed(bench::Median(labelMs), 0));
   bench::Info("Start-up time, labelled / bare window (x)", bench::Fixed(bench::Median(labelRatio), 2));
+  // Processor time does not grow with what else the machine is doing, as time on the clock does.
+  const double cr = bench::Median(cpuRatio);
+  bench::Info("Start-up processor time, program / bare / labelled (ms)",
+              bench::Fixed(bench::Median(appCpu), 1) + " / " + bench::Fixed(bench::Median(bareCpu), 1) + " / " +
+                  bench::Fixed(bench::Median(labelCpu), 1));
+  bench::Row("Start-up processor time, program / bare window (x)", bench::Fixed(cr, 2), "<= 1.3", cr <= 1.3);
+  bench::Info("Start-up processor time, labelled / bare window (x)", bench::Fixed(bench::Median(labelCpuRatio), 2));
   bench::Info("Peak memory after the detection report, program (MB)", bench::Fixed(bench::Median(appMb), 1));
   bench::Info("Peak memory at the same moment, bare Qt window (MB)", bench::Fixed(bench::Median(bareMb), 1));
-  bench::Row("Peak memory, program / bare window (x)", bench::Fixed(mr, 2), "<= 1.5", mr <= 1.5);
+  bench::Row("Peak memory, program / bare window (x)", bench::Fixed(mr, 2), "<= 1.3", mr <= 1.3);
+  const double lr = bench::Median(largeRatio);
+  bench::Info("Start-up on the large registry (ms)", bench::Fixed(bench::Median(largeMs), 0));
+  bench::Row("Start-up, large registry / demo environment (x)", bench::Fixed(lr, 2), "<= 1.1", lr <= 1.1);
+  const double lcr = bench::Median(largeCpuRatio);
+  bench::Row("Start-up processor time, large registry / demo environment (x)", bench::Fixed(lcr, 2), "<= 1.1",
+             lcr <= 1.1);
+  bench::Row("Idle after the report, banner playing (% of a core)", bench::Fixed(idle.shown, 2), "<= 1",
+             idle.shown >= 0 && idle.shown <= 1);
+  bench::Row("Idle, window wholly covered (% of a core)", bench::Fixed(idle.covered, 2), "0",
+             idle.covered >= 0 && idle.covered < 0.05);
+  bench::Row("Idle, window minimised (% of a core)", bench::Fixed(idle.minimised, 2), "0",
+             idle.minimised >= 0 && idle.minimised < 0.05);
   return 0;
 }

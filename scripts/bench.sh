@@ -31,7 +31,7 @@ Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$rows.display" >/dev/nu
 xvfb=$!
 for _ in $(seq 100); do [ -s "$rows.display" ] && break; sleep 0.1; done
 DISPLAY=:$(cat "$rows.display") "$bin/zbench_startup" "$PWD/$build/app/ZorvinCD" "$bin/zbench_bare_window" \
-  "$demo" 5 >>"$rows"
+  "$demo" "$prefix" 5 >>"$rows"
 
 echo "the repair's pause..." >&2
 "$bin/zbench_pause" 7 >>"$rows"
