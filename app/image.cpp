@@ -43,6 +43,14 @@ void TImage::paintEvent(QPaintEvent*) {
   // screen's pixels so that a dense screen gets all the pixels a picture of scale 2 has.
   const qreal ratio = devicePixelRatioF();
   const QSize pixels = (QSizeF(size()) * ratio).toSize();
+  if (picture_.width() == 1 && picture_.height() == pixels.height()) {
+    // A one-pixel column stretched across is that column repeated: drawn as such, it needs no
+    // scaled copy of the whole element's size.
+    QPixmap column = picture_;
+    column.setDevicePixelRatio(ratio);
+    p.drawTiledPixmap(rect(), column);
+    return;
+  }
   if (scaled_.isNull() || scaled_.devicePixelRatio() != ratio) {
     scaled_ = picture_.size() == pixels
                   ? picture_
