@@ -2,20 +2,23 @@
 // it, and a later start on the same prefix asks it to show its window, then ends.
 #pragma once
 
-#include <QLocalServer>
 #include <QObject>
+#include <QSocketNotifier>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class TWindowChannel : public QObject {
 public:
   // Listens at `path` (replacing what a crashed holder left there: the caller holds the lock)
   // and calls `show` for every start that knocks.
   TWindowChannel(const QString& path, std::function<void()> show);
-  bool Listening() const { return server_.isListening(); }
+  ~TWindowChannel() override;
+  bool Listening() const { return fd_ >= 0; }
 
 private:
-  QLocalServer server_;
+  int fd_ = -1;
+  std::unique_ptr<QSocketNotifier> notifier_;
   std::function<void()> show_;
 };
 

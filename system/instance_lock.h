@@ -31,3 +31,18 @@ private:
   int fd_ = -1;
   std::filesystem::path channel_;
 };
+
+// The channel beside the lock, a local socket only this user can reach. The holder listens
+// with ListenForStarts and, whenever the socket is readable, answers one start with
+// AnswerStart; a later start asks with AskHolderToShow.
+//
+// A listening socket at `path` (replacing what a crashed holder left there: the caller holds
+// the lock), not blocking; -1 when it cannot listen.
+int ListenForStarts(const std::filesystem::path& path);
+// Takes one start from the listening socket and answers it: true when it asked for the window.
+// Waits at most a moment for the start to speak.
+bool AnswerStart(int listener);
+void StopListening(int listener);
+// Asks the holder listening at `path` to show its window. False when nobody answers within
+// `timeoutMs` (the holder may still be starting, so this keeps trying until then).
+bool AskHolderToShow(const std::filesystem::path& path, int timeoutMs);
