@@ -1,6 +1,7 @@
 // The lock per prefix: one holder at a time, another prefix is free, and a holder that dies
 // (even killed outright) leaves nothing that turns the next start away.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -70,6 +71,36 @@ TEST_F(InstanceLockTest, WithoutRuntimeFolderAPrivateOneBelowTmp) {
   ASSERT_EQ(stat(lock.Channel().parent_path().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
   EXPECT_EQ(st.st_uid, getuid());
+}
+
+}  // namespace
+
+namespace {
+
+// The channel beside the lock: a start that knocks is answered, nobody listening is no answer,
+// and nobody else can reach the socket.
+TEST_F(InstanceLockTest, ChannelAnswersTheStartThatKnocks) {
+  InstanceLock lock(folders, "cccc");
+  ASSERT_EQ(lock.state(), InstanceLock::State::Held);
+  EXPECT_FALSE(AskHolderToShow(lock.Channel(), 200)) << "nobody listens yet";
+
+  const int listener = ListenForStarts(lock.Channel());
+  ASSERT_GE(listener, 0);
+  struct stat st;
+  ASSERT_EQ(stat(lock.Channel().c_str(), &st), 0);
+  EXPECT_TRUE(S_ISSOCK(st.st_mode));
+  EXPECT_EQ(st.st_mode & 077, 0u);
+
+  const pid_t asker = fork();
+  ASSERT_GE(asker, 0);
+  if (asker == 0) _exit(AskHolderToShow(lock.Channel(), 5000) ? 0 : 1);
+  pollfd p{listener, POLLIN, 0};
+  ASSERT_EQ(poll(&p, 1, 5000), 1);
+  EXPECT_TRUE(AnswerStart(listener));
+  int status = 0;
+  ASSERT_EQ(waitpid(asker, &status, 0), asker);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the asker heard no answer";
+  StopListening(listener);
 }
 
 }  // namespace
