@@ -15,6 +15,7 @@
 #include "repair/one_key_repair.h"
 #include "system/inifiles.h"
 #include "system/registry.h"
+#include "system/prefix/core/atomic_replace.h"
 #include "system/prefix/registry/hive_edit.h"
 
 namespace fs = std::filesystem;
@@ -85,15 +86,21 @@ int main(int argc, char** argv) {
   for (int v : {9, 12}) Versions[v].Installed = "Yes";
   Versions[9].Workspace = "C:\\users\\demo\\AppData\\Roaming\\Corel\\Graphics9\\Workspace";
 
-  std::vector<double> registry, profile;
+  std::vector<double> registry, profile, replace, ratio;
   bool ok = true;
   for (int i = 0; i < runs; ++i) {
     // Each run starts from the hive and the workspace as CorelDRAW left them (not timed).
     WriteAll(prefix / "user.reg", pristine);
     for (const char* f : WorkspaceFiles) WriteAll(workspace / f, "; CorelDRAW 9 workspace file\r\n");
 
+    // The yardstick: one durable replacement of the same hive, as the writes make it.
+    const double t0 = bench::NowMs();
+    ok &= zfiles::ReplaceFile(prefix / "user.reg", pristine) == 0;
+    const double one = bench::NowMs() - t0;
     const double r = RepairStep3(12);
     const double p = RepairStep3(9);
+    replace.push_back(one);
+    ratio.push_back(r / one);
     registry.push_back(r);
     profile.push_back(p);
     ok &= r > 0 && p > 0;
@@ -113,6 +120,9 @@ int main(int argc, char** argv) {
   bench::Row("Repair's writes landed, hive still whole", ok ? "yes" : "no", "all", ok);
   bench::Row("Repair's registry writes, " + bench::Fixed(pristine.size() / 1e6, 1) + " MB user.reg (ms)",
              bench::Fixed(reg12, 1), "< 100", reg12 < 100);
+  bench::Info("One durable replacement of the same user.reg (ms)", bench::Fixed(bench::Median(replace), 1));
+  const double rr = bench::Median(ratio);
+  bench::Row("Repair's registry writes / one replacement (x)", bench::Fixed(rr, 2), "<= 1.3", rr <= 1.3);
   bench::Info("Repair's profile-file writes, CorelDRAW.ini (ms)", bench::Fixed(bench::Median(profile), 1));
   fs::remove_all(prefix);
   return 0;

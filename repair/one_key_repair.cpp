@@ -83,6 +83,9 @@ Preferences FindPreferences(int version) {
 // written is reported afterwards.
 Written WriteRegistryPreferences(const Preferences& p, const SwapDisks& disks) {
   Written done;
+  // The four values land together in one replacement of the hive; should a write fail, those
+  // before it still land when the group ends.
+  RegistryWriteGroup group;
   TRegistry reg(p.access);
   reg.RootKey(HKEY_CURRENT_USER);
   if (!reg.OpenKey(p.key, false)) return done;
@@ -106,6 +109,7 @@ Written WriteRegistryPreferences(const Preferences& p, const SwapDisks& disks) {
     reg.OpenKey(p.key, false);
   }
   reg.CloseKey();
+  group.Commit();
   return done;
 }
 

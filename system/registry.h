@@ -39,6 +39,26 @@ enum RegDataType : uint32_t {
 
 class RegistryBackend;  // the hive work, private to the backend
 
+// Makes the string values written while it lives land together: each hive file they change is
+// replaced once, when the group ends, so that a crash leaves either all of them or none. Reads
+// in between see what was written, as without the group. A write that fails still raises at
+// once; the values written before it land when the group ends, as they would have without it.
+class RegistryWriteGroup {
+public:
+  RegistryWriteGroup();
+  // Lands what is held, unless Commit did; a failure then is not reported.
+  ~RegistryWriteGroup();
+  RegistryWriteGroup(const RegistryWriteGroup&) = delete;
+  RegistryWriteGroup& operator=(const RegistryWriteGroup&) = delete;
+
+  // Lands what is held now; raises ERegistryException "Failed to set data for '%s'", naming the
+  // first value held, when a hive cannot be written. Nothing of that hive has landed then.
+  void Commit();
+
+private:
+  bool open_ = true;
+};
+
 class TRegistry {
 public:
   explicit TRegistry(uint32_t access = KEY_ALL_ACCESS);

@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <functional>
 #include <vector>
@@ -319,6 +321,146 @@ TEST(RegistryWrite, WithAWineserverRunningTheWriteGoesThroughWine) {
   const std::vector<std::string> expected{prefix.Root().string(), "reg", "add", "HKLM\\Software\\Corel", "/reg:32",
                                           "/f", "/v", "名", "/t", "REG_SZ", "/d", "绘影通"};
   EXPECT_EQ(args, expected);
+}
+
+// The four values the repair writes for CorelDRAW 12, each in its own key, with old values.
+const std::string kPreferences = "Software\\Corel\\CorelDRAW\\12.0\\CorelDRAW\\Application Preferences\\";
+
+std::string StepThreeHive() {
+  const std::string key = "[Software\\\\Corel\\\\CorelDRAW\\\\12.0\\\\CorelDRAW\\\\Application Preferences\\\\";
+  return "WINE REGISTRY Version 2\n;; All keys relative to \\\\User\\\\S-1-5-21-0-0-0-1000\n\n#arch=win64\n\n" + key +
+         "Bitmap Tile Manager] 1700000000\n#time=1da1b2c3d4e5f60\n\"TileMgrPrimeDisk\"=\"C:\"\n"
+         "\"TileMgrSecDisk\"=\"C:\"\n\n" +
+         key + "Options - Advanced] 1700000000\n#time=1da1b2c3d4e5f60\n\"MakeBackupOnSave\"=\"1\"\n\n" + key +
+         "Options - General] 1700000000\n#time=1da1b2c3d4e5f60\n\"StartUpAppDisplay\"=\"0\"\n";
+}
+
+struct StepThreeValue {
+  const char* key;
+  const char* name;
+  const char* before;
+  const char* after;
+};
+const StepThreeValue kStepThree[] = {{"Options - General", "StartUpAppDisplay", "0", "1"},
+                                     {"Options - Advanced", "MakeBackupOnSave", "1", "0"},
+                                     {"Bitmap Tile Manager", "TileMgrPrimeDisk", "C:", "D:"},
+                                     {"Bitmap Tile Manager", "TileMgrSecDisk", "C:", "E:"}};
+
+// Writes the four values in one group; `afterWrite` runs after each write with its number.
+void WriteStepThree(const std::function<void(int)>& afterWrite = {}) {
+  RegistryWriteGroup group;
+  for (int i = 0; i < 4; ++i) {
+    Write(kPreferences + kStepThree[i].key, kStepThree[i].name, kStepThree[i].after);
+    if (afterWrite) afterWrite(i + 1);
+  }
+  group.Commit();
+}
+
+// How many of the four values read as written: 0 or 4 is all or nothing.
+int StepThreeLanded() {
+  int landed = 0;
+  for (const StepThreeValue& v : kStepThree) {
+    const AnsiString now = ReadBack(kPreferences + v.key, v.name);
+    EXPECT_TRUE(now == v.before || now == v.after) << v.name << " reads " << now;
+    landed += now == v.after;
+  }
+  return landed;
+}
+
+TEST(RegistryWriteGroup, FourValuesLandInOneReplacementAndReadBackBefore) {
+  TempPrefix prefix;
+  prefix.WriteFile("user.reg", StepThreeHive());
+  int renames = 0;
+  SetReplaceHookForTesting([&](ReplaceStep step) {
+    renames += step == ReplaceStep::Rename;
+    return 0;
+  });
+  WriteStepThree([&](int written) {
+    // Nothing is on disk before the group ends, yet every value written reads back.
+    EXPECT_EQ(prefix.ReadFile("user.reg"), StepThreeHive()) << written;
+    for (int i = 0; i < 4; ++i)
+      EXPECT_EQ(ReadBack(kPreferences + kStepThree[i].key, kStepThree[i].name),
+                i < written ? kStepThree[i].after : kStepThree[i].before);
+  });
+  SetReplaceHookForTesting(nullptr);
+  EXPECT_EQ(renames, 1);
+  EXPECT_EQ(StepThreeLanded(), 4);
+  EXPECT_TRUE(hive::IsCompletelyUnderstood(prefix.ReadFile("user.reg")));
+}
+
+// A crash after any of the writes, or at any step of the one replacement, leaves all four
+// values old or all four new.
+TEST(RegistryWriteGroup, ACrashLeavesAllFourOldOrAllFourNew) {
+  TempPrefix prefix;
+  struct Crash {
+    int afterWrite;             // 1..4, or 0 for none
+    std::optional<ReplaceStep> step;  // during the replacement
+    int landed;
+  };
+  const Crash crashes[] = {{1, {}, 0}, {2, {}, 0}, {3, {}, 0}, {4, {}, 0},
+                           {0, ReplaceStep::CreateTemp, 0}, {0, ReplaceStep::Write, 0},
+                           {0, ReplaceStep::SyncFile, 0}, {0, ReplaceStep::Rename, 0},
+                           {0, ReplaceStep::SyncFolder, 4}};
+  for (const Crash& c : crashes) {
+    SCOPED_TRACE(c.afterWrite);
+    SCOPED_TRACE(c.step ? static_cast<int>(*c.step) : -1);
+    prefix.WriteFile("user.reg", StepThreeHive());
+    const pid_t child = fork();
+    if (child == 0) {
+      if (c.step)
+        SetReplaceHookForTesting([step = *c.step](ReplaceStep s) {
+          if (s == step) ::kill(::getpid(), SIGKILL);
+          return 0;
+        });
+      WriteStepThree([&](int written) {
+        if (written == c.afterWrite) ::kill(::getpid(), SIGKILL);
+      });
+      _exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer was not stopped";
+    EXPECT_EQ(StepThreeLanded(), c.landed);
+    EXPECT_TRUE(hive::IsCompletelyUnderstood(prefix.ReadFile("user.reg")));
+  }
+}
+
+// A write that fails ends the run at once; the values written before it still land.
+TEST(RegistryWriteGroup, ValuesBeforeAFailedWriteStillLand) {
+  TempPrefix prefix;
+  prefix.WriteFile("user.reg", StepThreeHive());
+  try {
+    RegistryWriteGroup group;
+    Write(kPreferences + kStepThree[0].key, kStepThree[0].name, kStepThree[0].after);
+    TRegistry reg(KEY_READ);
+    reg.RootKey(HKEY_CURRENT_USER);
+    ASSERT_TRUE(reg.OpenKey(kPreferences + kStepThree[1].key, false));
+    reg.WriteString(kStepThree[1].name, kStepThree[1].after);
+    ADD_FAILURE() << "a key opened for reading took a write";
+  } catch (const ERegistryException& e) {
+    EXPECT_EQ(e.Message, "Failed to set data for 'MakeBackupOnSave'");
+  }
+  EXPECT_EQ(ReadBack(kPreferences + kStepThree[0].key, kStepThree[0].name), "1");
+  EXPECT_EQ(ReadBack(kPreferences + kStepThree[1].key, kStepThree[1].name), "1");
+  EXPECT_NE(prefix.ReadFile("user.reg").find("\"StartUpAppDisplay\"=\"1\""), std::string::npos);
+}
+
+// A hive that cannot be replaced when the group ends: nothing lands, and the error names the
+// first value of the group.
+TEST(RegistryWriteGroup, AHiveThatCannotBeWrittenRaisesForTheFirstValue) {
+  TempPrefix prefix;
+  prefix.WriteFile("user.reg", StepThreeHive());
+  SetReplaceHookForTesting([](ReplaceStep step) { return step == ReplaceStep::Write ? ENOSPC : 0; });
+  std::string message;
+  try {
+    WriteStepThree();
+  } catch (const ERegistryException& e) {
+    message = e.Message;
+  }
+  SetReplaceHookForTesting(nullptr);
+  EXPECT_EQ(message, "Failed to set data for 'StartUpAppDisplay'");
+  EXPECT_EQ(prefix.ReadFile("user.reg"), StepThreeHive());
+  EXPECT_EQ(StepThreeLanded(), 0);
 }
 
 }  // namespace

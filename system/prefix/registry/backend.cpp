@@ -5,6 +5,8 @@
 
 #include <cerrno>
 #include <functional>
+#include <map>
+#include <vector>
 
 #include "system/prefix/core/atomic_replace.h"
 #include "system/prefix.h"
@@ -33,6 +35,86 @@ bool SameFile(const struct stat& a, const struct stat& b) {
          a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
 }
 
+using HiveEdit = std::function<std::optional<std::string>(const hive::HiveIndex&)>;
+
+// The edits of an open write group, per hive file: the text with them made, and the edits
+// themselves, to be made anew should another writer replace the hive meanwhile.
+struct HeldHive {
+  std::filesystem::path prefix;
+  struct stat base {};  // the file the edits were first made on
+  std::shared_ptr<const hive::HiveIndex> index;
+  std::vector<HiveEdit> edits;
+  std::vector<std::function<bool()>> throughServer;
+};
+
+struct WriteGroup {
+  int depth = 0;
+  std::map<std::filesystem::path, HeldHive> hives;
+  std::optional<AnsiString> firstValue;
+};
+WriteGroup group;
+
+bool HoldEdit(const std::filesystem::path& prefix, const std::filesystem::path& file, const HiveEdit& edit,
+              const std::function<bool()>& throughServer) {
+  auto it = group.hives.find(file);
+  if (it == group.hives.end()) {
+    HeldHive h;
+    h.prefix = prefix;
+    if (::stat(file.c_str(), &h.base) != 0) return false;
+    h.index = hive::LoadHive(file);
+    if (!h.index || !h.index->Understood()) return false;
+    it = group.hives.emplace(file, std::move(h)).first;
+  }
+  HeldHive& h = it->second;
+  std::optional<std::string> changed = edit(*h.index);
+  if (!changed) return true;
+  auto fresh = hive::HiveIndex::FromBytes(std::move(*changed));
+  if (!fresh) return false;
+  fresh->MarkUnderstood();
+  h.index = fresh;
+  hive::HoldHive(file, fresh);
+  h.edits.push_back(edit);
+  h.throughServer.push_back(throughServer);
+  return true;
+}
+
+// Writes a hive's held text in one replacement, or, when another writer replaced the hive since
+// the group first read it, makes the held edits anew on the hive as it is now.
+bool LandHeld(const std::filesystem::path& file, const HeldHive& h) {
+  hive::ReleaseHive(file);
+  if (h.edits.empty()) return true;
+  const zfiles::FolderLock lock(file.parent_path());
+  struct stat read = h.base;
+  std::shared_ptr<const hive::HiveIndex> text = h.index;
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    if (attempt > 0) {
+      if (::stat(file.c_str(), &read) != 0) return false;
+      text = hive::LoadHive(file);
+      if (!text || !text->Understood()) return false;
+      for (const HiveEdit& edit : h.edits) {
+        std::optional<std::string> changed = edit(*text);
+        if (!changed) continue;
+        auto fresh = hive::HiveIndex::FromBytes(std::move(*changed));
+        if (!fresh) return false;
+        fresh->MarkUnderstood();
+        text = fresh;
+      }
+    }
+    const int err = zfiles::ReplaceFile(file, text->Text(), [&] {
+      struct stat now;
+      return ::stat(file.c_str(), &now) == 0 && SameFile(now, read);
+    });
+    if (err == ESTALE) continue;
+    if (err != 0) return false;
+    hive::StoreHive(file, text);
+    if (!hive::WineserverRunning(h.prefix)) return true;
+    for (const auto& tell : h.throughServer)
+      if (!tell()) return false;
+    return true;
+  }
+  return false;
+}
+
 // Lets `edit` change the hive's current text and puts the result in place. The edit may
 // decline (nothing to change). Refused when any line of the hive is not understood. The text
 // written is indexed at once for the look-ups that follow.
@@ -44,6 +126,7 @@ bool SameFile(const struct stat& a, const struct stat& b) {
 bool EditHive(const std::filesystem::path& prefix, const std::filesystem::path& file,
               const std::function<std::optional<std::string>(const hive::HiveIndex&)>& edit,
               const std::function<bool()>& throughServer) {
+  if (group.depth > 0) return HoldEdit(prefix, file, edit, throughServer);
   const zfiles::FolderLock lock(file.parent_path());
   for (int attempt = 0; attempt < 5; ++attempt) {
     struct stat read;
@@ -124,11 +207,12 @@ bool RegistryBackend::Open(HKEY root, const AnsiString& path, uint32_t access, b
 
   // A hive that is not there is never made: that is Wine's job when it sets up a prefix.
   if (!canCreate || !std::filesystem::exists(place->file) || !CanWrite(place->file)) return false;
-  const auto create = [&] { return ServerCreateKey(*prefix, root, path, access); };
+  // By value: in a write group the edit may be made again when the group ends.
+  const auto create = [prefix = *prefix, root, path, access] { return ServerCreateKey(prefix, root, path, access); };
   if (hive::WineserverRunning(*prefix)) return create();
   return EditHive(
       *prefix, place->file,
-      [&](const hive::HiveIndex& fresh) { return hive::AddKey(fresh, place->path, hive::StampNow()); }, create);
+      [key = place->path](const hive::HiveIndex& fresh) { return hive::AddKey(fresh, key, hive::StampNow()); }, create);
 }
 
 std::optional<hive::ValueData> RegistryBackend::Read(HKEY root, const AnsiString& path, uint32_t access,
@@ -152,14 +236,33 @@ bool RegistryBackend::SetString(HKEY root, const AnsiString& path, uint32_t acce
   // The text ends at its first NUL, as the string an ANSI program passes does.
   const AnsiString text = value.substr(0, value.find('\0'));
 
-  const auto throughServer = [&] { return ServerSetString(*prefix, root, path, access, name, text); };
+  const auto throughServer = [prefix = *prefix, root, path, access, name, text] {
+    return ServerSetString(prefix, root, path, access, name, text);
+  };
   // A running server may hold the key in memory only (made since its last save).
   if (hive::WineserverRunning(*prefix)) return throughServer();
   if (!place->exists) return false;
   return EditHive(
       *prefix, place->file,
-      [&](const hive::HiveIndex& fresh) -> std::optional<std::string> {
-        return hive::SetStringValue(fresh, place->path, hive::ToUtf16(name), hive::ToUtf16(text), hive::StampNow());
+      [key = place->path, n = hive::ToUtf16(name), t = hive::ToUtf16(text)](
+          const hive::HiveIndex& fresh) -> std::optional<std::string> {
+        return hive::SetStringValue(fresh, key, n, t, hive::StampNow());
       },
       throughServer);
+}
+
+void RegistryBackend::BeginGroup() { ++group.depth; }
+
+void RegistryBackend::NoteGroupedValue(const AnsiString& name) {
+  if (group.depth > 0 && !group.firstValue) group.firstValue = name;
+}
+
+bool RegistryBackend::EndGroup(AnsiString* failedValue) {
+  if (group.depth == 0 || --group.depth > 0) return true;
+  WriteGroup ended = std::move(group);
+  group = WriteGroup{};
+  bool landed = true;
+  for (const auto& [file, held] : ended.hives) landed = LandHeld(file, held) && landed;
+  if (!landed && failedValue) *failedValue = ended.firstValue.value_or(AnsiString());
+  return landed;
 }

@@ -16,4 +16,13 @@ public:
                                       const AnsiString& name);
   bool SetString(HKEY root, const AnsiString& path, uint32_t access, const AnsiString& name,
                  const AnsiString& value);
+
+  // Write groups (RegistryWriteGroup): while one is open, hive edits are made on text held in
+  // memory, and each hive changed is written once when the outermost group ends.
+  static void BeginGroup();
+  // The name of a value written into the group, for the message should its hive fail to land.
+  static void NoteGroupedValue(const AnsiString& name);
+  // Ends a group; the outermost writes what is held. False, with the name of the first value
+  // written into it, when a hive could not be written.
+  static bool EndGroup(AnsiString* failedValue);
 };

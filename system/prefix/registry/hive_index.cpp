@@ -256,6 +256,7 @@ struct CacheEntry {
 };
 std::mutex cacheMutex;
 std::map<std::filesystem::path, CacheEntry> cache;
+std::map<std::filesystem::path, std::shared_ptr<const HiveIndex>> held;
 
 }  // namespace
 
@@ -269,9 +270,20 @@ void StoreHive(const std::filesystem::path& file, std::shared_ptr<const HiveInde
   cache[file] = CacheEntry{st.st_dev, st.st_ino, st.st_size, st.st_mtim, std::move(index)};
 }
 
+void HoldHive(const std::filesystem::path& file, std::shared_ptr<const HiveIndex> index) {
+  std::lock_guard lock(cacheMutex);
+  held[file] = std::move(index);
+}
+
+void ReleaseHive(const std::filesystem::path& file) {
+  std::lock_guard lock(cacheMutex);
+  held.erase(file);
+}
+
 std::shared_ptr<const HiveIndex> LoadHive(const std::filesystem::path& file) {
   struct stat st;
   std::lock_guard lock(cacheMutex);
+  if (const auto h = held.find(file); h != held.end()) return h->second;
   if (stat(file.c_str(), &st) != 0) {
     cache.erase(file);
     return nullptr;

@@ -81,5 +81,9 @@ std::shared_ptr<const HiveIndex> LoadHive(const std::filesystem::path& file);
 // Puts the index of text just written as `file` into that cache, so that the next look-up
 // need not read the file again.
 void StoreHive(const std::filesystem::path& file, std::shared_ptr<const HiveIndex> index);
+// Text edited but not yet written, which look-ups of `file` see in place of the file until it
+// is released.
+void HoldHive(const std::filesystem::path& file, std::shared_ptr<const HiveIndex> index);
+void ReleaseHive(const std::filesystem::path& file);
 
 }  // namespace hive

@@ -17,6 +17,19 @@ AnsiString NormalizedPath(const AnsiString& path) {
 
 TRegistry::TRegistry(uint32_t access) : Access(access) {}
 
+RegistryWriteGroup::RegistryWriteGroup() { RegistryBackend::BeginGroup(); }
+
+RegistryWriteGroup::~RegistryWriteGroup() {
+  if (open_) RegistryBackend::EndGroup(nullptr);
+}
+
+void RegistryWriteGroup::Commit() {
+  if (!open_) return;
+  open_ = false;
+  AnsiString value;
+  if (!RegistryBackend::EndGroup(&value)) throw ERegistryException(FormatMessage1("Failed to set data for '%s'", value));
+}
+
 TRegistry::~TRegistry() { CloseKey(); }
 
 RegistryBackend& TRegistry::Backend() {
@@ -50,6 +63,7 @@ AnsiString TRegistry::ReadString(const AnsiString& name) {
 void TRegistry::WriteString(const AnsiString& name, const AnsiString& value) {
   if (!hasCurrent_ || !currentWritable_ || !Backend().SetString(root_, currentPath_, Access, name, value))
     throw ERegistryException(FormatMessage1("Failed to set data for '%s'", name));
+  RegistryBackend::NoteGroupedValue(name);
 }
 
 bool TRegistry::ValueExists(const AnsiString& name) {

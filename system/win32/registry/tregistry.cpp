@@ -89,3 +89,8 @@ void TRegistry::CloseKey() {
   currentPath_.clear();
   currentWritable_ = false;
 }
+
+// The system's registry keeps each value it sets whole by itself and needs no grouping.
+RegistryWriteGroup::RegistryWriteGroup() = default;
+RegistryWriteGroup::~RegistryWriteGroup() = default;
+void RegistryWriteGroup::Commit() { open_ = false; }
