@@ -217,6 +217,7 @@ TEST(FileContract, FoldersDeletionAndPathRules) {
       {"c:\\zorvincontract\\FILES\\mixedcase", true},
       {"C:\\ZorvinContract\\Files\\MixedCase\\", true},
       {"C:\\..\\ZorvinContract\\Files", true},
+      {"C:\\ZorvinContract\\Files\\MixedCase. .", true},  // trailing dots and blanks are dropped
       {A("C:\\ZorvinContract\\Files\\文件夹"), true},
       {"C:\\ZorvinContract\\Files\\plain.txt", false},
       {"C:\\ZorvinContract\\Files\\absent", false},
@@ -226,7 +227,7 @@ TEST(FileContract, FoldersDeletionAndPathRules) {
   for (const auto& [path, exists] : folders) EXPECT_EQ(DirectoryExists(path), exists) << path;
 
   const std::pair<AnsiString, bool> deletions[] = {
-      {"C:\\ZorvinContract\\Files\\PLAIN.TXT", true},
+      {"C:\\ZorvinContract\\Files\\PLAIN.TXT. ", true},
       {"C:\\ZorvinContract\\Files\\plain.txt", false},  // gone already
       {"C:\\ZorvinContract\\Files\\locked.txt", false},
       {"C:\\ZorvinContract\\Files\\MixedCase", false},
