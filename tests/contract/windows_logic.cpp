@@ -29,9 +29,9 @@ WineResult RunIn(const fs::path& prefix, const fs::path& home, std::vector<std::
 }
 
 // The Windows build under Wine, with code page 936 as Wine's ANSI code page.
-WineResult RunWindows(const fs::path& prefix, const fs::path& home, const fs::path& locales, const std::string& mode) {
-  return RunIn(prefix, home,
-             {"LC_ALL=zh_CN.UTF-8", "LOCPATH=" + locales.string(), Wine64Path(), ZORVIN_WINDOWS_LOGIC_RUN, mode});
+WineResult RunWindows(const fs::path& prefix, const fs::path& home, const fs::path& locales, const std::string& program,
+                      const std::string& mode) {
+  return RunIn(prefix, home, {"LC_ALL=zh_CN.UTF-8", "LOCPATH=" + locales.string(), Wine64Path(), program, mode});
 }
 
 TEST(WindowsLogic, DetectionRepairAndShortcutEqualTheLinuxProgramsOnACopy) {
@@ -47,9 +47,14 @@ TEST(WindowsLogic, DetectionRepairAndShortcutEqualTheLinuxProgramsOnACopy) {
   RunWithPrefix(wine, "/usr/bin/localedef", {"-i", "zh_CN", "-f", "UTF-8", (locales / "zh_CN.UTF-8").string()});
   ASSERT_TRUE(fs::exists(locales / "zh_CN.UTF-8"));
 
-  const WineResult seeded = RunWindows(wine, home, locales, "seed");
+  const WineResult seeded = RunWindows(wine, home, locales, ZORVIN_WINDOWS_LOGIC_RUN, "seed");
   ASSERT_EQ(seeded.exitCode, 0) << seeded.output;
   WaitForWineserver(wine);
+  // Z: (the root folder) shares its file system with C: here, and which of two disks with the
+  // same free space a repair takes first turns on bytes others write meanwhile: the repairs run
+  // without Z:, the Windows build from C:.
+  fs::remove(wine / "dosdevices" / "z:");
+  fs::copy_file(ZORVIN_WINDOWS_LOGIC_RUN, wine / "drive_c" / "ZorvinDemo" / "logic_run.exe");
 
   // The copy holds what the Linux program reads: the hives, the drive letters, the demo folder
   // and the user's folders, with the drive links as Wine made them. Its Desktop is a folder of
@@ -67,7 +72,7 @@ TEST(WindowsLogic, DetectionRepairAndShortcutEqualTheLinuxProgramsOnACopy) {
   }
 
   const WineResult linux = RunIn(copy, home, {ZORVIN_NATIVE_LOGIC_RUN, "repair"});
-  const WineResult windows = RunWindows(wine, home, locales, "repair");
+  const WineResult windows = RunWindows(wine, home, locales, "C:\\ZorvinDemo\\logic_run.exe", "repair");
   WaitForWineserver(wine);
   ASSERT_EQ(linux.exitCode, 0) << linux.output;
   ASSERT_EQ(windows.exitCode, 0) << windows.output;
