@@ -3,9 +3,10 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
+#include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <memory>
+#include <string>
 
 #include "app/fonts.h"
 #include "app/launch/command_line.h"
@@ -22,6 +23,9 @@
 
 namespace {
 
+// Plain stdio: the stream library's set-up would cost every start memory for four lines of text.
+void Print(std::FILE* to, const std::string& text) { std::fputs(text.c_str(), to); }
+
 // The prefix this start works on; asks when several hold CorelDRAW. False when the user
 // declined to choose.
 bool SettlePrefix(const CommandLine& line, const HostFolders& folders, PrefixChoice& choice) {
@@ -37,8 +41,8 @@ bool SettlePrefix(const CommandLine& line, const HostFolders& folders, PrefixCho
     RememberPrefix(folders, *choice.prefix);
   }
   UsePrefix(choice.prefix);
-  if (const std::string problem = ProblemMessage(choice); !problem.empty()) std::cerr << "ZorvinCD: " << problem << "\n";
-  else if (choice.prefix) std::cerr << "ZorvinCD: Wine prefix " << choice.prefix->string() << "\n";
+  if (const std::string problem = ProblemMessage(choice); !problem.empty()) Print(stderr, "ZorvinCD: " + problem + "\n");
+  else if (choice.prefix) Print(stderr, "ZorvinCD: Wine prefix " + choice.prefix->string() + "\n");
   return true;
 }
 
@@ -78,18 +82,18 @@ int main(int argc, char** argv) {
   const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   switch (line.action) {
     case CommandLine::Action::Fail:
-      std::cerr << "ZorvinCD: " << line.error << "\n" << UsageText();
+      Print(stderr, "ZorvinCD: " + line.error + "\n" + UsageText());
       return 2;
     case CommandLine::Action::Help:
-      std::cout << UsageText();
+      Print(stdout, UsageText());
       return 0;
     case CommandLine::Action::Version:
-      std::cout << VersionText();
+      Print(stdout, VersionText());
       return 0;
     case CommandLine::Action::List: {
       std::error_code ec;
-      std::cout << ListOutput(line.prefix, std::getenv("WINEPREFIX"), line.json, HostFolders::FromEnvironment(),
-                              std::filesystem::current_path(ec));
+      Print(stdout, ListOutput(line.prefix, std::getenv("WINEPREFIX"), line.json, HostFolders::FromEnvironment(),
+                               std::filesystem::current_path(ec)));
       return 0;
     }
     case CommandLine::Action::Run:
@@ -111,12 +115,12 @@ int main(int argc, char** argv) {
   // A second start on the same prefix shows the first window and ends.
   InstanceLock lock(folders, PrefixKey(choice.prefix.value_or(choice.named)));
   if (lock.state() == InstanceLock::State::HeldByOther) {
-    if (AskToShow(QString::fromStdString(lock.Channel().string()), 5000)) return 0;
-    std::cerr << "ZorvinCD: another ZorvinCD works on this prefix but does not answer\n";
+    if (AskHolderToShow(lock.Channel(), 5000)) return 0;
+    Print(stderr, "ZorvinCD: another ZorvinCD works on this prefix but does not answer\n");
     return 1;
   }
   if (lock.state() == InstanceLock::State::Unavailable)
-    std::cerr << "ZorvinCD: no private runtime folder for the lock; a second start on this prefix will open a second window\n";
+    Print(stderr, "ZorvinCD: no private runtime folder for the lock; a second start on this prefix will open a second window\n");
   std::unique_ptr<TWindowChannel> channel;
   if (lock.state() == InstanceLock::State::Held) {
     channel = std::make_unique<TWindowChannel>(QString::fromStdString(lock.Channel().string()), [] {
