@@ -48,6 +48,8 @@ struct ReportCase {
   const char* status;
   int shown;  // 0: the welcome view stays
 };
+// The test lists show a case by its name rather than as bytes.
+void PrintTo(const ReportCase& c, std::ostream* out) { *out << c.name; }
 
 class Report : public WindowTest, public ::testing::WithParamInterface<ReportCase> {};
 

@@ -33,6 +33,8 @@ struct Case {
   std::string user;
   std::vector<Expect> expect;
 };
+// The test lists show a case by its name rather than as bytes.
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 const std::string& Field(const TVersionInfo& v, const std::string& f) {
   if (f == "Installed") return v.Installed;

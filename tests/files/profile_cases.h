@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ struct ProfileCase {
   // byte of a UTF-16 file); the check against Wine does not compare it.
   std::optional<size_t> WineUnsetByte = std::nullopt;
 };
+// The test lists show a case by its name rather than as bytes.
+inline void PrintTo(const ProfileCase& c, std::ostream* out) { *out << c.Name; }
 
 inline std::string Utf16Le(const std::u16string& s) {
   std::string out;

@@ -23,6 +23,8 @@ struct Case {
   const char* primary;
   const char* secondary;
 };
+// The test lists show a case by its name rather than as bytes.
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 class SwapDiskChoice : public ::testing::TestWithParam<Case> {};
 
