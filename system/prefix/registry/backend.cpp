@@ -119,34 +119,18 @@ bool LandHeld(const std::filesystem::path& file, const HeldHive& h) {
 // decline (nothing to change). Refused when any line of the hive is not understood. The text
 // written is indexed at once for the look-ups that follow.
 //
-// Other writers: another window of ours waits for the folder lock; a hive that Wine or regedit
-// saved after we read it is read again and the edit made anew, never written over. A wineserver
-// that started while we wrote may have read the hive before our rename and would save its copy
-// over ours; then `throughServer` tells it the same change.
+// Other writers: another window of ours waits for the folder lock while we replace the hive; a
+// hive that it, Wine or regedit saved after we read it is read again and the edit made anew,
+// never written over. A wineserver that started while we wrote may have read the hive before
+// our rename and would save its copy over ours; then `throughServer` tells it the same change.
 bool EditHive(const std::filesystem::path& prefix, const std::filesystem::path& file,
               const std::function<std::optional<std::string>(const hive::HiveIndex&)>& edit,
               const std::function<bool()>& throughServer) {
   if (group.depth > 0) return HoldEdit(prefix, file, edit, throughServer);
-  const zfiles::FolderLock lock(file.parent_path());
-  for (int attempt = 0; attempt < 5; ++attempt) {
-    struct stat read;
-    if (::stat(file.c_str(), &read) != 0) return false;
-    const auto index = hive::LoadHive(file);
-    if (!index || !index->Understood()) return false;
-    std::optional<std::string> changed = edit(*index);
-    if (!changed) return true;
-    const int err = zfiles::ReplaceFile(file, *changed, [&] {
-      struct stat now;
-      return ::stat(file.c_str(), &now) == 0 && SameFile(now, read);
-    });
-    if (err == ESTALE) continue;
-    if (err != 0) return false;
-    const auto fresh = hive::HiveIndex::FromBytes(std::move(*changed));
-    if (fresh) fresh->MarkUnderstood();
-    hive::StoreHive(file, fresh);
-    return !hive::WineserverRunning(prefix) || throughServer();
-  }
-  return false;
+  // A write of its own lands at once: a group of one.
+  RegistryBackend::BeginGroup();
+  const bool held = HoldEdit(prefix, file, edit, throughServer);
+  return RegistryBackend::EndGroup(nullptr) && held;
 }
 
 // `wine reg <verb>` for a key of a root, in the view the access asks for.
