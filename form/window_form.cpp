@@ -1,0 +1,142 @@
+#include "form/window_form.h"
+
+#include <cstring>
+#include <iterator>
+#include <string>
+
+namespace Form {
+namespace {
+
+constexpr Font kStatus{Face::SongTi, 13, true};
+constexpr Font kCaption{Face::SongTi, 17, false, true};
+constexpr Font kCredit{Face::SongTi, 12};
+
+// A hidden holder of a picture that the views copy into MainImage.
+constexpr Element Holder(const char* name, int left, const char* picture) {
+  return {.name = name, .kind = Kind::Image, .box = {left, 78, 25, 25}, .picture = picture, .visible = false};
+}
+
+const Element kElements[] = {
+    // The strip sits on the window's bottom edge at its picture's height, so its top 34 rows
+    // lie above the client area.
+    {.name = "Image1", .kind = Kind::Image, .box = {0, 386 - 420, 512, 420}, .picture = "background.jpg",
+     .stretch = true},
+    {.name = "Bevel2", .kind = Kind::Bevel, .box = {2, 310, 510, 20}, .bevel = BevelShape::Box},
+    {.name = "MainImage", .kind = Kind::Image, .box = {0, 110, 512, 198}, .stretch = true},
+    {.name = "InstallStatus", .kind = Kind::Label, .box = {3, 313, 334, 13},
+     .text = "安装路径： C:\\Program Files\\Corel\\Graphics9", .font = kStatus},
+    {.name = "CorelDRAWVersion", .kind = Kind::Label, .box = {219, 87, 260, 17},
+     .text = "CorelDRAW 版本及发布时间信息！", .font = kCaption, .justify = Justify::Right},
+    {.name = "Bevel3", .kind = Kind::Bevel, .box = {0, 333, 512, 2}, .bevel = BevelShape::TopLine},
+    {.name = "CorelDRAWLogo", .kind = Kind::Image, .box = {479, 76, 32, 32},
+     .hint = "这是 CorelDRAW 软件的LOGO，单击这里进入 Corel 公司网站！", .picture = "placeholder_logo.png",
+     .handCursor = true, .click = Handler::CorelDRAWLogoClick},
+    {.name = "Bevel1", .kind = Kind::Bevel, .box = {0, 71, 512, 2}, .bevel = BevelShape::Box},
+    Holder("CorelDRAW3", 33, "splash_03.jpg"),
+    Holder("CorelDRAW4", 66, "splash_04.jpg"),
+    Holder("CorelDRAW5", 99, "splash_05.jpg"),
+    Holder("CorelDRAW6", 132, "splash_06.jpg"),
+    Holder("CorelDRAW7", 165, "splash_07.jpg"),
+    Holder("CorelDRAW8", 198, "splash_08.jpg"),
+    Holder("CorelDRAW9", 231, "splash_09.jpg"),
+    Holder("CorelDRAW10", 264, "splash_10.jpg"),
+    Holder("CorelDRAW11", 297, "splash_11.jpg"),
+    Holder("CorelDRAW12", 330, "splash_12.jpg"),
+    {.name = "QuenlyStudio", .kind = Kind::Label, .box = {40, 355, 144, 12}, .text = "青蔓软件工作室 荣誉出品 ",
+     .font = kCredit, .colour = SysColour::DarkShadow, .visible = false},
+    Holder("CorelDRAW13", 363, "splash_13.jpg"),
+    {.name = "Copyright", .kind = Kind::Label, .box = {40, 370, 90, 12}, .text = "(C) 2006 青蔓软件",
+     .font = kCredit, .colour = SysColour::DarkShadow, .visible = false},
+    {.name = "Quenlylogo", .kind = Kind::Image, .box = {3, 350, 32, 32}, .picture = "maker_logo.png",
+     .visible = false, .handCursor = true, .click = Handler::QuenlyClick},
+    Holder("Welcome", 0, "welcome.jpg"),
+    {.name = "OneKeyRepair", .kind = Kind::Button, .box = {201, 348, 100, 32}, .text = "一键修复",
+     .hint = "一键修复", .picture = "button_all.png", .enabled = false, .tabOrder = 0, .glyphs = 2,
+     .click = Handler::OneKeyRepairClick},
+    {.name = "OtherTools", .kind = Kind::Button, .box = {419, 348, 90, 32}, .text = "其它工具",
+     .picture = "tools_glyph.png", .tabOrder = 1, .click = Handler::OtherToolsClick},
+    {.name = "CorelDRAWX", .kind = Kind::Button, .box = {306, 348, 100, 32}, .text = "CorelDRAW X",
+     .picture = "button_retry.png", .enabled = false, .tabOrder = 2, .glyphs = 2,
+     .click = Handler::CorelDRAWXClick},
+    {.name = "ADFlash", .kind = Kind::Banner, .box = {0, 0, 512, 70}, .handCursor = true, .tabOrder = 3,
+     .click = Handler::ADFlashClick},
+};
+
+const MenuItem kMenu[] = {
+    {"Zorvin", "绘影通系列软件", 1, 0, Handler::None},
+    {"ZorvinPS", "绘影通之 Photoshop 篇", 1, 1, Handler::ZorvinPSClick},
+    {"Zorvin3D", "绘影通之 3D Max 篇", 1, 1, Handler::Zorvin3DClick},
+    {"ZorvinACAD", "绘影通之 AutoCAD 篇", 1, 1, Handler::ZorvinACADClick},
+    {"N1", "-", 0, 0, Handler::None},
+    {"Tovrin", "桌角精灵", 2, 0, Handler::TovrinClick},
+    {"N2", "-", 0, 0, Handler::None},
+    {"CreateShort", "建立快捷方式  ", 3, 0, Handler::None},
+    {"StartMenu", "开始菜单", 0, 1, Handler::StartMenuClick},
+    {"Programs", "程序菜单", 0, 1, Handler::ProgramsClick},
+    {"Desktop", "桌面", 0, 1, Handler::DesktopClick},
+    {"QuickLaunch", "快速启动", 0, 1, Handler::QuickLaunchClick},
+    {"N21", "-", 0, 1, Handler::None},
+    {"AllShort", "所有位置", 0, 1, Handler::AllShortClick},
+    {"Support", "技术支持", 4, 0, Handler::None},
+    {"SoftWWWUrl", "软件主页", 5, 1, Handler::SoftWWWUrlClick},
+    {"MailTo", "报告问题", 6, 1, Handler::MailToClick},
+    {"TalkToFriend", "推荐给好友", 6, 1, Handler::TalkToFriendClick},
+    {"N11", "-", 0, 1, Handler::None},
+    {"Quenly", "青蔓软件工作室", 5, 1, Handler::QuenlyClick},
+    {"AboutMe", "关于．．．", 7, 0, Handler::AboutMeClick},
+};
+
+const char* const kNonVisual[] = {"DanHint", "XPMenu", "DetectTimer", "CorelDRAWLogoS"};
+
+const char* const kMenuPictures[] = {"menu_1.png", "menu_2.png", "menu_3.png", "menu_4.png",
+                                     "menu_5.png", "menu_6.png", "menu_7.png"};
+
+}  // namespace
+
+const FormSettings& Main() {
+  static constexpr FormSettings kMain{"Main", "绘影通Corel家族之CorelDRAW篇", 512, 386, 242, 123,
+                                      Font{Face::MsSansSerif, 11}, SysColour::ButtonFace, "program_icon.ico"};
+  return kMain;
+}
+
+std::span<const Element> Elements() { return kElements; }
+
+const Element* Find(const char* name) {
+  for (const Element& e : kElements)
+    if (std::strcmp(e.name, name) == 0) return &e;
+  return nullptr;
+}
+
+std::span<const MenuItem> Menu() { return kMenu; }
+
+bool OpensSubmenu(std::size_t i) {
+  return i + 1 < std::size(kMenu) && kMenu[i].depth == 0 && kMenu[i + 1].depth == 1;
+}
+
+const char* MenuPictureFile(int index) {
+  return index >= 1 && index <= 7 ? kMenuPictures[index - 1] : nullptr;
+}
+
+std::span<const char* const> NonVisual() { return kNonVisual; }
+
+const HintStyle& Hints() {
+  static constexpr HintStyle kHints{{255, 255, 0}, {0, 0, 0}, {0, 0, 255}, Font{Face::SongTi, 13}, 200};
+  return kHints;
+}
+
+const MenuStyle& Menus() {
+  static constexpr MenuStyle kMenus{Font{Face::Tahoma, 11}, 36, 30, 10};
+  return kMenus;
+}
+
+const LogoList& Logos() {
+  static constexpr LogoList kLogos{"CorelDRAWLogoS", "logo_list.png", 14, 32};
+  return kLogos;
+}
+
+const char* SplashFile(int version) {
+  if (version < 3 || version > 13) return nullptr;
+  return Find(("CorelDRAW" + std::to_string(version)).c_str())->picture;
+}
+
+}  // namespace Form
