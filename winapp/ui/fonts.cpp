@@ -1,0 +1,62 @@
+#include "winapp/ui/fonts.h"
+
+#include <map>
+#include <tuple>
+
+namespace ui {
+namespace {
+
+int CALLBACK Found(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM lparam) {
+  *reinterpret_cast<bool*>(lparam) = true;
+  return 0;
+}
+
+bool Installed(const wchar_t* name) {
+  LOGFONTW wanted{};
+  wanted.lfCharSet = DEFAULT_CHARSET;
+  lstrcpynW(wanted.lfFaceName, name, LF_FACESIZE);
+  bool found = false;
+  HDC dc = GetDC(nullptr);
+  EnumFontFamiliesExW(dc, &wanted, Found, reinterpret_cast<LPARAM>(&found), 0);
+  ReleaseDC(nullptr, dc);
+  return found;
+}
+
+std::wstring FirstInstalled(std::initializer_list<const wchar_t*> names) {
+  for (const wchar_t* name : names)
+    if (Installed(name)) return name;
+  return {};
+}
+
+}  // namespace
+
+const std::wstring& FaceName(Form::Face face) {
+  // A serif Ming face is closest to 宋体; a sans Hei face stands in for the Latin UI faces,
+  // which cannot show the Chinese texts.
+  static const std::wstring song = FirstInstalled(
+      {L"宋体", L"SimSun", L"NSimSun", L"AR PL UMing CN", L"AR PL UMing TW", L"Noto Serif CJK SC",
+       L"Microsoft YaHei", L"WenQuanYi Zen Hei"});
+  static const std::wstring hei = FirstInstalled(
+      {L"黑体", L"SimHei", L"Microsoft YaHei", L"WenQuanYi Zen Hei", L"Noto Sans CJK SC", L"AR PL UMing CN",
+       L"SimSun"});
+  return face == Form::Face::SongTi ? song : hei;
+}
+
+HFONT FontFor(const Form::Font& font) {
+  static std::map<std::tuple<int, int, bool, bool>, HFONT> made;
+  HFONT& f = made[{static_cast<int>(font.face), font.height, font.bold, font.italic}];
+  if (f) return f;
+  LOGFONTW lf{};
+  lf.lfHeight = -Scaled(font.height);  // negative: the character height without leading
+  lf.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
+  lf.lfItalic = font.italic;
+  const std::wstring& name = FaceName(font.face);
+  // Without any of the faces, the font mapper is asked for one that can show Chinese.
+  lf.lfCharSet = name.empty() ? GB2312_CHARSET : DEFAULT_CHARSET;
+  lf.lfQuality = DEFAULT_QUALITY;
+  lstrcpynW(lf.lfFaceName, name.c_str(), LF_FACESIZE);
+  f = CreateFontIndirectW(&lf);
+  return f;
+}
+
+}  // namespace ui

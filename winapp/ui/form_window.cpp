@@ -1,0 +1,546 @@
+#include "winapp/ui/form_window.h"
+
+#include "winapp/ui/win.h"
+
+#include <windowsx.h>
+
+#include <cstring>
+#include <stdexcept>
+
+#include "winapp/ui/fonts.h"
+#include "winapp/ui/impl.h"
+
+namespace ui {
+
+std::wstring FromUtf8(const char* utf8) {
+  if (!utf8 || !*utf8) return {};
+  const int n = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
+  std::wstring out(static_cast<size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8, -1, out.data(), n);
+  out.resize(static_cast<size_t>(n - 1));
+  return out;
+}
+
+COLORREF SysColour(Form::SysColour colour) {
+  switch (colour) {
+    case Form::SysColour::ButtonFace: return GetSysColor(COLOR_BTNFACE);
+    case Form::SysColour::WindowText: return GetSysColor(COLOR_WINDOWTEXT);
+    case Form::SysColour::DarkShadow: return GetSysColor(COLOR_3DDKSHADOW);
+    case Form::SysColour::ButtonHighlight: return GetSysColor(COLOR_BTNHIGHLIGHT);
+    case Form::SysColour::ButtonShadow: return GetSysColor(COLOR_BTNSHADOW);
+    case Form::SysColour::Highlight: return GetSysColor(COLOR_HIGHLIGHT);
+    case Form::SysColour::MenuText: return GetSysColor(COLOR_MENUTEXT);
+  }
+  return 0;
+}
+
+COLORREF Mix(COLORREF a, COLORREF b, int percentOfB) {
+  const auto m = [percentOfB](int x, int y) { return x + (y - x) * percentOfB / 100; };
+  return RGB(m(GetRValue(a), GetRValue(b)), m(GetGValue(a), GetGValue(b)), m(GetBValue(a), GetBValue(b)));
+}
+
+int Scaled(int pixels) {
+  static const int dpi = [] {
+    HDC dc = GetDC(nullptr);
+    const int d = GetDeviceCaps(dc, LOGPIXELSY);
+    ReleaseDC(nullptr, dc);
+    return d > 0 ? d : 96;
+  }();
+  return MulDiv(pixels, dpi, 96);
+}
+
+namespace {
+
+constexpr wchar_t kClassName[] = L"TMain";
+constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+HWND g_main = nullptr;  // the one main window, for the message loop's keyboard handling
+
+RECT ScaledBox(const Form::Box& b) {
+  return {Scaled(b.left), Scaled(b.top), Scaled(b.left) + Scaled(b.width), Scaled(b.top) + Scaled(b.height)};
+}
+
+LRESULT CALLBACK MainProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  auto* w = reinterpret_cast<FormWindow::Impl*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (message == WM_NCCREATE) {
+    w = static_cast<FormWindow::Impl*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
+    w->hwnd = hwnd;
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(w));
+  }
+  return w ? w->Proc(message, wparam, lparam) : DefWindowProcW(hwnd, message, wparam, lparam);
+}
+
+void RegisterMainClass() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.style = CS_DBLCLKS;
+  wc.lpfnWndProc = MainProc;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.hIcon = static_cast<HICON>(LoadImageW(wc.hInstance, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXICON),
+                                           GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR));
+  wc.hIconSm = static_cast<HICON>(LoadImageW(wc.hInstance, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                             GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
+  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  wc.lpszClassName = kClassName;
+  RegisterClassExW(&wc);
+}
+
+}  // namespace
+
+// ---- Toolkit ----
+
+Toolkit::Toolkit() {
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controls);
+  Gdiplus::GdiplusStartupInput input;
+  ULONG_PTR token = 0;
+  Gdiplus::GdiplusStartup(&token, &input, nullptr);
+  token_ = token;
+}
+
+Toolkit::~Toolkit() { Gdiplus::GdiplusShutdown(static_cast<ULONG_PTR>(token_)); }
+
+// ---- Impl ----
+
+ElementState* FormWindow::Impl::Find(const char* name) {
+  for (ElementState& e : elements)
+    if (std::strcmp(e.def->name, name) == 0) return &e;
+  throw std::invalid_argument(std::string("no element ") + name);
+}
+
+const ElementState* FormWindow::Impl::Find(const char* name) const {
+  return const_cast<Impl*>(this)->Find(name);
+}
+
+ElementState* FormWindow::Impl::At(POINT p, bool clickableOnly) {
+  // The windowed elements lie above the painted ones; among each, later ones lie above.
+  for (bool windowed : {true, false})
+    for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+      const bool isWindow = it->hwnd != nullptr;
+      if (isWindow != windowed || !it->visible || !PtInRect(&it->box, p)) continue;
+      if (it->def->kind == Form::Kind::Bevel) continue;
+      if (clickableOnly && it->def->click == Form::Handler::None) continue;
+      return &*it;
+    }
+  return nullptr;
+}
+
+void FormWindow::Impl::Run(Form::Handler handler) {
+  if (handler == Form::Handler::None) return;
+  HintHide(*this);
+  dispatch(handler);
+}
+
+void FormWindow::Impl::OpenPopup(POINT at, UINT flags) {
+  HintHide(*this);
+  const UINT chosen = TrackPopupMenuEx(popup, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD | TPM_NOANIMATION | flags,
+                                       at.x, at.y, hwnd, nullptr);
+  const int index = static_cast<int>(chosen) - kFirstMenuId;
+  if (chosen && index >= 0 && index < static_cast<int>(Form::Menu().size()))
+    Run(Form::Menu()[static_cast<size_t>(index)].click);
+}
+
+const Picture& FormWindow::Impl::Shown(ElementState& e) {
+  if (!e.shown && !e.picture.empty())
+    e.shown = e.picture[0] == '#' ? ListEntry(std::stoi(e.picture.substr(1))) : Artwork(e.picture.c_str());
+  return e.shown;
+}
+
+void FormWindow::Impl::Measure(ElementState& e) {
+  if (e.def->kind != Form::Kind::Label) return;
+  HDC dc = GetDC(hwnd);
+  HGDIOBJ old = SelectObject(dc, FontFor(e.def->font));
+  RECT r{0, 0, 0, 0};
+  DrawTextW(dc, e.text.c_str(), static_cast<int>(e.text.size()), &r,
+            DT_CALCRECT | DT_SINGLELINE | DT_EXPANDTABS | DT_NOPREFIX);
+  TEXTMETRICW tm{};
+  GetTextMetricsW(dc, &tm);
+  SelectObject(dc, old);
+  ReleaseDC(hwnd, dc);
+  const int width = r.right - r.left;
+  if (e.def->justify == Form::Justify::Right)
+    e.box.left = e.box.right - width;
+  else
+    e.box.right = e.box.left + width;
+  e.box.bottom = e.box.top + tm.tmHeight;
+}
+
+void FormWindow::Impl::Paint(HDC dc) {
+  RECT client;
+  GetClientRect(hwnd, &client);
+  FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+  // The painted elements in creation order, each over the earlier ones.
+  for (ElementState& e : elements) {
+    if (!e.visible || e.hwnd) continue;
+    const RECT& b = e.box;
+    switch (e.def->kind) {
+      case Form::Kind::Image: {
+        const Picture& p = Shown(e);
+        if (!p) break;
+        if (e.def->stretch) {
+          DrawPicture(dc, p, b.left, b.top, b.right - b.left, b.bottom - b.top);
+        } else {
+          const int saved = SaveDC(dc);
+          IntersectClipRect(dc, b.left, b.top, b.right, b.bottom);
+          DrawPicture(dc, p, b.left, b.top, Scaled(static_cast<int>(p->GetWidth())),
+                      Scaled(static_cast<int>(p->GetHeight())));
+          RestoreDC(dc, saved);
+        }
+        break;
+      }
+      case Form::Kind::Bevel: {
+        HBRUSH light = GetSysColorBrush(COLOR_BTNHIGHLIGHT), dark = GetSysColorBrush(COLOR_BTNSHADOW);
+        const auto line = [dc](int l, int t, int r, int btm, HBRUSH brush) {
+          RECT rc{l, t, r, btm};
+          FillRect(dc, &rc, brush);
+        };
+        if (e.def->bevel == Form::BevelShape::TopLine) {
+          line(b.left, b.top, b.right, b.top + 1, light);
+          line(b.left, b.top + 1, b.right, b.top + 2, dark);
+        } else {
+          // Left and top edges lit, right and bottom edges shaded; the top-right corner
+          // belongs to the shaded edge and the bottom-left one to the lit edge.
+          line(b.left, b.top, b.left + 1, b.bottom, light);
+          line(b.left, b.top, b.right - 1, b.top + 1, light);
+          line(b.right - 1, b.top, b.right, b.bottom, dark);
+          line(b.left + 1, b.bottom - 1, b.right, b.bottom, dark);
+        }
+        break;
+      }
+      case Form::Kind::Label: {
+        HGDIOBJ old = SelectObject(dc, FontFor(e.def->font));
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, SysColour(e.def->colour));
+        RECT r = b;
+        DrawTextW(dc, e.text.c_str(), static_cast<int>(e.text.size()), &r,
+                  DT_LEFT | DT_TOP | DT_SINGLELINE | DT_EXPANDTABS | DT_NOPREFIX | DT_NOCLIP);
+        SelectObject(dc, old);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+}
+
+LRESULT FormWindow::Impl::Proc(UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(hwnd, &ps);
+      RECT client;
+      GetClientRect(hwnd, &client);
+      // Drawn off screen first, so that the layers never flicker.
+      HDC memory = CreateCompatibleDC(dc);
+      HBITMAP bitmap = CreateCompatibleBitmap(dc, client.right, client.bottom);
+      HGDIOBJ old = SelectObject(memory, bitmap);
+      Paint(memory);
+      BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
+      SelectObject(memory, old);
+      DeleteObject(bitmap);
+      DeleteDC(memory);
+      EndPaint(hwnd, &ps);
+      return 0;
+    }
+    case WM_TIMER:
+      if (wparam == kDetectTimer) Run(Form::Handler::DetectTimerTimer);
+      else if (wparam == kHintPauseTimer) HintShowPending(*this);
+      else if (wparam == kHintHideTimer) HintHide(*this);
+      return 0;
+    case WM_COMMAND: {
+      const int id = LOWORD(wparam);
+      if (id == IDOK) {
+        // Enter presses the button that has the focus.
+        HWND focus = GetFocus();
+        for (ElementState& e : elements)
+          if (e.hwnd == focus && e.def->kind == Form::Kind::Button) SendMessageW(focus, BM_CLICK, 0, 0);
+        return 0;
+      }
+      const int index = id - kFirstControlId;
+      if (HIWORD(wparam) == BN_CLICKED && index >= 0 && index < static_cast<int>(elements.size()))
+        Run(elements[static_cast<size_t>(index)].def->click);
+      return 0;
+    }
+    case WM_DRAWITEM: {
+      const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
+      if (item.CtlType == ODT_MENU) {
+        DrawMenuItem(*this, item);
+      } else {
+        const int index = static_cast<int>(item.CtlID) - kFirstControlId;
+        if (index >= 0 && index < static_cast<int>(elements.size()))
+          DrawButton(*this, elements[static_cast<size_t>(index)], item);
+      }
+      return TRUE;
+    }
+    case WM_MEASUREITEM: {
+      auto& item = *reinterpret_cast<MEASUREITEMSTRUCT*>(lparam);
+      if (item.CtlType == ODT_MENU) MeasureMenuItem(*this, item);
+      return TRUE;
+    }
+    case WM_MOUSEMOVE: {
+      TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, hwnd, 0};
+      TrackMouseEvent(&track);
+      const POINT p{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+      ElementState* e = At(p, false);
+      HintHover(*this, e && !e->hint.empty() ? e : nullptr);
+      return 0;
+    }
+    case WM_MOUSELEAVE: {
+      POINT p;
+      GetCursorPos(&p);
+      if (WindowFromPoint(p) != hwnd && GetParent(WindowFromPoint(p)) != hwnd) HintHover(*this, nullptr);
+      return 0;
+    }
+    case WM_LBUTTONDOWN: {
+      HintHide(*this);
+      pressed = At({GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)}, true);
+      if (pressed) SetCapture(hwnd);
+      return 0;
+    }
+    case WM_LBUTTONUP: {
+      ElementState* was = pressed;
+      pressed = nullptr;
+      if (GetCapture() == hwnd) ReleaseCapture();
+      if (was && At({GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)}, true) == was) Run(was->def->click);
+      return 0;
+    }
+    case WM_RBUTTONDOWN:
+      HintHide(*this);
+      break;
+    case WM_SETCURSOR:
+      if (LOWORD(lparam) == HTCLIENT) {
+        POINT p;
+        GetCursorPos(&p);
+        ScreenToClient(hwnd, &p);
+        const ElementState* e = At(p, false);
+        SetCursor(LoadCursorW(nullptr, e && e->def->handCursor ? IDC_HAND : IDC_ARROW));
+        return TRUE;
+      }
+      break;
+    case WM_CONTEXTMENU: {
+      // Elements have no menu of their own; their right-clicks arrive here too.
+      POINT p{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+      if (p.x == -1 && p.y == -1) {
+        RECT r;
+        GetWindowRect(hwnd, &r);
+        p = {r.left + Scaled(8), r.top + Scaled(8)};
+      }
+      OpenPopup(p, TPM_RIGHTBUTTON);
+      return 0;
+    }
+    case WM_ACTIVATEAPP:
+      if (!wparam) HintHide(*this);
+      break;
+    case WM_DESTROY:
+      if (g_main == hwnd) PostQuitMessage(0);
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcW(hwnd, message, wparam, lparam);
+}
+
+// ---- FormWindow ----
+
+FormWindow::FormWindow(std::function<void(Form::Handler)> dispatch) : impl_(std::make_unique<Impl>()) {
+  Impl& w = *impl_;
+  w.dispatch = std::move(dispatch);
+  RegisterMainClass();
+  const Form::FormSettings& form = Form::Main();
+  RECT outer{0, 0, Scaled(form.clientWidth), Scaled(form.clientHeight)};
+  AdjustWindowRectEx(&outer, kStyle, FALSE, 0);
+  CreateWindowExW(0, kClassName, FromUtf8(form.caption).c_str(), kStyle, form.storedLeft, form.storedTop,
+                  outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr, GetModuleHandleW(nullptr), &w);
+  if (!w.hwnd) throw std::runtime_error("the main window cannot be created");
+  if (!g_main) g_main = w.hwnd;
+
+  for (const Form::Element& def : Form::Elements()) {
+    ElementState e{&def, ScaledBox(def.box), FromUtf8(def.text), FromUtf8(def.hint), def.visible, def.enabled,
+                   def.picture && def.kind == Form::Kind::Image ? def.picture : ""};
+    w.elements.push_back(std::move(e));
+  }
+  // Windows of their own, created in creation order, which is also their tab order.
+  for (size_t i = 0; i < w.elements.size(); ++i) {
+    ElementState& e = w.elements[i];
+    const int id = kFirstControlId + static_cast<int>(i);
+    if (e.def->kind == Form::Kind::Button) {
+      e.hwnd = CreateWindowExW(0, L"BUTTON", e.text.c_str(),
+                               WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW | (e.enabled ? 0 : WS_DISABLED),
+                               e.box.left, e.box.top, e.box.right - e.box.left, e.box.bottom - e.box.top, w.hwnd,
+                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+      PrepareButton(w, e);
+      TrackHover(w, e.hwnd, e);
+    } else if (e.def->kind == Form::Kind::Banner) {
+      e.hwnd = CreateBanner(w, e, id);
+      TrackHover(w, e.hwnd, e);
+    } else {
+      w.Measure(e);
+    }
+  }
+  w.popup = BuildPopup(w);
+  CreateBalloon(w);
+  w.hintPause = Form::Hints().ownPause;
+  SetTimer(w.hwnd, kDetectTimer, Form::DetectTimerInterval, nullptr);
+  w.timerRunning = true;
+}
+
+FormWindow::~FormWindow() {
+  Impl& w = *impl_;
+  if (w.balloon) DestroyWindow(w.balloon);
+  if (w.popup) DestroyMenu(w.popup);
+  if (g_main == w.hwnd) g_main = nullptr;
+  if (w.hwnd) {
+    SetWindowLongPtrW(w.hwnd, GWLP_USERDATA, 0);
+    DestroyWindow(w.hwnd);
+  }
+}
+
+void* FormWindow::Handle() const { return impl_->hwnd; }
+
+void FormWindow::SetCaption(const std::u16string& text) { SetWindowTextW(impl_->hwnd, Wide(text).c_str()); }
+
+std::u16string FormWindow::Caption() const {
+  std::wstring text(static_cast<size_t>(GetWindowTextLengthW(impl_->hwnd)) + 1, L'\0');
+  text.resize(static_cast<size_t>(GetWindowTextW(impl_->hwnd, text.data(), static_cast<int>(text.size()))));
+  return Narrow16(text);
+}
+
+void FormWindow::SetText(const char* element, const std::u16string& text) {
+  ElementState& e = *impl_->Find(element);
+  const RECT before = e.box;
+  e.text = Wide(text);
+  if (e.hwnd) {
+    SetWindowTextW(e.hwnd, e.text.c_str());
+    InvalidateRect(e.hwnd, nullptr, FALSE);
+    return;
+  }
+  impl_->Measure(e);
+  InvalidateRect(impl_->hwnd, &before, FALSE);
+  InvalidateRect(impl_->hwnd, &e.box, FALSE);
+}
+
+std::u16string FormWindow::Text(const char* element) const { return Narrow16(impl_->Find(element)->text); }
+
+void FormWindow::SetHint(const char* element, const std::u16string& hint) { impl_->Find(element)->hint = Wide(hint); }
+
+std::u16string FormWindow::Hint(const char* element) const { return Narrow16(impl_->Find(element)->hint); }
+
+void FormWindow::SetVisible(const char* element, bool visible) {
+  ElementState& e = *impl_->Find(element);
+  e.visible = visible;
+  if (e.hwnd) ShowWindow(e.hwnd, visible ? SW_SHOWNA : SW_HIDE);
+  else InvalidateRect(impl_->hwnd, &e.box, FALSE);
+}
+
+bool FormWindow::Visible(const char* element) const { return impl_->Find(element)->visible; }
+
+void FormWindow::SetEnabled(const char* element, bool enabled) {
+  ElementState& e = *impl_->Find(element);
+  e.enabled = enabled;
+  if (e.hwnd) EnableWindow(e.hwnd, enabled);
+}
+
+bool FormWindow::Enabled(const char* element) const { return impl_->Find(element)->enabled; }
+
+void FormWindow::Resize(const char* element, int width, int height) {
+  ElementState& e = *impl_->Find(element);
+  InvalidateRect(impl_->hwnd, &e.box, FALSE);
+  e.box.right = e.box.left + Scaled(width);
+  e.box.bottom = e.box.top + Scaled(height);
+  if (e.hwnd) MoveWindow(e.hwnd, e.box.left, e.box.top, Scaled(width), Scaled(height), TRUE);
+  InvalidateRect(impl_->hwnd, &e.box, FALSE);
+}
+
+void FormWindow::CopyPicture(const char* from, const char* to) {
+  const ElementState& source = *impl_->Find(from);
+  ElementState& target = *impl_->Find(to);
+  target.picture = source.picture;
+  target.shown = source.shown;
+  InvalidateRect(impl_->hwnd, &target.box, FALSE);
+}
+
+void FormWindow::ClearPicture(const char* element) {
+  ElementState& e = *impl_->Find(element);
+  e.picture.clear();
+  e.shown = nullptr;
+  InvalidateRect(impl_->hwnd, &e.box, FALSE);
+}
+
+void FormWindow::SetListPicture(const char* element, int entry) {
+  ElementState& e = *impl_->Find(element);
+  e.picture = "#" + std::to_string(entry);
+  e.shown = ListEntry(entry);
+  if (!e.shown) e.picture.clear();
+  InvalidateRect(impl_->hwnd, &e.box, FALSE);
+}
+
+std::string FormWindow::PictureOf(const char* element) const { return impl_->Find(element)->picture; }
+
+void FormWindow::StopDetectTimer() {
+  KillTimer(impl_->hwnd, kDetectTimer);
+  impl_->timerRunning = false;
+}
+
+bool FormWindow::DetectTimerRunning() const { return impl_->timerRunning; }
+
+void FormWindow::SetHintTimings(int pause, int hidePause) {
+  impl_->hintPause = pause;
+  impl_->hintHidePause = hidePause;
+}
+
+void FormWindow::Repaint() {
+  RedrawWindow(impl_->hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+}
+
+void FormWindow::Show() {
+  Impl& w = *impl_;
+  if (!w.placed) {
+    w.placed = true;
+    // Centred on the whole desktop, all monitors together, frame and title bar included.
+    RECT r;
+    GetWindowRect(w.hwnd, &r);
+    const int width = r.right - r.left, height = r.bottom - r.top;
+    const int x = GetSystemMetrics(SM_XVIRTUALSCREEN) + (GetSystemMetrics(SM_CXVIRTUALSCREEN) - width) / 2;
+    const int y = GetSystemMetrics(SM_YVIRTUALSCREEN) + (GetSystemMetrics(SM_CYVIRTUALSCREEN) - height) / 2;
+    SetWindowPos(w.hwnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  ShowWindow(w.hwnd, SW_SHOW);
+  UpdateWindow(w.hwnd);
+}
+
+void FormWindow::Popup(int x, int y) { impl_->OpenPopup({x, y}, 0); }
+
+Rect FormWindow::ElementBox(const char* element) const {
+  const RECT& b = impl_->Find(element)->box;
+  return {b.left, b.top, b.right - b.left, b.bottom - b.top};
+}
+
+Rect FormWindow::OuterRect() const {
+  RECT r;
+  GetWindowRect(impl_->hwnd, &r);
+  return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+Rect FormWindow::ClientRect() const {
+  RECT r;
+  GetClientRect(impl_->hwnd, &r);
+  return {0, 0, r.right, r.bottom};
+}
+
+int FormWindow::BannerFrame() const { return impl_->bannerFrame; }
+
+int FormWindow::Run() {
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    if (g_main && IsDialogMessageW(g_main, &msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  return static_cast<int>(msg.wParam);
+}
+
+}  // namespace ui

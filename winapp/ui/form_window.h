@@ -1,0 +1,94 @@
+// The main window in plain Win32, built from the form's description: the painted elements,
+// the owner-drawn buttons, the banner, the hint balloon and the tools popup. No Windows type
+// shows here, so that the window's logic, which sees the platform layer's own names, can drive
+// it. Texts are UTF-16; element names and places are the description's (96 dpi).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "form/window_form.h"
+
+namespace ui {
+
+struct Rect {
+  int left, top, width, height;
+  bool operator==(const Rect&) const = default;
+};
+
+// What drawing the window needs for the program's lifetime (GDI+, the common controls).
+class Toolkit {
+public:
+  Toolkit();
+  ~Toolkit();
+  Toolkit(const Toolkit&) = delete;
+  Toolkit& operator=(const Toolkit&) = delete;
+
+private:
+  unsigned long long token_ = 0;
+};
+
+class FormWindow {
+public:
+  // Creates the window, hidden, with every element as stored and the detection timer armed.
+  // `dispatch` runs the handler an event names; it must let no exception out.
+  explicit FormWindow(std::function<void(Form::Handler)> dispatch);
+  ~FormWindow();
+  FormWindow(const FormWindow&) = delete;
+  FormWindow& operator=(const FormWindow&) = delete;
+
+  void* Handle() const;
+
+  void SetCaption(const std::u16string& text);
+  std::u16string Caption() const;
+  // Labels size themselves to a new text, keeping their left edge (or right edge when
+  // right-justified); buttons keep their size.
+  void SetText(const char* element, const std::u16string& text);
+  std::u16string Text(const char* element) const;
+  void SetHint(const char* element, const std::u16string& hint);
+  std::u16string Hint(const char* element) const;
+  void SetVisible(const char* element, bool visible);
+  bool Visible(const char* element) const;
+  void SetEnabled(const char* element, bool enabled);
+  bool Enabled(const char* element) const;
+  void Resize(const char* element, int width, int height);
+
+  // Pictures: `to` takes a copy of the picture `from` holds; the source keeps its own.
+  void CopyPicture(const char* from, const char* to);
+  void ClearPicture(const char* element);
+  // The element shows entry `entry` of the logo list.
+  void SetListPicture(const char* element, int entry);
+  // What the element shows: the artwork file, "#entry" for a list entry; empty for none.
+  std::string PictureOf(const char* element) const;
+
+  void StopDetectTimer();
+  bool DetectTimerRunning() const;
+  // The application's hint pause and hide pause, in ms.
+  void SetHintTimings(int pause, int hidePause);
+
+  // Repaints the whole window, children included, before returning.
+  void Repaint();
+  // Shows the window; the first time, centred on the whole desktop.
+  void Show();
+  // Opens ppmMain with its top-left corner at a screen point and runs the chosen command.
+  void Popup(int x, int y);
+
+  // Where things are: an element in client coordinates, the window's outer rectangle on the
+  // screen, the client area's size.
+  Rect ElementBox(const char* element) const;
+  Rect OuterRect() const;
+  Rect ClientRect() const;
+  // The banner's current frame.
+  int BannerFrame() const;
+
+  // Runs the message loop until the window is closed; the exit code.
+  static int Run();
+
+  struct Impl;
+
+private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace ui

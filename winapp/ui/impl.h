@@ -1,0 +1,86 @@
+// The window's inner state, shared by the files that draw and drive its parts.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "winapp/ui/form_window.h"
+#include "winapp/ui/pictures.h"
+#include "winapp/ui/win.h"
+
+namespace ui {
+
+struct ElementState {
+  const Form::Element* def;
+  RECT box;  // client pixels
+  std::wstring text;
+  std::wstring hint;
+  bool visible;
+  bool enabled;
+  std::string picture;  // the artwork file, "#n" for entry n of the logo list, empty for none
+  Picture shown;        // decoded when first drawn
+  HWND hwnd = nullptr;  // the buttons and the banner are windows of their own
+  Picture glyph, disabledGlyph;
+  bool hot = false;  // buttons: the pointer is over it
+};
+
+// Timer ids on the main window.
+enum : UINT_PTR { kDetectTimer = 1, kHintPauseTimer = 2, kHintHideTimer = 3 };
+// Control ids of the windowed elements: this plus the element's index.
+constexpr int kFirstControlId = 100;
+// Command ids of the popup's items: this plus the item's index.
+constexpr int kFirstMenuId = 1000;
+
+struct FormWindow::Impl {
+  std::function<void(Form::Handler)> dispatch;
+  HWND hwnd = nullptr;
+  std::vector<ElementState> elements;
+  bool placed = false;
+  bool timerRunning = false;
+  ElementState* pressed = nullptr;  // a clickable picture under a held button
+
+  HMENU popup = nullptr;
+  std::vector<Picture> menuPictures[3];  // by item: dimmed, full colour, grey
+
+  HWND balloon = nullptr;
+  ElementState* hintCurrent = nullptr;
+  std::vector<std::wstring> hintLines;
+  bool hintUp = false;  // the balloon points upwards (it stands above the pointer)
+  bool hintRight = true;
+  int hintPause = 200;
+  int hintHidePause = 2500;
+
+  int bannerFrame = 0;
+
+  ElementState* Find(const char* name);
+  const ElementState* Find(const char* name) const;
+  ElementState* At(POINT client, bool clickableOnly);
+  void Run(Form::Handler handler);
+  // Opens ppmMain at a screen point and runs the command chosen.
+  void OpenPopup(POINT at, UINT flags);
+  LRESULT Proc(UINT message, WPARAM wparam, LPARAM lparam);
+  void Paint(HDC dc);
+  void Measure(ElementState& e);
+  const Picture& Shown(ElementState& e);
+};
+
+// The parts (button.cpp, menu.cpp, hint.cpp, banner.cpp).
+void PrepareButton(FormWindow::Impl& w, ElementState& e);
+void DrawButton(FormWindow::Impl& w, ElementState& e, const DRAWITEMSTRUCT& item);
+
+HMENU BuildPopup(FormWindow::Impl& w);
+void MeasureMenuItem(FormWindow::Impl& w, MEASUREITEMSTRUCT& item);
+void DrawMenuItem(FormWindow::Impl& w, const DRAWITEMSTRUCT& item);
+
+void CreateBalloon(FormWindow::Impl& w);
+// The pointer rests on `e` (or on nothing with a hint): a pending or shown hint of another
+// element goes, and this one's pause starts.
+void HintHover(FormWindow::Impl& w, ElementState* e);
+void HintShowPending(FormWindow::Impl& w);
+void HintHide(FormWindow::Impl& w);
+
+HWND CreateBanner(FormWindow::Impl& w, ElementState& e, int controlId);
+// Forwards the pointer's moves over a child window to the hint balloon.
+void TrackHover(FormWindow::Impl& w, HWND child, ElementState& e);
+
+}  // namespace ui

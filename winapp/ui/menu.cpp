@@ -1,0 +1,126 @@
+// The tools popup, drawn flat in the manner of the XP menus: a picture column at the left, a
+// light background, the selected item as a filled bar framed in the highlight colour with its
+// picture in full colour, the other pictures dimmed. Colours follow the system scheme.
+#include "winapp/ui/fonts.h"
+#include "winapp/ui/impl.h"
+
+namespace ui {
+namespace {
+
+constexpr int kTextGap = 8;     // picture column to caption
+constexpr int kArrowRoom = 22;  // caption to the right edge, room for a submenu arrow
+constexpr int kPictureItemHeight = 36;
+constexpr int kSeparatorHeight = 5;
+
+struct MenuColours {
+  COLORREF background, column, select, selectBorder, text, disabledText, separator;
+};
+
+MenuColours Colours() {
+  const COLORREF face = GetSysColor(COLOR_BTNFACE), white = GetSysColor(COLOR_WINDOW);
+  const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+  return {Mix(face, white, 80), face, Mix(highlight, white, 70), highlight, GetSysColor(COLOR_MENUTEXT),
+          GetSysColor(COLOR_GRAYTEXT), Mix(face, GetSysColor(COLOR_BTNSHADOW), 40)};
+}
+
+bool IsSeparator(const Form::MenuItem& item) { return std::string_view(item.caption) == "-"; }
+
+void Fill(HDC dc, RECT r, COLORREF colour) {
+  HBRUSH brush = CreateSolidBrush(colour);
+  FillRect(dc, &r, brush);
+  DeleteObject(brush);
+}
+
+}  // namespace
+
+HMENU BuildPopup(FormWindow::Impl& w) {
+  const auto items = Form::Menu();
+  HMENU root = CreatePopupMenu();
+  HMENU submenu = nullptr;
+  for (size_t i = 0; i < items.size(); ++i) {
+    const Form::MenuItem& item = items[i];
+    HMENU into = item.depth == 1 && submenu ? submenu : root;
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_DATA;
+    info.fType = MFT_OWNERDRAW | (IsSeparator(item) ? MFT_SEPARATOR : 0);
+    info.wID = static_cast<UINT>(kFirstMenuId + static_cast<int>(i));
+    info.dwItemData = i;
+    if (Form::OpensSubmenu(i)) {
+      submenu = CreatePopupMenu();
+      info.fMask |= MIIM_SUBMENU;
+      info.hSubMenu = submenu;
+    }
+    InsertMenuItemW(into, GetMenuItemCount(into), TRUE, &info);
+    // Each picture in its three looks: dimmed, full colour when selected, grey when disabled.
+    Picture pictures[3];
+    if (const char* file = Form::MenuPictureFile(item.picture)) {
+      const Picture clear = KeyedByBottomLeft(Artwork(file));
+      pictures[0] = Lightened(clear, Form::Menus().dimLevel);
+      pictures[1] = clear;
+      pictures[2] = Greyed(clear);
+    }
+    for (int look = 0; look < 3; ++look) w.menuPictures[look].push_back(pictures[look]);
+  }
+  return root;
+}
+
+void MeasureMenuItem(FormWindow::Impl& w, MEASUREITEMSTRUCT& m) {
+  const Form::MenuItem& item = Form::Menu()[m.itemData];
+  const int column = Scaled(Form::Menus().iconWidth);
+  if (IsSeparator(item)) {
+    m.itemWidth = static_cast<UINT>(column);
+    m.itemHeight = static_cast<UINT>(Scaled(kSeparatorHeight));
+    return;
+  }
+  HDC dc = GetDC(w.hwnd);
+  HGDIOBJ old = SelectObject(dc, FontFor(Form::Menus().font));
+  const std::wstring caption = FromUtf8(item.caption);
+  SIZE size{};
+  GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &size);
+  TEXTMETRICW tm{};
+  GetTextMetricsW(dc, &tm);
+  SelectObject(dc, old);
+  ReleaseDC(w.hwnd, dc);
+  m.itemWidth = static_cast<UINT>(column + Scaled(kTextGap) + size.cx + Scaled(kArrowRoom));
+  m.itemHeight = static_cast<UINT>(std::max<int>(tm.tmHeight + Scaled(8), item.picture ? Scaled(kPictureItemHeight) : 0));
+}
+
+void DrawMenuItem(FormWindow::Impl& w, const DRAWITEMSTRUCT& d) {
+  const size_t index = d.itemData;
+  const Form::MenuItem& item = Form::Menu()[index];
+  const MenuColours c = Colours();
+  const RECT r = d.rcItem;
+  const int column = Scaled(Form::Menus().iconWidth), gap = Scaled(kTextGap);
+  HDC dc = d.hDC;
+  Fill(dc, r, c.background);
+  Fill(dc, {r.left, r.top, r.left + column, r.bottom}, c.column);
+  if (IsSeparator(item)) {
+    const int y = (r.top + r.bottom) / 2;
+    Fill(dc, {r.left + column + gap, y, r.right, y + 1}, c.separator);
+    return;
+  }
+  const bool enabled = !(d.itemState & (ODS_DISABLED | ODS_GRAYED));
+  const bool selected = enabled && (d.itemState & ODS_SELECTED);
+  if (selected) {
+    const RECT bar{r.left + 1, r.top, r.right - 1, r.bottom};
+    Fill(dc, bar, c.selectBorder);
+    Fill(dc, {bar.left + 1, bar.top + 1, bar.right - 1, bar.bottom - 1}, c.select);
+  }
+  const Picture& picture = w.menuPictures[!enabled ? 2 : selected ? 1 : 0][index];
+  if (picture) {
+    const int pw = Scaled(static_cast<int>(picture->GetWidth())), ph = Scaled(static_cast<int>(picture->GetHeight()));
+    DrawPicture(dc, picture, r.left + (column - pw) / 2, r.top + (r.bottom - r.top - ph) / 2, pw, ph);
+  }
+  HGDIOBJ old = SelectObject(dc, FontFor(Form::Menus().font));
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, enabled ? c.text : c.disabledText);
+  const std::wstring caption = FromUtf8(item.caption);
+  RECT text{r.left + column + gap, r.top, r.right - Scaled(kArrowRoom), r.bottom};
+  // Captions are shown exactly as stored: no accelerator letters.
+  DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text,
+            DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  SelectObject(dc, old);
+}
+
+}  // namespace ui

@@ -1,0 +1,170 @@
+#include "winapp/ui/pictures.h"
+
+#include <cstring>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace ui {
+namespace {
+
+// "splash_03.jpg" is the resource SPLASH_03_JPG.
+std::wstring ResourceName(const char* file) {
+  std::wstring name;
+  for (const char* c = file; *c; ++c)
+    name += *c == '.' ? L'_' : static_cast<wchar_t>(*c >= 'a' && *c <= 'z' ? *c - 'a' + 'A' : *c);
+  return name;
+}
+
+// A bitmap of our own, 32-bit with straight alpha, holding a copy of the pixels.
+Picture Own(Gdiplus::Bitmap& source) {
+  const UINT w = source.GetWidth(), h = source.GetHeight();
+  auto out = std::make_shared<Gdiplus::Bitmap>(static_cast<INT>(w), static_cast<INT>(h), PixelFormat32bppARGB);
+  Gdiplus::Rect all(0, 0, static_cast<INT>(w), static_cast<INT>(h));
+  Gdiplus::BitmapData from{}, to{};
+  if (source.LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &from) != Gdiplus::Ok)
+    throw std::runtime_error("picture does not decode");
+  out->LockBits(&all, Gdiplus::ImageLockModeWrite, PixelFormat32bppARGB, &to);
+  for (UINT y = 0; y < h; ++y)
+    std::memcpy(static_cast<BYTE*>(to.Scan0) + y * to.Stride, static_cast<BYTE*>(from.Scan0) + y * from.Stride, w * 4);
+  out->UnlockBits(&to);
+  source.UnlockBits(&from);
+  return out;
+}
+
+// Runs `change` over every pixel (0xAARRGGBB) of a copy.
+template <class F>
+Picture Mapped(const Picture& picture, F change) {
+  Picture out = Own(*picture);
+  const INT w = static_cast<INT>(out->GetWidth()), h = static_cast<INT>(out->GetHeight());
+  Gdiplus::Rect all(0, 0, w, h);
+  Gdiplus::BitmapData data{};
+  out->LockBits(&all, Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeWrite, PixelFormat32bppARGB, &data);
+  for (INT y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<UINT32*>(static_cast<BYTE*>(data.Scan0) + y * data.Stride);
+    for (INT x = 0; x < w; ++x) row[x] = change(row[x]);
+  }
+  out->UnlockBits(&data);
+  return out;
+}
+
+}  // namespace
+
+Picture Artwork(const char* file) {
+  static std::map<std::string, Picture> decoded;
+  if (auto it = decoded.find(file); it != decoded.end()) return it->second;
+  HMODULE module = GetModuleHandleW(nullptr);
+  HRSRC found = FindResourceW(module, ResourceName(file).c_str(), MAKEINTRESOURCEW(10) /* RT_RCDATA */);
+  if (!found) throw std::runtime_error(std::string("picture ") + file + " is missing");
+  const DWORD size = SizeofResource(module, found);
+  const void* bytes = LockResource(LoadResource(module, found));
+  HGLOBAL copy = GlobalAlloc(GMEM_MOVEABLE, size);
+  if (!copy || !bytes) throw std::runtime_error(std::string("picture ") + file + " is missing");
+  std::memcpy(GlobalLock(copy), bytes, size);
+  GlobalUnlock(copy);
+  IStream* stream = nullptr;
+  if (FAILED(CreateStreamOnHGlobal(copy, TRUE, &stream))) {
+    GlobalFree(copy);
+    throw std::runtime_error(std::string("picture ") + file + " does not decode");
+  }
+  Picture out;
+  {
+    Gdiplus::Bitmap source(stream);
+    if (source.GetLastStatus() != Gdiplus::Ok || source.GetWidth() == 0) {
+      stream->Release();
+      throw std::runtime_error(std::string("picture ") + file + " does not decode");
+    }
+    out = Own(source);
+  }
+  stream->Release();
+  decoded.emplace(file, out);
+  return out;
+}
+
+Picture ProgramIconImage(int size) {
+  HICON icon = static_cast<HICON>(
+      LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+  if (!icon) throw std::runtime_error("the program icon is missing");
+  ICONINFO info{};
+  GetIconInfo(icon, &info);
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+  bi.bmiHeader.biWidth = size;
+  bi.bmiHeader.biHeight = -size;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  bi.bmiHeader.biCompression = BI_RGB;
+  std::vector<UINT32> pixels(static_cast<size_t>(size) * size);
+  HDC dc = GetDC(nullptr);
+  GetDIBits(dc, info.hbmColor, 0, static_cast<UINT>(size), pixels.data(), &bi, DIB_RGB_COLORS);
+  ReleaseDC(nullptr, dc);
+  DeleteObject(info.hbmColor);
+  DeleteObject(info.hbmMask);
+  DestroyIcon(icon);
+  auto out = std::make_shared<Gdiplus::Bitmap>(size, size, PixelFormat32bppARGB);
+  Gdiplus::Rect all(0, 0, size, size);
+  Gdiplus::BitmapData data{};
+  out->LockBits(&all, Gdiplus::ImageLockModeWrite, PixelFormat32bppARGB, &data);
+  for (int y = 0; y < size; ++y)
+    std::memcpy(static_cast<BYTE*>(data.Scan0) + y * data.Stride, &pixels[static_cast<size_t>(y) * size], size * 4u);
+  out->UnlockBits(&data);
+  return out;
+}
+
+Picture ListEntry(int entry) {
+  const Form::LogoList& list = Form::Logos();
+  static std::map<int, Picture> entries;
+  if (entry < 0 || entry >= list.count) return nullptr;
+  Picture& p = entries[entry];
+  if (!p) p = Cut(Artwork(list.picture), entry * list.size, 0, list.size, list.size);
+  return p;
+}
+
+Picture Cut(const Picture& picture, int left, int top, int width, int height) {
+  Picture out = std::make_shared<Gdiplus::Bitmap>(width, height, PixelFormat32bppARGB);
+  Gdiplus::Rect part(left, top, width, height), all(0, 0, width, height);
+  Gdiplus::BitmapData from{}, to{};
+  picture->LockBits(&part, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &from);
+  out->LockBits(&all, Gdiplus::ImageLockModeWrite, PixelFormat32bppARGB, &to);
+  for (int y = 0; y < height; ++y)
+    std::memcpy(static_cast<BYTE*>(to.Scan0) + y * to.Stride, static_cast<BYTE*>(from.Scan0) + y * from.Stride,
+                static_cast<size_t>(width) * 4);
+  out->UnlockBits(&to);
+  picture->UnlockBits(&from);
+  return out;
+}
+
+Picture KeyedByBottomLeft(const Picture& picture) {
+  Gdiplus::Color corner;
+  picture->GetPixel(0, static_cast<INT>(picture->GetHeight()) - 1, &corner);
+  const UINT32 key = corner.GetValue() & 0xFFFFFF;
+  return Mapped(picture, [key](UINT32 p) { return (p & 0xFFFFFF) == key ? 0u : p; });
+}
+
+Picture Lightened(const Picture& picture, int percent) {
+  return Mapped(picture, [percent](UINT32 p) {
+    const auto lift = [percent](UINT32 c) { return c + (255 - c) * static_cast<UINT32>(percent) / 100; };
+    return (p & 0xFF000000) | lift((p >> 16) & 0xFF) << 16 | lift((p >> 8) & 0xFF) << 8 | lift(p & 0xFF);
+  });
+}
+
+Picture Greyed(const Picture& picture) {
+  return Mapped(picture, [](UINT32 p) {
+    // Light grey, so that the shape stays readable but clearly inactive.
+    const UINT32 grey = (((p >> 16) & 0xFF) * 11 + ((p >> 8) & 0xFF) * 16 + (p & 0xFF) * 5) / 32;
+    const UINT32 g = 128 + grey / 2;
+    return (p & 0xFF000000) | g << 16 | g << 8 | g;
+  });
+}
+
+void DrawPicture(HDC dc, const Picture& picture, int left, int top, int width, int height) {
+  if (!picture) return;
+  Gdiplus::Graphics g(dc);
+  g.SetInterpolationMode(Gdiplus::InterpolationModeNearestNeighbor);
+  g.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
+  g.DrawImage(picture.get(), Gdiplus::Rect(left, top, width, height), 0, 0, static_cast<INT>(picture->GetWidth()),
+              static_cast<INT>(picture->GetHeight()), Gdiplus::UnitPixel);
+}
+
+}  // namespace ui

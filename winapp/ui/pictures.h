@@ -1,0 +1,33 @@
+// The window's artwork, built into the program as resources named after their files and
+// decoded with GDI+ the first time each is asked for.
+#pragma once
+
+#include <memory>
+
+#include "winapp/ui/win.h"
+
+namespace ui {
+
+using Picture = std::shared_ptr<Gdiplus::Bitmap>;
+
+// The artwork file `file` (a JPEG or PNG of assets/pictures), decoded once and kept.
+// Raises std::runtime_error when it is missing or does not decode.
+Picture Artwork(const char* file);
+// The program icon's image of `size` pixels, alpha kept.
+Picture ProgramIconImage(int size);
+// Entry `entry` of the logo list.
+Picture ListEntry(int entry);
+
+// A copy with every pixel of the bottom-left pixel's colour made transparent.
+Picture KeyedByBottomLeft(const Picture& picture);
+// A copy `percent` % lighter, or greyed; transparency kept.
+Picture Lightened(const Picture& picture, int percent);
+Picture Greyed(const Picture& picture);
+// A part of a picture.
+Picture Cut(const Picture& picture, int left, int top, int width, int height);
+
+// Draws a picture into a box, scaled to it without keeping proportions. Pixels are taken
+// whole, so a stretched one-pixel strip shows each of its colours across the box.
+void DrawPicture(HDC dc, const Picture& picture, int left, int top, int width, int height);
+
+}  // namespace ui
