@@ -359,8 +359,14 @@ FormWindow::FormWindow(std::function<void(Form::Handler)> dispatch) : impl_(std:
   if (!g_main) g_main = w.hwnd;
 
   for (const Form::Element& def : Form::Elements()) {
-    ElementState e{&def, ScaledBox(def.box), FromUtf8(def.text), FromUtf8(def.hint), def.visible, def.enabled,
-                   def.picture && def.kind == Form::Kind::Image ? def.picture : ""};
+    ElementState e;
+    e.def = &def;
+    e.box = ScaledBox(def.box);
+    e.text = FromUtf8(def.text);
+    e.hint = FromUtf8(def.hint);
+    e.visible = def.visible;
+    e.enabled = def.enabled;
+    if (def.picture && def.kind == Form::Kind::Image) e.picture = def.picture;
     w.elements.push_back(std::move(e));
   }
   // Windows of their own, created in creation order, which is also their tab order.
@@ -472,7 +478,8 @@ void FormWindow::ClearPicture(const char* element) {
 
 void FormWindow::SetListPicture(const char* element, int entry) {
   ElementState& e = *impl_->Find(element);
-  e.picture = "#" + std::to_string(entry);
+  e.picture = std::to_string(entry);
+  e.picture.insert(e.picture.begin(), '#');
   e.shown = ListEntry(entry);
   if (!e.shown) e.picture.clear();
   InvalidateRect(impl_->hwnd, &e.box, FALSE);
