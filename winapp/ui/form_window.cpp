@@ -521,6 +521,8 @@ void FormWindow::Show() {
 
 void FormWindow::Popup(int x, int y) { impl_->OpenPopup({x, y}, 0); }
 
+void* FormWindow::ElementWindow(const char* element) const { return impl_->Find(element)->hwnd; }
+
 Rect FormWindow::ElementBox(const char* element) const {
   const RECT& b = impl_->Find(element)->box;
   return {b.left, b.top, b.right - b.left, b.bottom - b.top};

@@ -74,6 +74,9 @@ public:
   // Opens ppmMain with its top-left corner at a screen point and runs the chosen command.
   void Popup(int x, int y);
 
+  // The window of a button or of the banner; null for painted elements.
+  void* ElementWindow(const char* element) const;
+
   // Where things are: an element in client coordinates, the window's outer rectangle on the
   // screen, the client area's size.
   Rect ElementBox(const char* element) const;

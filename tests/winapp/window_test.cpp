@@ -1,0 +1,235 @@
+// ZorvinCD.exe's window under Wine: laid out and painted as described, the report about five
+// seconds after start, the showcase round, the repair and the Desktop shortcut through the
+// window's own buttons and commands, and the handler guard.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "catalogue/program_texts.h"
+#include "catalogue/versions.h"
+#include "repair/one_key_repair.h"
+#include "repair/swap_disks.h"
+#include "system/application.h"
+#include "tests/winapp/windows_side.h"
+#include "winapp/main_window.h"
+
+namespace {
+
+struct ShownBox {
+  std::string text, caption;  // UTF-8
+  unsigned flags;
+};
+
+// What PictureOf names for entry n of the logo list.
+std::string ListEntry(int n) {
+  std::string s = std::to_string(n);
+  s.insert(s.begin(), '#');
+  return s;
+}
+std::string Utf8(const std::u16string& s) { return Utf16ToUtf8(s); }
+
+class WinWindow : public ::testing::Test {
+protected:
+  void SetUp() override {
+    win::ClearCorel();
+    Application.Title = A("绘影通之CorelDRAW篇");
+    Application.presenter = [this](const AnsiString& text, const AnsiString& caption, unsigned flags) {
+      boxes.push_back({Cp936ToUtf8(text), Cp936ToUtf8(caption), flags});
+      return IDOK;
+    };
+  }
+  void TearDown() override {
+    window.reset();
+    win::ClearCorel();
+    Application.presenter = nullptr;
+  }
+  TMain& Make(TMain::Creation creation = TMain::Creation::Full) {
+    window = std::make_unique<TMain>(creation);
+    return *window;
+  }
+  ui::FormWindow& W() { return window->Window(); }
+  std::string Status() { return Utf8(W().Text("InstallStatus")); }
+
+  std::unique_ptr<TMain> window;
+  std::vector<ShownBox> boxes;
+};
+
+TEST_F(WinWindow, LaidOutAsDescribed) {
+  TMain& main = Make(TMain::Creation::ElementsOnly);
+  EXPECT_EQ(W().ClientRect(), (ui::Rect{0, 0, 512, 386}));
+  const win::Frame frame = win::FrameOf(main.Handle());
+  EXPECT_FALSE(frame.resizable);
+  EXPECT_FALSE(frame.maximisable);
+  EXPECT_TRUE(frame.minimisable);
+  EXPECT_EQ(Utf8(W().Caption()), "绘影通Corel家族之CorelDRAW篇");
+  for (const Form::Element& e : Form::Elements()) {
+    const ui::Rect box = W().ElementBox(e.name);
+    if (e.kind != Form::Kind::Label) {
+      EXPECT_EQ(box, (ui::Rect{e.box.left, e.box.top, e.box.width, e.box.height})) << e.name;
+    } else {
+      // A label takes its text's size in the face that stands in, so only roughly the stored
+      // one; it keeps its left edge, or its right edge when right-justified.
+      EXPECT_EQ(box.top, e.box.top) << e.name;
+      if (e.justify == Form::Justify::Right) {
+        EXPECT_EQ(box.left + box.width, e.box.Right()) << e.name;
+      } else {
+        EXPECT_EQ(box.left, e.box.left) << e.name;
+      }
+      EXPECT_NEAR(box.width, e.box.width, e.box.width / 5) << e.name;
+      EXPECT_NEAR(box.height, e.box.height, 4) << e.name;
+    }
+    if (void* child = W().ElementWindow(e.name)) {
+      EXPECT_EQ(win::ChildBox(child), (win::Box{e.box.left, e.box.top, e.box.width, e.box.height})) << e.name;
+    }
+    EXPECT_EQ(W().Visible(e.name), e.visible) << e.name;
+    EXPECT_EQ(W().Enabled(e.name), e.enabled) << e.name;
+  }
+  EXPECT_EQ(win::TabOrder(main.Handle()),
+            (std::vector<void*>{W().ElementWindow("OneKeyRepair"), W().ElementWindow("OtherTools"),
+                                W().ElementWindow("CorelDRAWX"), W().ElementWindow("ADFlash")}));
+  EXPECT_EQ(Utf8(W().Hint("OneKeyRepair")), "一键修复");
+  EXPECT_EQ(W().PictureOf("CorelDRAWLogo"), "placeholder_logo.png");
+  EXPECT_EQ(W().PictureOf("MainImage"), "");
+  EXPECT_TRUE(W().DetectTimerRunning());
+  EXPECT_EQ(Application.HintPause, 200);
+}
+
+TEST_F(WinWindow, PaintsTheRidgesTheFrameAndTheStripBelowItsTop) {
+  TMain& main = Make(TMain::Creation::ElementsOnly);
+  W().Show();
+  win::Pump(300);
+  struct Probe {
+    int x, y;
+    unsigned expected;
+  };
+  const unsigned light = win::ButtonHighlight(), dark = win::ButtonShadow();
+  const Probe probes[] = {
+      {100, 71, light}, {100, 72, dark},  // the ridge under the banner
+      {100, 333, light}, {100, 334, dark},  // the ridge above the buttons
+      {2, 320, light}, {511, 320, dark}, {200, 310, light}, {200, 329, dark},  // the status frame
+      // Client rows show the strip from its row 34 on: its top 34 rows never show.
+      {5, 74, win::ArtworkPixel("background.jpg", 0, 74 + 34)},
+      {5, 340, win::ArtworkPixel("background.jpg", 0, 340 + 34)},
+      {300, 385, win::ArtworkPixel("background.jpg", 0, 419)},
+  };
+  for (const Probe& p : probes)
+    EXPECT_EQ(win::ClientPixel(main.Handle(), p.x, p.y), p.expected) << p.x << "," << p.y;
+}
+
+TEST_F(WinWindow, ReportAboutFiveSecondsAfterStartThenTheShowcaseGoesRoundAfter13) {
+  const std::string folder = win::FreshFolder("zorvin-report");
+  win::SeedInstalled(9, folder);
+  win::SeedInstalled(12, folder);
+  const long long start = win::Now();
+  Make();
+  W().Show();
+  const std::string idle = "绘影通之CorelDRAW篇  v0.09  Build 0602";
+  EXPECT_EQ(Status(), idle);
+  EXPECT_EQ(Utf8(W().Caption()), idle);
+  ASSERT_TRUE(win::PumpUntil([&] { return Status() != idle; }, 15000));
+  const long long after = win::Now() - start;
+  EXPECT_GE(after, 4500);
+  EXPECT_LE(after, 9000);
+  EXPECT_EQ(Status(), "您的电脑中安装有9.0、12.0等2个 CorelDRAW 版本！");
+  EXPECT_FALSE(W().DetectTimerRunning());
+  EXPECT_TRUE(W().Enabled("OneKeyRepair"));
+  EXPECT_TRUE(W().Enabled("CorelDRAWX"));
+
+  // The report shows the lowest installed version; each click the next, round after 13.
+  const int shown[] = {9, 10, 11, 12, 13, 3, 4};
+  for (size_t i = 0; i < std::size(shown); ++i) {
+    if (i > 0) win::Click(W().ElementWindow("CorelDRAWX"));
+    const int n = shown[i];
+    SCOPED_TRACE(n);
+    EXPECT_EQ(CurrentVersion, n);
+    EXPECT_EQ(Utf8(W().Text("CorelDRAWVersion")),
+              "CorelDRAW " + Cp936ToUtf8(Versions[n].Name) + " 于" + Cp936ToUtf8(Versions[n].ReleaseDate) + "发布！");
+    EXPECT_EQ(W().PictureOf("MainImage"), Form::SplashFile(n));
+    EXPECT_EQ(W().PictureOf("CorelDRAWLogo"), ListEntry(n));
+    EXPECT_EQ(W().ElementBox("CorelDRAWVersion").left + W().ElementBox("CorelDRAWVersion").width, 479);
+    for (const char* credit : {"Quenlylogo", "QuenlyStudio", "Copyright"}) EXPECT_TRUE(W().Visible(credit));
+    EXPECT_EQ(boxes.size(), i >= 5 ? 1u : 0u);
+  }
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "已经是最新版本，要重头开始了！");
+  EXPECT_EQ(boxes[0].caption, "绘影通之CorelDRAW篇 - 温馨提示");
+  EXPECT_EQ(boxes[0].flags, MB_ICONINFORMATION);
+  EXPECT_EQ(Status(), "您的电脑中安装有9.0、12.0等2个 CorelDRAW 版本！");
+}
+
+TEST_F(WinWindow, RepairLeavesWhatTheLinuxProgramLeaves) {
+  const std::string ws9 = win::FreshFolder("zorvin-ws9"), ws12 = win::FreshFolder("zorvin-ws12");
+  for (const std::string& ws : {ws9, ws12}) {
+    for (const char* f : WorkspaceFiles) win::WriteText(ws + "\\" + f, "; a workspace file\r\n");
+    win::WriteText(ws + "\\keep.txt", "mine");
+  }
+  win::SeedInstalled(9, ws9);
+  win::SeedInstalled(12, ws12);
+  Make();
+  window->Dispatch(Form::Handler::DetectTimerTimer);
+  ASSERT_EQ(CurrentVersion, 9);
+  const SwapDisks disks = ChooseSwapDisks();
+
+  // Versions 3 to 10: the six files go, CorelDRAW.ini comes back with the four options.
+  win::Click(W().ElementWindow("OneKeyRepair"));
+  for (const char* f : WorkspaceFiles)
+    if (std::string(f) != "CorelDRAW.ini") {
+      EXPECT_FALSE(win::Exists(ws9 + "\\" + f)) << f;
+    }
+  EXPECT_EQ(win::ReadBytes(ws9 + "\\keep.txt"), "mine");
+  EXPECT_EQ(win::ReadBytes(ws9 + "\\CorelDRAW.ini"),
+            "[Options - General]\r\nStartUpAppDisplay=1\r\n[Options - Advanced]\r\nMakeBackupOnSave=0\r\n"
+            "[Bitmap Tile Manager]\r\nTileMgrPrimeDisk=" + disks.PrimaryDisk + "\r\nTileMgrSecDisk=" +
+                disks.SecondaryDisk + "\r\n");
+  EXPECT_EQ(Status(), "绘影通之CorelDRAW篇  v0.09  Build 0602");
+
+  // Versions 11 to 13: the six files go, the options go into the per-user preferences.
+  for (int i = 0; i < 3; ++i) win::Click(W().ElementWindow("CorelDRAWX"));
+  ASSERT_EQ(CurrentVersion, 12);
+  win::Click(W().ElementWindow("OneKeyRepair"));
+  for (const char* f : WorkspaceFiles) EXPECT_FALSE(win::Exists(ws12 + "\\" + f)) << f;
+  EXPECT_EQ(win::ReadBytes(ws12 + "\\keep.txt"), "mine");
+  const std::string prefs = "Software\\Corel\\CorelDRAW\\12.0\\CorelDRAW\\Application Preferences\\";
+  EXPECT_EQ(win::UserText(prefs + "Options - General", "StartUpAppDisplay"), "1");
+  EXPECT_EQ(win::UserText(prefs + "Options - Advanced", "MakeBackupOnSave"), "0");
+  EXPECT_EQ(win::UserText(prefs + "Bitmap Tile Manager", "TileMgrPrimeDisk"), disks.PrimaryDisk);
+  EXPECT_EQ(win::UserText(prefs + "Bitmap Tile Manager", "TileMgrSecDisk"), disks.SecondaryDisk);
+
+  ASSERT_EQ(boxes.size(), 2u);
+  for (const ShownBox& box : boxes) {
+    EXPECT_EQ(box.caption, "绘影通之CorelDRAW篇 - 温馨提示");
+    EXPECT_EQ(box.flags, MB_ICONINFORMATION);
+  }
+}
+
+TEST_F(WinWindow, TheDesktopShortcutLeadsToTheProgram) {
+  Make();
+  const std::string link = win::ShellFolder("Desktop") + "\\绘影通之CorelDRAW篇.lnk";
+  win::Remove(link);
+  window->Dispatch(Form::Handler::DesktopClick);
+  ASSERT_TRUE(win::Exists(link));
+  EXPECT_EQ(win::LinkTarget(link), win::ModulePath());
+  win::Remove(link);
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(WinWindow, AnErrorInAHandlerIsShownAndTheWindowGoesOn) {
+  Make();
+  const std::string folders = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+  const std::string desktop = win::ShellFolder("Desktop");
+  win::SetUserDword(folders, "Desktop", 7);
+  window->Dispatch(Form::Handler::DesktopClick);
+  win::SetUserText(folders, "Desktop", desktop);
+  ASSERT_EQ(boxes.size(), 1u);
+  // The message ends in a character that sorts before the full stop: none is added.
+  EXPECT_EQ(boxes[0].text, "Invalid data type for 'Desktop'");
+  EXPECT_EQ(boxes[0].caption, "绘影通之CorelDRAW篇");
+  EXPECT_EQ(boxes[0].flags, MB_ICONERROR);
+  window->Dispatch(Form::Handler::AboutMeClick);
+  EXPECT_EQ(Status(), "绘影通之CorelDRAW篇  v0.09  Build 0602");
+}
+
+}  // namespace

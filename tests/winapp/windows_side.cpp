@@ -1,0 +1,198 @@
+#include "tests/winapp/windows_side.h"
+
+#include "winapp/ui/pictures.h"
+#include "winapp/ui/win.h"
+
+#include <shlobj.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace win {
+namespace {
+
+std::wstring W(const std::string& utf8) { return ui::FromUtf8(utf8.c_str()); }
+
+std::string U(const std::wstring& wide) {
+  if (wide.empty()) return {};
+  const int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), out.data(), n, nullptr, nullptr);
+  return out;
+}
+
+void SetText(HKEY root, REGSAM view, const std::string& path, const std::string& name, const std::string& value) {
+  HKEY key = nullptr;
+  if (RegCreateKeyExW(root, W(path).c_str(), 0, nullptr, 0, KEY_SET_VALUE | view, nullptr, &key, nullptr) !=
+      ERROR_SUCCESS)
+    return;
+  const std::wstring data = W(value);
+  RegSetValueExW(key, W(name).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
+                 static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t)));
+  RegCloseKey(key);
+}
+
+std::string Text(HKEY root, const std::string& path, const std::string& name) {
+  wchar_t data[1024];
+  DWORD size = sizeof data;
+  if (RegGetValueW(root, W(path).c_str(), W(name).c_str(), RRF_RT_REG_SZ, nullptr, data, &size) != ERROR_SUCCESS)
+    return "<absent>";
+  return U(data);
+}
+
+}  // namespace
+
+void SeedInstalled(int version, const std::string& workspace) {
+  const std::string n = std::to_string(version);
+  SetText(HKEY_LOCAL_MACHINE, KEY_WOW64_32KEY, "Software\\Corel\\CorelDRAW\\" + n + ".0\\Setup", "Installed", "Yes");
+  const std::string user = version <= 10 ? n : n + ".0\\CorelDRAW";
+  // The stored path carries four more bytes after the workspace folder.
+  SetText(HKEY_CURRENT_USER, 0, "Software\\Corel\\CorelDRAW\\" + user, "LastWorkspaceUsed", workspace + "\\_def");
+  // Versions 11 to 13 keep their options in the registry, in keys their first run makes.
+  if (version >= 11)
+    for (const char* section : {"Options - General", "Options - Advanced", "Bitmap Tile Manager"}) {
+      HKEY key = nullptr;
+      RegCreateKeyExW(HKEY_CURRENT_USER,
+                      W("Software\\Corel\\CorelDRAW\\" + user + "\\Application Preferences\\" + section).c_str(), 0,
+                      nullptr, 0, KEY_WRITE, nullptr, &key, nullptr);
+      RegCloseKey(key);
+    }
+}
+
+void ClearCorel() {
+  HKEY software = nullptr;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"Software", 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY, &software) == ERROR_SUCCESS) {
+    RegDeleteTreeW(software, L"Corel");
+    RegCloseKey(software);
+  }
+  RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Corel");
+}
+
+std::string UserText(const std::string& path, const std::string& name) { return Text(HKEY_CURRENT_USER, path, name); }
+
+void SetUserText(const std::string& path, const std::string& name, const std::string& value) {
+  SetText(HKEY_CURRENT_USER, 0, path, name, value);
+}
+
+void SetUserDword(const std::string& path, const std::string& name, unsigned value) {
+  const DWORD data = value;
+  RegSetKeyValueW(HKEY_CURRENT_USER, W(path).c_str(), W(name).c_str(), REG_DWORD, &data, sizeof data);
+}
+
+std::string ShellFolder(const std::string& name) {
+  return Text(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders", name);
+}
+
+std::string FreshFolder(const std::string& name) {
+  wchar_t temp[MAX_PATH];
+  GetTempPathW(MAX_PATH, temp);
+  const std::filesystem::path folder = std::filesystem::path(temp) / W(name);
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  return U(folder.wstring());
+}
+
+void WriteText(const std::string& path, const std::string& text) {
+  std::ofstream out(std::filesystem::path(W(path)), std::ios::binary);
+  out << text;
+}
+
+bool Exists(const std::string& path) { return GetFileAttributesW(W(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(std::filesystem::path(W(path)), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void Remove(const std::string& path) { DeleteFileW(W(path).c_str()); }
+
+std::string LinkTarget(const std::string& link) {
+  IShellLinkW* shellLink = nullptr;
+  std::string out;
+  if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                              reinterpret_cast<void**>(&shellLink))))
+    return out;
+  IPersistFile* file = nullptr;
+  if (SUCCEEDED(shellLink->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
+    wchar_t target[MAX_PATH] = L"";
+    if (SUCCEEDED(file->Load(W(link).c_str(), STGM_READ)) &&
+        SUCCEEDED(shellLink->GetPath(target, MAX_PATH, nullptr, SLGP_RAWPATH)))
+      out = U(target);
+    file->Release();
+  }
+  shellLink->Release();
+  return out;
+}
+
+std::string ModulePath() {
+  wchar_t path[MAX_PATH];
+  const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
+  return U(std::wstring(path, n));
+}
+
+bool PumpUntil(const std::function<bool()>& done, int ms) {
+  const long long end = Now() + ms;
+  while (!done()) {
+    if (Now() >= end) return false;
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+  }
+  return true;
+}
+
+void Pump(int ms) { PumpUntil([] { return false; }, ms); }
+
+long long Now() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+Frame FrameOf(void* window) {
+  const LONG_PTR style = GetWindowLongPtrW(static_cast<HWND>(window), GWL_STYLE);
+  return {(style & WS_THICKFRAME) != 0, (style & WS_MAXIMIZEBOX) != 0, (style & WS_MINIMIZEBOX) != 0};
+}
+
+Box ChildBox(void* child) {
+  HWND hwnd = static_cast<HWND>(child);
+  RECT r;
+  GetWindowRect(hwnd, &r);
+  MapWindowPoints(nullptr, GetParent(hwnd), reinterpret_cast<POINT*>(&r), 2);
+  return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+std::vector<void*> TabOrder(void* window) {
+  // The children that take the Tab key, in the order of the window's child list.
+  std::vector<void*> out;
+  for (HWND h = GetWindow(GetWindow(static_cast<HWND>(window), GW_CHILD), GW_HWNDFIRST); h; h = GetWindow(h, GW_HWNDNEXT))
+    if (GetWindowLongPtrW(h, GWL_STYLE) & WS_TABSTOP) out.push_back(h);
+  return out;
+}
+
+void Click(void* button) { SendMessageW(static_cast<HWND>(button), BM_CLICK, 0, 0); }
+
+unsigned ClientPixel(void* window, int x, int y) {
+  HWND hwnd = static_cast<HWND>(window);
+  UpdateWindow(hwnd);
+  HDC dc = GetDC(hwnd);
+  const COLORREF c = GetPixel(dc, x, y);
+  ReleaseDC(hwnd, dc);
+  return c;
+}
+
+unsigned ButtonHighlight() { return GetSysColor(COLOR_BTNHIGHLIGHT); }
+unsigned ButtonShadow() { return GetSysColor(COLOR_BTNSHADOW); }
+
+unsigned ArtworkPixel(const char* file, int x, int y) {
+  Gdiplus::Color c;
+  ui::Artwork(file)->GetPixel(x, y, &c);
+  return RGB(c.GetR(), c.GetG(), c.GetB());
+}
+
+}  // namespace win

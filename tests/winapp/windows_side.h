@@ -1,0 +1,72 @@
+// What the window tests do through the Windows API itself: set up and clear CorelDRAW's keys
+// the way its installer leaves them, read back what the program wrote, run the message loop,
+// read pixels and the window's frame. Plain types only, so that the test cases (which see the
+// platform layer's names) can call them.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace win {
+
+// Version n as installed: HKLM (32-bit view) ...\CorelDRAW\<n>.0\Setup "Installed"="Yes", and
+// its per-user key naming `workspace` (a folder, ending without a backslash) as the last used;
+// for 11 to 13 also the keys of the options the repair writes.
+void SeedInstalled(int version, const std::string& workspace);
+// Removes every key the tests seed or the repair writes: HKLM (32-bit view) and HKCU
+// Software\Corel.
+void ClearCorel();
+// A REG_SZ of HKCU, or "<absent>".
+std::string UserText(const std::string& path, const std::string& name);
+// Sets a REG_SZ or a REG_DWORD of HKCU.
+void SetUserText(const std::string& path, const std::string& name, const std::string& value);
+void SetUserDword(const std::string& path, const std::string& name, unsigned value);
+// The HKCU Shell Folders value of `name`.
+std::string ShellFolder(const std::string& name);
+
+// A fresh folder under the temporary folder, and its files.
+std::string FreshFolder(const std::string& name);
+void WriteText(const std::string& path, const std::string& text);
+bool Exists(const std::string& path);
+std::string ReadBytes(const std::string& path);
+void Remove(const std::string& path);
+
+// The target of a shell link, read through the system's link object; empty when it does not
+// load.
+std::string LinkTarget(const std::string& link);
+// This program's own file.
+std::string ModulePath();
+
+// Runs the message loop until `done` holds or `ms` have passed; whether it holds.
+bool PumpUntil(const std::function<bool()>& done, int ms);
+void Pump(int ms);
+// Milliseconds since some fixed moment.
+long long Now();
+
+// The window's frame: resizing and maximising off, minimising on.
+struct Frame {
+  bool resizable, maximisable, minimisable;
+};
+Frame FrameOf(void* window);
+// A child window's place in its parent's client area.
+struct Box {
+  int left, top, width, height;
+  bool operator==(const Box&) const = default;
+};
+Box ChildBox(void* child);
+// The windows Tab visits, from the first, once round.
+std::vector<void*> TabOrder(void* window);
+
+// Presses a button as a click does.
+void Click(void* button);
+
+// A pixel of the window's client area as it is on the screen now, 0x00BBGGRR.
+unsigned ClientPixel(void* window, int x, int y);
+// System colours, by the names the layout uses.
+unsigned ButtonHighlight();
+unsigned ButtonShadow();
+// A pixel of an artwork file as the program decodes it, 0x00BBGGRR.
+unsigned ArtworkPixel(const char* file, int x, int y);
+
+}  // namespace win
