@@ -129,12 +129,7 @@ void PaintFrame(Graphics& g, int frame) {
   g.Restore(state);
 }
 
-void Paint(FormWindow::Impl& w, HWND hwnd, HDC dc) {
-  RECT client;
-  GetClientRect(hwnd, &client);
-  HDC memory = CreateCompatibleDC(dc);
-  HBITMAP bitmap = CreateCompatibleBitmap(dc, client.right, client.bottom);
-  HGDIOBJ old = SelectObject(memory, bitmap);
+void Paint(FormWindow::Impl& w, HWND hwnd, HDC memory, const RECT& client) {
   {
     Graphics g(memory);
     const BF::Rgba bg = BF::Background;
@@ -155,10 +150,6 @@ void Paint(FormWindow::Impl& w, HWND hwnd, HDC dc) {
     RECT focus{2, 2, client.right - 2, client.bottom - 2};
     DrawFocusRect(memory, &focus);
   }
-  BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
-  SelectObject(memory, old);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
 }
 
 LRESULT CALLBACK BannerProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -166,13 +157,11 @@ LRESULT CALLBACK BannerProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
   switch (message) {
     case WM_ERASEBKGND:
       return 1;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd, &ps);
-      if (w) Paint(*w, hwnd, dc);
-      EndPaint(hwnd, &ps);
+    case WM_PAINT:
+      PaintBuffered(hwnd, [w, hwnd](HDC dc, const RECT& client) {
+        if (w) Paint(*w, hwnd, dc, client);
+      });
       return 0;
-    }
     case WM_TIMER:
       if (w && wparam == kFrameTimer && IsWindowVisible(hwnd)) {
         w->bannerFrame = (w->bannerFrame + 1) % BF::FrameCount;
@@ -209,17 +198,7 @@ LRESULT CALLBACK BannerProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
 }  // namespace
 
 HWND CreateBanner(FormWindow::Impl& w, ElementState& e, int controlId) {
-  static bool registered = false;
-  if (!registered) {
-    registered = true;
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = BannerProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hCursor = LoadCursorW(nullptr, IDC_HAND);
-    wc.lpszClassName = kClassName;
-    RegisterClassExW(&wc);
-  }
+  RegisterClassOnce(kClassName, BannerProc, IDC_HAND);
   HWND hwnd = CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, e.box.left, e.box.top,
                               e.box.right - e.box.left, e.box.bottom - e.box.top, w.hwnd,
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId)), GetModuleHandleW(nullptr),

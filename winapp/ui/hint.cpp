@@ -115,17 +115,7 @@ LRESULT CALLBACK BalloonProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpar
 }  // namespace
 
 void CreateBalloon(FormWindow::Impl& w) {
-  static bool registered = false;
-  if (!registered) {
-    registered = true;
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = BalloonProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = kClassName;
-    RegisterClassExW(&wc);
-  }
+  RegisterClassOnce(kClassName, BalloonProc, IDC_ARROW);
   w.balloon = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, kClassName, L"", WS_POPUP, 0, 0,
                               1, 1, w.hwnd, nullptr, GetModuleHandleW(nullptr), nullptr);
   SetWindowLongPtrW(w.balloon, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&w));

@@ -22,6 +22,7 @@ using std::min;
 #include <objidl.h>
 #include <gdiplus.h>
 
+#include <functional>
 #include <string>
 
 #include "form/window_form.h"
@@ -40,6 +41,13 @@ COLORREF Mix(COLORREF a, COLORREF b, int percentOfB);
 inline Gdiplus::Color GdiColour(COLORREF c, BYTE alpha = 255) {
   return Gdiplus::Color(alpha, GetRValue(c), GetGValue(c), GetBValue(c));
 }
+
+// Registers a window class of the program, once.
+void RegisterClassOnce(const wchar_t* name, WNDPROC proc, const wchar_t* cursor, UINT style = 0, HICON icon = nullptr,
+                       HICON smallIcon = nullptr);
+// Answers WM_PAINT: `draw` paints the whole client area into a bitmap off screen, which then
+// goes onto the screen at once, so that the layers never flicker.
+void PaintBuffered(HWND hwnd, const std::function<void(HDC dc, const RECT& client)>& draw);
 
 // Pixels at the screen's resolution for a length at 96 dpi.
 int Scaled(int pixels);
