@@ -1,12 +1,7 @@
 #include "app/message_box.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <exception>
-#include <typeinfo>
-
 #include "app/main_window.h"
+#include "app/unhandled_error.h"
 #include "system/application.h"
 #include "system/exceptions.h"
 
@@ -16,14 +11,6 @@ QString FromAnsi(const AnsiString& text) {
   QString out = QString::fromStdString(Cp936ToUtf8(text));
   out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   out.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  return out;
-}
-
-std::string Demangled(const std::type_info& type) {
-  int status = 0;
-  char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-  std::string out = status == 0 && name ? name : type.name();
-  std::free(name);
   return out;
 }
 
@@ -67,24 +54,10 @@ QString ApplicationErrorText(const std::string& className, const void* address, 
 }
 
 void ShowApplicationError() {
-  std::string className = "Exception";
-  QString message;
-  const void* address = nullptr;
-  try {
-    throw;
-  } catch (const Exception& e) {
-    className = Demangled(typeid(e));
-    message = QString::fromStdString(Cp936ToUtf8(e.Message));
-    address = &e;
-  } catch (const std::exception& e) {
-    className = Demangled(typeid(e));
-    const std::string what = e.what();
-    message = QString::fromStdString(IsValidUtf8(what) ? what : Cp936ToUtf8(what));
-    address = &e;
-  } catch (...) {
-  }
+  const UnhandledError error = CurrentUnhandledError();
   QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"),
-                  ApplicationErrorText(className, address, message), QMessageBox::Ok);
+                  ApplicationErrorText(error.className, error.address, QString::fromStdString(error.message)),
+                  QMessageBox::Ok);
   box.setWindowModality(Qt::ApplicationModal);
   box.setAccessibleName(box.windowTitle());
   box.setAccessibleDescription(box.text());

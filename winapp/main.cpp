@@ -1,13 +1,10 @@
 // The program entry ZorvinCD.exe: COM, the application object, the message boxes, the main
 // window and its message loop.
-#include <cxxabi.h>
-
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <exception>
 #include <memory>
-#include <typeinfo>
 
+#include "app/unhandled_error.h"
 #include "system/application.h"
 #include "system/comobj.h"
 #include "system/win32/message_box.h"
@@ -15,37 +12,16 @@
 
 namespace {
 
-std::string Demangled(const std::type_info& type) {
-  int status = 0;
-  char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-  std::string out = status == 0 && name ? name : type.name();
-  std::free(name);
-  return out;
-}
-
 // The report of an error that ends start-up before the window exists, task-modal, as the
 // runtime gives it; call from a catch.
 void ShowApplicationError() {
-  std::string className = "Exception";
-  AnsiString message;
-  const void* address = nullptr;
-  try {
-    throw;
-  } catch (const Exception& e) {
-    className = Demangled(typeid(e));
-    message = e.Message;
-    address = &e;
-  } catch (const std::exception& e) {
-    className = Demangled(typeid(e));
-    const std::string what = e.what();
-    message = IsValidUtf8(what) ? Utf16ToCp936(Utf8ToUtf16(what)) : what;
-    address = &e;
-  } catch (...) {
-  }
+  const UnhandledError error = CurrentUnhandledError();
   char where[32];
   std::snprintf(where, sizeof where, "%0*llX", int(2 * sizeof(void*)),
-                static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(address)));
-  ShowMessageBox(nullptr, "Exception " + className + " in module ZorvinCD.exe at " + where + ".\r" + message,
+                static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(error.address)));
+  ShowMessageBox(nullptr,
+                 "Exception " + error.className + " in module ZorvinCD.exe at " + where + ".\r" +
+                     Utf16ToCp936(Utf8ToUtf16(error.message)),
                  "Application Error", MB_ICONERROR | MB_TASKMODAL);
 }
 
