@@ -7,6 +7,8 @@
 #include <QGuiApplication>
 #include <QByteArrayView>
 #include <array>
+#include <map>
+#include <string_view>
 #include <string>
 
 #include "app/assets_embedded.h"
@@ -85,6 +87,16 @@ QImage PngAt(std::array<QImage, 2>& kept, const char* base, int scale, QImage::F
 }
 
 }  // namespace
+
+QImage Artwork(const char* file, int scale) {
+  static std::map<std::string, std::array<QImage, 2>> kept;
+  const std::string_view name(file);
+  const size_t dot = name.rfind('.');
+  const std::string base(name.substr(0, dot)), extension(name.substr(dot + 1));
+  std::array<QImage, 2>& pictures = kept[base];
+  if (extension == "jpg") return JpegAt(pictures, base.c_str(), scale);
+  return PngAt(pictures, base.c_str(), scale, QImage::Format_ARGB32_Premultiplied);
+}
 
 int ScreenScale() { return qApp && qGuiApp->devicePixelRatio() > 1 ? 2 : 1; }
 

@@ -22,6 +22,10 @@ namespace Assets {
 // to the layout's pixel, else 1. The window chooses once, when it is made.
 int ScreenScale();
 
+// The picture of an artwork file the window's description names ("welcome.jpg",
+// "maker_logo.png"…), decoded once per scale and kept; a PNG keeps its transparency.
+QImage Artwork(const char* file, int scale = 1);
+
 QImage BackgroundStrip(int scale = 1);  // A3: 1 × 420 JPEG
 QImage WelcomePicture(int scale = 1);   // A2: 512 × 198 JPEG
 QImage SplashPicture(int version, int scale = 1);  // A4: 512 × 198 JPEG, version 3..13

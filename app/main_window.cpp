@@ -44,16 +44,17 @@ QPoint CentredOn(const QRect& desktop, QSize outer) {
 TMain::TMain(Creation creation) : QWidget(nullptr) {
   Main = this;
   InstallAccessibility();
-  setObjectName("Main");
+  const Form::FormSettings& form = Form::Main();
+  setObjectName(form.name);
   // A fixed single border: close and minimise, no maximise.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-  setFixedSize(512, 386);
+  setFixedSize(form.clientWidth, form.clientHeight);
   setPalette(WindowPalette());
-  setFont(WindowFont(FontFace::MsSansSerif, 11));
-  setWindowTitle(QString::fromUtf8("绘影通Corel家族之CorelDRAW篇"));
+  setFont(WindowFont(FontFace::MsSansSerif, form.font.height));
+  setWindowTitle(QString::fromUtf8(form.caption));
   setWindowIcon(Assets::ProgramIcon());
-  move(242, 123);
+  move(form.storedLeft, form.storedTop);
 
   CreateElements();
   CreatePopup();
@@ -68,16 +69,19 @@ TMain::~TMain() {
 }
 
 void TMain::Wire() {
-  const auto guard = [this](void (TMain::*handler)()) {
+  const auto guard = [this](Handler handler) {
     return [this, handler] { Guarded([this, handler] { (this->*handler)(); }); };
   };
-  connect(OneKeyRepair, &QPushButton::clicked, this, guard(&TMain::OneKeyRepairClick));
-  connect(OtherTools, &QPushButton::clicked, this, guard(&TMain::OtherToolsClick));
-  connect(CorelDRAWX, &QPushButton::clicked, this, guard(&TMain::CorelDRAWXClick));
+  // The clicks the description names, and the timer's tick.
+  for (const Form::Element& e : Form::Elements()) {
+    const Handler click = HandlerOf(e.click);
+    if (!click) continue;
+    QObject* c = Component(e.name);
+    if (auto* button = qobject_cast<QPushButton*>(c)) connect(button, &QPushButton::clicked, this, guard(click));
+    else if (auto* image = dynamic_cast<TImage*>(c)) image->OnClick = guard(click);
+    else if (auto* banner = dynamic_cast<TBanner*>(c)) banner->OnClick = guard(click);
+  }
   connect(DetectTimer, &QTimer::timeout, this, guard(&TMain::DetectTimerTimer));
-  CorelDRAWLogo->OnClick = guard(&TMain::CorelDRAWLogoClick);
-  Quenlylogo->OnClick = guard(&TMain::QuenlyClick);
-  ADFlash->OnClick = guard(&TMain::ADFlashClick);
   // For readers: the maker's logo does what the popup's studio item does and takes its name;
   // the picture area shows what the version caption says.
   if (auto* studio = qobject_cast<QAction*>(Component("Quenly"))) Quenlylogo->setAccessibleName(studio->text());

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "catalogue/main_view.h"
+#include "form/window_form.h"
 
 class TBanner;
 class TBevel;
@@ -82,6 +83,9 @@ protected:
   void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+  using Handler = void (TMain::*)();
+  // The member that handles what the description names; null for none.
+  static Handler HandlerOf(Form::Handler handler);
   void CreateElements();
   void CreatePopup();
   void CreateNonVisual();

@@ -1,7 +1,8 @@
-// The window as data: every element in creation order with its place, size, font, text and
-// flags; the popup tree; the non-visual parts.
+// The window built from its description (form/): every element in creation order with its
+// place, size, font, text and flags; the popup tree; the non-visual parts.
 #include <QAction>
-#include <iterator>
+#include <algorithm>
+#include <map>
 
 #include "app/assets.h"
 #include "app/banner.h"
@@ -14,111 +15,123 @@
 #include "app/label.h"
 #include "app/main_window.h"
 #include "app/xp_menu.h"
+#include "form/window_form.h"
 
 namespace {
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
-struct MenuEntry {
-  const char* name;
-  const char* caption;  // "-" for a separator
-  int picture;          // M1..M7, 0 for none
-  int depth;            // 1 for an item of a submenu
-  void (TMain::*click)();
-};
+QRect Box(const Form::Box& b) { return QRect(b.left, b.top, b.width, b.height); }
 
-const MenuEntry kMenu[] = {
-    {"Zorvin", "绘影通系列软件", 1, 0, nullptr},
-    {"ZorvinPS", "绘影通之 Photoshop 篇", 1, 1, &TMain::ZorvinPSClick},
-    {"Zorvin3D", "绘影通之 3D Max 篇", 1, 1, &TMain::Zorvin3DClick},
-    {"ZorvinACAD", "绘影通之 AutoCAD 篇", 1, 1, &TMain::ZorvinACADClick},
-    {"N1", "-", 0, 0, nullptr},
-    {"Tovrin", "桌角精灵", 2, 0, &TMain::TovrinClick},
-    {"N2", "-", 0, 0, nullptr},
-    {"CreateShort", "建立快捷方式  ", 3, 0, nullptr},
-    {"StartMenu", "开始菜单", 0, 1, &TMain::StartMenuClick},
-    {"Programs", "程序菜单", 0, 1, &TMain::ProgramsClick},
-    {"Desktop", "桌面", 0, 1, &TMain::DesktopClick},
-    {"QuickLaunch", "快速启动", 0, 1, &TMain::QuickLaunchClick},
-    {"N21", "-", 0, 1, nullptr},
-    {"AllShort", "所有位置", 0, 1, &TMain::AllShortClick},
-    {"Support", "技术支持", 4, 0, nullptr},
-    {"SoftWWWUrl", "软件主页", 5, 1, &TMain::SoftWWWUrlClick},
-    {"MailTo", "报告问题", 6, 1, &TMain::MailToClick},
-    {"TalkToFriend", "推荐给好友", 6, 1, &TMain::TalkToFriendClick},
-    {"N11", "-", 0, 1, nullptr},
-    {"Quenly", "青蔓软件工作室", 5, 1, &TMain::QuenlyClick},
-    {"AboutMe", "关于．．．", 7, 0, &TMain::AboutMeClick},
-};
+QFont FontOf(const Form::Font& f) {
+  const FontFace face = f.face == Form::Face::SongTi    ? FontFace::SongTi
+                        : f.face == Form::Face::Tahoma ? FontFace::Tahoma
+                                                       : FontFace::MsSansSerif;
+  return WindowFont(face, f.height, f.bold, f.italic);
+}
 
-// The submenus that hold the items of depth 1 which follow them.
-bool OpensSubmenu(size_t i) {
-  return i + 1 < std::size(kMenu) && kMenu[i].depth == 0 && kMenu[i + 1].depth == 1;
+QPalette::ColorRole RoleOf(Form::SysColour colour) {
+  switch (colour) {
+    case Form::SysColour::ButtonFace: return QPalette::Button;
+    case Form::SysColour::DarkShadow: return QPalette::Shadow;
+    case Form::SysColour::ButtonHighlight: return QPalette::Light;
+    case Form::SysColour::ButtonShadow: return QPalette::Dark;
+    case Form::SysColour::Highlight: return QPalette::Highlight;
+    case Form::SysColour::WindowText:
+    case Form::SysColour::MenuText: break;
+  }
+  return QPalette::WindowText;
 }
 
 }  // namespace
 
+TMain::Handler TMain::HandlerOf(Form::Handler handler) {
+  static const std::map<Form::Handler, Handler> kHandlers = {
+      {Form::Handler::OneKeyRepairClick, &TMain::OneKeyRepairClick},
+      {Form::Handler::OtherToolsClick, &TMain::OtherToolsClick},
+      {Form::Handler::CorelDRAWXClick, &TMain::CorelDRAWXClick},
+      {Form::Handler::CorelDRAWLogoClick, &TMain::CorelDRAWLogoClick},
+      {Form::Handler::QuenlyClick, &TMain::QuenlyClick},
+      {Form::Handler::ADFlashClick, &TMain::ADFlashClick},
+      {Form::Handler::DetectTimerTimer, &TMain::DetectTimerTimer},
+      {Form::Handler::AboutMeClick, &TMain::AboutMeClick},
+      {Form::Handler::StartMenuClick, &TMain::StartMenuClick},
+      {Form::Handler::ProgramsClick, &TMain::ProgramsClick},
+      {Form::Handler::DesktopClick, &TMain::DesktopClick},
+      {Form::Handler::QuickLaunchClick, &TMain::QuickLaunchClick},
+      {Form::Handler::AllShortClick, &TMain::AllShortClick},
+      {Form::Handler::ZorvinPSClick, &TMain::ZorvinPSClick},
+      {Form::Handler::Zorvin3DClick, &TMain::Zorvin3DClick},
+      {Form::Handler::ZorvinACADClick, &TMain::ZorvinACADClick},
+      {Form::Handler::TovrinClick, &TMain::TovrinClick},
+      {Form::Handler::SoftWWWUrlClick, &TMain::SoftWWWUrlClick},
+      {Form::Handler::MailToClick, &TMain::MailToClick},
+      {Form::Handler::TalkToFriendClick, &TMain::TalkToFriendClick},
+  };
+  const auto it = kHandlers.find(handler);
+  return it == kHandlers.end() ? nullptr : it->second;
+}
+
 void TMain::CreateElements() {
-  const QFont status = WindowFont(FontFace::SongTi, 13, true);
-  const QFont caption = WindowFont(FontFace::SongTi, 17, false, true);
-  const QFont credit = WindowFont(FontFace::SongTi, 12);
   const int scale = Assets::ScreenScale();
+  std::vector<std::pair<int, QWidget*>> tabbed;
+  for (const Form::Element& e : Form::Elements()) {
+    QWidget* widget = nullptr;
+    switch (e.kind) {
+      case Form::Kind::Image: {
+        auto* image = new TImage(this, e.name, Box(e.box), e.stretch);
+        // The hidden holders' pictures are decoded only when first copied into MainImage.
+        if (e.picture && e.visible)
+          image->SetPicture(QPixmap::fromImage(Assets::Artwork(e.picture, scale)));
+        else if (e.picture)
+          image->SetPictureSource([file = e.picture, scale] { return QPixmap::fromImage(Assets::Artwork(file, scale)); });
+        widget = image;
+        break;
+      }
+      case Form::Kind::Bevel:
+        widget = new TBevel(this, e.name, Box(e.box),
+                            e.bevel == Form::BevelShape::TopLine ? TBevel::Shape::TopLine : TBevel::Shape::Box);
+        break;
+      case Form::Kind::Label:
+        widget = new TLabel(this, e.name, Box(e.box), FontOf(e.font), RoleOf(e.colour),
+                            e.justify == Form::Justify::Right ? TLabel::Justify::Right : TLabel::Justify::Left,
+                            U(e.text));
+        break;
+      case Form::Kind::Button:
+        widget = new TBitBtn(this, e.name, Box(e.box), U(e.text), Assets::Artwork(e.picture, scale), e.glyphs);
+        break;
+      case Form::Kind::Banner:
+        widget = new TBanner(this, e.name, Box(e.box));
+        break;
+    }
+    Add(widget);
+    if (!e.visible) widget->hide();
+    if (!e.enabled) widget->setEnabled(false);
+    if (e.handCursor) widget->setCursor(Qt::PointingHandCursor);
+    if (e.hint) widget->setToolTip(U(e.hint));
+    if (e.tabOrder >= 0) tabbed.emplace_back(e.tabOrder, widget);
+  }
+  std::sort(tabbed.begin(), tabbed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (size_t i = 1; i < tabbed.size(); ++i) setTabOrder(tabbed[i - 1].second, tabbed[i].second);
 
-  // The strip sits on the window's bottom edge at its picture's height, so its top 34 rows
-  // lie above the client area.
-  Image1 = Add(new TImage(this, "Image1", QRect(0, 386 - 420, 512, 420), true));
-  Image1->SetPicture(QPixmap::fromImage(Assets::BackgroundStrip(scale)));
+  const auto get = [this]<class T>(T*& member, const char* name) { member = static_cast<T*>(Component(name)); };
+  get(Image1, "Image1");
+  get(Bevel2, "Bevel2");
+  get(MainImage, "MainImage");
+  get(InstallStatus, "InstallStatus");
+  get(CorelDRAWVersion, "CorelDRAWVersion");
+  get(Bevel3, "Bevel3");
+  get(CorelDRAWLogo, "CorelDRAWLogo");
+  get(Bevel1, "Bevel1");
+  get(QuenlyStudio, "QuenlyStudio");
+  get(Copyright, "Copyright");
+  get(Quenlylogo, "Quenlylogo");
+  get(Welcome, "Welcome");
+  get(OneKeyRepair, "OneKeyRepair");
+  get(OtherTools, "OtherTools");
+  get(CorelDRAWX, "CorelDRAWX");
+  get(ADFlash, "ADFlash");
   Image1->setAttribute(Qt::WA_OpaquePaintEvent);
-  Bevel2 = Add(new TBevel(this, "Bevel2", QRect(2, 310, 510, 20), TBevel::Shape::Box));
-  MainImage = Add(new TImage(this, "MainImage", QRect(0, 110, 512, 198), true));
-  InstallStatus = Add(new TLabel(this, "InstallStatus", QRect(3, 313, 334, 13), status, QPalette::WindowText,
-                                 TLabel::Justify::Left, U("安装路径： C:\\Program Files\\Corel\\Graphics9")));
-  CorelDRAWVersion = Add(new TLabel(this, "CorelDRAWVersion", QRect(219, 87, 260, 17), caption, QPalette::WindowText,
-                                    TLabel::Justify::Right, U("CorelDRAW 版本及发布时间信息！")));
-  Bevel3 = Add(new TBevel(this, "Bevel3", QRect(0, 333, 512, 2), TBevel::Shape::TopLine));
-  CorelDRAWLogo = Add(new TImage(this, "CorelDRAWLogo", QRect(479, 76, 32, 32), false));
-  CorelDRAWLogo->SetPicture(Assets::PlaceholderLogo(scale));
-  CorelDRAWLogo->setCursor(Qt::PointingHandCursor);
-  CorelDRAWLogo->setToolTip(U("这是 CorelDRAW 软件的LOGO，单击这里进入 Corel 公司网站！"));
-  Bevel1 = Add(new TBevel(this, "Bevel1", QRect(0, 71, 512, 2), TBevel::Shape::Box));
-
-  const auto holder = [this](const QString& name, QPoint at) {
-    TImage* image = Add(new TImage(this, name, QRect(at, QSize(25, 25)), false));
-    image->hide();
-    return image;
-  };
-  const auto splash = [scale](int version) {
-    return [version, scale] { return QPixmap::fromImage(Assets::SplashPicture(version, scale)); };
-  };
-  for (int n = 3; n <= 12; ++n) holder(QStringLiteral("CorelDRAW%1").arg(n), QPoint(33 * (n - 2), 78))->SetPictureSource(splash(n));
-  QuenlyStudio = Add(new TLabel(this, "QuenlyStudio", QRect(40, 355, 144, 12), credit, QPalette::Shadow,
-                                TLabel::Justify::Left, U("青蔓软件工作室 荣誉出品 ")));
-  QuenlyStudio->hide();
-  holder("CorelDRAW13", QPoint(363, 78))->SetPictureSource(splash(13));
-  Copyright = Add(new TLabel(this, "Copyright", QRect(40, 370, 90, 12), credit, QPalette::Shadow,
-                             TLabel::Justify::Left, U("(C) 2006 青蔓软件")));
-  Copyright->hide();
-  Quenlylogo = Add(new TImage(this, "Quenlylogo", QRect(3, 350, 32, 32), false));
-  Quenlylogo->SetPicture(Assets::MakerLogo(scale));
-  Quenlylogo->setCursor(Qt::PointingHandCursor);
-  Quenlylogo->hide();
-  Welcome = holder("Welcome", QPoint(0, 78));
-  Welcome->SetPicture(QPixmap::fromImage(Assets::WelcomePicture(scale)));
-
-  OneKeyRepair = Add(new TBitBtn(this, "OneKeyRepair", QRect(201, 348, 100, 32), U("一键修复"),
-                                 Assets::ButtonGlyphStripAll(scale), 2));
-  OneKeyRepair->setEnabled(false);
-  OneKeyRepair->setToolTip(U("一键修复"));
-  OtherTools = Add(new TBitBtn(this, "OtherTools", QRect(419, 348, 90, 32), U("其它工具"),
-                               Assets::ToolsGlyph(scale).toImage(), 1));
-  CorelDRAWX = Add(new TBitBtn(this, "CorelDRAWX", QRect(306, 348, 100, 32), U("CorelDRAW X"),
-                               Assets::ButtonGlyphStripRetry(scale), 2));
-  CorelDRAWX->setEnabled(false);
-  ADFlash = Add(new TBanner(this, "ADFlash", QRect(0, 0, 512, 70)));
-
-  setTabOrder(OneKeyRepair, OtherTools);
-  setTabOrder(OtherTools, CorelDRAWX);
-  setTabOrder(CorelDRAWX, ADFlash);
 }
 
 void TMain::CreatePopup() {
@@ -126,11 +139,12 @@ void TMain::CreatePopup() {
   ppmMain->setObjectName("ppmMain");
   const int scale = Assets::ScreenScale();
   QMenu* submenu = nullptr;
-  for (size_t i = 0; i < std::size(kMenu); ++i) {
-    const MenuEntry& e = kMenu[i];
+  const auto items = Form::Menu();
+  for (size_t i = 0; i < items.size(); ++i) {
+    const Form::MenuItem& e = items[i];
     QMenu* into = e.depth == 1 && submenu ? submenu : ppmMain;
     QAction* action;
-    if (OpensSubmenu(i)) {
+    if (Form::OpensSubmenu(i)) {
       submenu = new QMenu(into);
       submenu->setObjectName(QString::fromLatin1(e.name) + "Menu");
       action = submenu->menuAction();
@@ -142,9 +156,8 @@ void TMain::CreatePopup() {
     action->setText(U(e.caption).replace('&', "&&"));
     action->setSeparator(QByteArrayView(e.caption) == "-");
     if (e.picture) action->setIcon(MenuPicture(Assets::MenuPicture(e.picture, scale)));
-    if (e.click)
-      connect(action, &QAction::triggered, this,
-              [this, click = e.click] { Guarded([this, click] { (this->*click)(); }); });
+    if (const Handler click = HandlerOf(e.click))
+      connect(action, &QAction::triggered, this, [this, click] { Guarded([this, click] { (this->*click)(); }); });
     into->addAction(action);
     Add(static_cast<QObject*>(action));
   }
@@ -156,10 +169,10 @@ void TMain::CreateNonVisual() {
   XPMenu->Style(ppmMain);
   DetectTimer = Add(new QTimer(this));
   DetectTimer->setObjectName("DetectTimer");
-  DetectTimer->setInterval(5000);
+  DetectTimer->setInterval(Form::DetectTimerInterval);
   DetectTimer->setSingleShot(true);
   std::vector<QPixmap> logos;
   const int scale = Assets::ScreenScale();
-  for (int i = 0; i < 14; ++i) logos.push_back(Assets::LogoListEntry(i, scale));
-  CorelDRAWLogoS = Add(new TImageList(this, "CorelDRAWLogoS", std::move(logos)));
+  for (int i = 0; i < Form::Logos().count; ++i) logos.push_back(Assets::LogoListEntry(i, scale));
+  CorelDRAWLogoS = Add(new TImageList(this, Form::Logos().name, std::move(logos)));
 }
