@@ -1,0 +1,50 @@
+#include "bench/window_start.h"
+
+#include <poll.h>
+#include <signal.h>
+
+#include <chrono>
+#include <thread>
+
+#include "bench/bench_util.h"
+
+namespace bench {
+
+namespace {
+constexpr double kGiveUpMs = 30000;
+}  // namespace
+
+StartSample MeasureStart(Display* display, const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                         double memoryAtMs) {
+  StartSample s;
+  // Let the X server finish with the previous client, so that no start pays for its teardown.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const Window root = DefaultRootWindow(display);
+  XSelectInput(display, root, SubstructureNotifyMask);
+  XSync(display, True);  // drop anything left over from the previous run
+
+  const double t0 = NowMs();
+  Child child = Start(argv, env);
+  pollfd fd{ConnectionNumber(display), POLLIN, 0};
+  while (s.mapMs < 0 && NowMs() - t0 < kGiveUpMs) {
+    while (XPending(display)) {
+      XEvent ev;
+      XNextEvent(display, &ev);
+      if (ev.type == MapNotify && ev.xmap.event == root && !ev.xmap.override_redirect && s.mapMs < 0)
+        s.mapMs = NowMs() - t0;
+    }
+    if (s.mapMs < 0) poll(&fd, 1, 5);
+  }
+  XSelectInput(display, root, NoEventMask);
+  XSync(display, True);
+
+  const double wait = memoryAtMs - (NowMs() - t0);
+  if (memoryAtMs > 0 && wait > 0) std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(wait));
+  if (memoryAtMs > 0)
+    if (const auto kb = StatusKb(std::to_string(child.pid), "VmHWM")) s.peakMb = *kb / 1000.0;
+  kill(child.pid, SIGTERM);
+  Wait(child);
+  return s;
+}
+
+}  // namespace bench
