@@ -100,23 +100,16 @@ QImage Artwork(const char* file, int scale) {
 
 int ScreenScale() { return qApp && qGuiApp->devicePixelRatio() > 1 ? 2 : 1; }
 
-QImage BackgroundStrip(int scale) {
-  static std::array<QImage, 2> kept;
-  return JpegAt(kept, "background", scale);
-}
+QImage BackgroundStrip(int scale) { return Artwork("background.jpg", scale); }
 
-QImage WelcomePicture(int scale) {
-  static std::array<QImage, 2> kept;
-  return JpegAt(kept, "welcome", scale);
-}
+QImage WelcomePicture(int scale) { return Artwork("welcome.jpg", scale); }
 
 QImage SplashPicture(int version, int scale) {
   CheckRange("CorelDRAW version", version, 3, 13);
   // Each splash is decoded the first time its version is asked for.
-  static std::array<std::array<QImage, 2>, 11> kept;
-  char base[16];
-  std::snprintf(base, sizeof base, "splash_%02d", version);
-  return JpegAt(kept[static_cast<size_t>(version - 3)], base, scale);
+  char file[16];
+  std::snprintf(file, sizeof file, "splash_%02d.jpg", version);
+  return Artwork(file, scale);
 }
 
 QIcon ProgramIcon() {
@@ -125,15 +118,9 @@ QIcon ProgramIcon() {
   return icon;
 }
 
-QPixmap PlaceholderLogo(int scale) {
-  static std::array<QImage, 2> kept;
-  return QPixmap::fromImage(PngAt(kept, "placeholder_logo", scale, QImage::Format_ARGB32_Premultiplied));
-}
+QPixmap PlaceholderLogo(int scale) { return QPixmap::fromImage(Artwork("placeholder_logo.png", scale)); }
 
-QPixmap MakerLogo(int scale) {
-  static std::array<QImage, 2> kept;
-  return QPixmap::fromImage(PngAt(kept, "maker_logo", scale, QImage::Format_ARGB32_Premultiplied));
-}
+QPixmap MakerLogo(int scale) { return QPixmap::fromImage(Artwork("maker_logo.png", scale)); }
 
 QPixmap LogoListEntry(int entry, int scale) {
   CheckRange("logo list entry", entry, 0, 13);
