@@ -160,6 +160,24 @@ TEST_F(WinWindow, ReportAboutFiveSecondsAfterStartThenTheShowcaseGoesRoundAfter1
   EXPECT_EQ(Status(), "您的电脑中安装有9.0、12.0等2个 CorelDRAW 版本！");
 }
 
+TEST_F(WinWindow, AHintShowsAfterTheApplicationsPauseAboveAndRightOfThePointer) {
+  TMain& main = Make();
+  W().Show();
+  win::Pump(200);
+  const win::Point pointer = win::MovePointer(main.Handle(), 460, 360);  // over OtherTools
+  const long long start = win::Now();
+  win::Pump(1000);
+  EXPECT_EQ(W().HintBox().width, 0) << "shown before the pause of 2000 ms";
+  ASSERT_TRUE(win::PumpUntil([&] { return W().HintBox().width > 0; }, 4000));
+  EXPECT_GE(win::Now() - start, 1900);
+  // The tail's tip, the balloon's bottom-left corner, is on the pointer.
+  const ui::Rect balloon = W().HintBox();
+  EXPECT_EQ(balloon.left, pointer.x);
+  EXPECT_EQ(balloon.top + balloon.height - 1, pointer.y);
+  win::MovePointer(main.Handle(), 250, 200);  // over the picture area, which has no hint
+  EXPECT_TRUE(win::PumpUntil([&] { return W().HintBox().width == 0; }, 2000));
+}
+
 TEST_F(WinWindow, RepairLeavesWhatTheLinuxProgramLeaves) {
   const std::string ws9 = win::FreshFolder("zorvin-ws9"), ws12 = win::FreshFolder("zorvin-ws12");
   for (const std::string& ws : {ws9, ws12}) {

@@ -175,6 +175,13 @@ std::vector<void*> TabOrder(void* window) {
   return out;
 }
 
+Point MovePointer(void* window, int x, int y) {
+  POINT p{x, y};
+  ClientToScreen(static_cast<HWND>(window), &p);
+  SetCursorPos(p.x, p.y);
+  return {p.x, p.y};
+}
+
 void Click(void* button) { SendMessageW(static_cast<HWND>(button), BM_CLICK, 0, 0); }
 
 unsigned ClientPixel(void* window, int x, int y) {

@@ -58,6 +58,11 @@ Box ChildBox(void* child);
 // The windows Tab visits, from the first, once round.
 std::vector<void*> TabOrder(void* window);
 
+// Moves the pointer onto a point of the window's client area; its place on the screen.
+struct Point {
+  int x, y;
+};
+Point MovePointer(void* window, int x, int y);
 // Presses a button as a click does.
 void Click(void* button);
 

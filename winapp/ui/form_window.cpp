@@ -548,6 +548,13 @@ Rect FormWindow::ClientRect() const {
   return {0, 0, r.right, r.bottom};
 }
 
+Rect FormWindow::HintBox() const {
+  if (!impl_->balloon || !IsWindowVisible(impl_->balloon)) return {};
+  RECT r;
+  GetWindowRect(impl_->balloon, &r);
+  return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
 int FormWindow::BannerFrame() const { return impl_->bannerFrame; }
 
 int FormWindow::Run() {

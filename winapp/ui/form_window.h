@@ -82,6 +82,8 @@ public:
   Rect ElementBox(const char* element) const;
   Rect OuterRect() const;
   Rect ClientRect() const;
+  // The hint balloon's place on the screen; empty while none shows.
+  Rect HintBox() const;
   // The banner's current frame.
   int BannerFrame() const;
 
