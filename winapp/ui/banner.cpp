@@ -130,6 +130,7 @@ void PaintFrame(Graphics& g, int frame) {
 }
 
 void Paint(FormWindow::Impl& w, HWND hwnd, HDC memory, const RECT& client) {
+  StartGdiplus();
   {
     Graphics g(memory);
     const BF::Rgba bg = BF::Background;

@@ -49,6 +49,15 @@ LRESULT CALLBACK ChildProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam
   return DefSubclassProc(hwnd, message, wparam, lparam);
 }
 
+// The glyph strip cut into its normal and disabled glyph, when the button is first drawn.
+void CutGlyphs(ElementState& e) {
+  const Picture strip = KeyedByBottomLeft(Artwork(e.def->picture));
+  const int h = static_cast<int>(strip->GetHeight());
+  const int w = static_cast<int>(strip->GetWidth()) / std::max(1, e.def->glyphs);
+  e.glyph = Cut(strip, 0, 0, w, h);
+  e.disabledGlyph = e.def->glyphs > 1 ? Cut(strip, w, 0, w, h) : Greyed(e.glyph);
+}
+
 }  // namespace
 
 void TrackHover(FormWindow::Impl&, HWND child, ElementState& e) {
@@ -57,11 +66,6 @@ void TrackHover(FormWindow::Impl&, HWND child, ElementState& e) {
 
 void PrepareButton(FormWindow::Impl&, ElementState& e) {
   SendMessageW(e.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(Form::Main().font)), FALSE);
-  const Picture strip = KeyedByBottomLeft(Artwork(e.def->picture));
-  const int h = static_cast<int>(strip->GetHeight());
-  const int w = static_cast<int>(strip->GetWidth()) / std::max(1, e.def->glyphs);
-  e.glyph = Cut(strip, 0, 0, w, h);
-  e.disabledGlyph = e.def->glyphs > 1 ? Cut(strip, w, 0, w, h) : Greyed(e.glyph);
 }
 
 void DrawButton(FormWindow::Impl&, ElementState& e, const DRAWITEMSTRUCT& item) {
@@ -78,6 +82,7 @@ void DrawButton(FormWindow::Impl&, ElementState& e, const DRAWITEMSTRUCT& item) 
   } else if (!enabled) {
     frame = Mix(face, frame, 50);
   }
+  StartGdiplus();
   {
     // The parent's face shows in the rounded-off corners.
     Gdiplus::Graphics g(dc);
@@ -100,6 +105,7 @@ void DrawButton(FormWindow::Impl&, ElementState& e, const DRAWITEMSTRUCT& item) 
   HGDIOBJ oldFont = SelectObject(dc, FontFor(Form::Main().font));
   SIZE text{};
   GetTextExtentPoint32W(dc, e.text.c_str(), static_cast<int>(e.text.size()), &text);
+  if (!e.glyph) CutGlyphs(e);
   const Picture& glyph = enabled ? e.glyph : e.disabledGlyph;
   const int gw = Scaled(static_cast<int>(glyph->GetWidth())), gh = Scaled(static_cast<int>(glyph->GetHeight()));
   const int total = gw + (e.text.empty() ? 0 : Scaled(kSpacing) + text.cx);

@@ -116,13 +116,9 @@ void RegisterMainClass() {
 Toolkit::Toolkit() {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
-  Gdiplus::GdiplusStartupInput input;
-  ULONG_PTR token = 0;
-  Gdiplus::GdiplusStartup(&token, &input, nullptr);
-  token_ = token;
 }
 
-Toolkit::~Toolkit() { Gdiplus::GdiplusShutdown(static_cast<ULONG_PTR>(token_)); }
+Toolkit::~Toolkit() = default;
 
 // ---- Impl ----
 

@@ -17,16 +17,14 @@ struct Rect {
   bool operator==(const Rect&) const = default;
 };
 
-// What drawing the window needs for the program's lifetime (GDI+, the common controls).
+// What drawing the window needs for the program's lifetime: the common controls now, GDI+ from
+// the first picture on (so that the window shows before GDI+ has loaded).
 class Toolkit {
 public:
   Toolkit();
   ~Toolkit();
   Toolkit(const Toolkit&) = delete;
   Toolkit& operator=(const Toolkit&) = delete;
-
-private:
-  unsigned long long token_ = 0;
 };
 
 class FormWindow {

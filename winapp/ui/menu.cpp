@@ -31,6 +31,19 @@ void Fill(HDC dc, RECT r, COLORREF colour) {
   DeleteObject(brush);
 }
 
+// Item `index`'s picture in its three looks: dimmed, full colour when selected, grey when
+// disabled. Made when the popup first shows the item, so that start-up decodes none of them.
+const Picture& MenuPicture(FormWindow::Impl& w, size_t index, int look) {
+  const char* file = Form::MenuPictureFile(Form::Menu()[index].picture);
+  if (file && !w.menuPictures[1][index]) {
+    const Picture clear = KeyedByBottomLeft(Artwork(file));
+    w.menuPictures[0][index] = Lightened(clear, Form::Menus().dimLevel);
+    w.menuPictures[1][index] = clear;
+    w.menuPictures[2][index] = Greyed(clear);
+  }
+  return w.menuPictures[look][index];
+}
+
 }  // namespace
 
 HMENU BuildPopup(FormWindow::Impl& w) {
@@ -52,16 +65,10 @@ HMENU BuildPopup(FormWindow::Impl& w) {
       info.hSubMenu = submenu;
     }
     InsertMenuItemW(into, GetMenuItemCount(into), TRUE, &info);
-    // Each picture in its three looks: dimmed, full colour when selected, grey when disabled.
-    Picture pictures[3];
-    if (const char* file = Form::MenuPictureFile(item.picture)) {
-      const Picture clear = KeyedByBottomLeft(Artwork(file));
-      pictures[0] = Lightened(clear, Form::Menus().dimLevel);
-      pictures[1] = clear;
-      pictures[2] = Greyed(clear);
-    }
-    for (int look = 0; look < 3; ++look) w.menuPictures[look].push_back(pictures[look]);
   }
+  w.menuPictures[0].assign(items.size(), nullptr);
+  w.menuPictures[1].assign(items.size(), nullptr);
+  w.menuPictures[2].assign(items.size(), nullptr);
   return root;
 }
 
@@ -107,7 +114,7 @@ void DrawMenuItem(FormWindow::Impl& w, const DRAWITEMSTRUCT& d) {
     Fill(dc, bar, c.selectBorder);
     Fill(dc, {bar.left + 1, bar.top + 1, bar.right - 1, bar.bottom - 1}, c.select);
   }
-  const Picture& picture = w.menuPictures[!enabled ? 2 : selected ? 1 : 0][index];
+  const Picture& picture = MenuPicture(w, index, !enabled ? 2 : selected ? 1 : 0);
   if (picture) {
     const int pw = Scaled(static_cast<int>(picture->GetWidth())), ph = Scaled(static_cast<int>(picture->GetHeight()));
     DrawPicture(dc, picture, r.left + (column - pw) / 2, r.top + (r.bottom - r.top - ph) / 2, pw, ph);

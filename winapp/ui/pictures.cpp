@@ -49,11 +49,20 @@ Picture Mapped(const Picture& picture, F change) {
   return out;
 }
 
+ULONG_PTR g_gdiplus = 0;
+
 }  // namespace
+
+void StartGdiplus() {
+  if (g_gdiplus) return;
+  Gdiplus::GdiplusStartupInput input;
+  Gdiplus::GdiplusStartup(&g_gdiplus, &input, nullptr);
+}
 
 Picture Artwork(const char* file) {
   static std::map<std::string, Picture> decoded;
   if (auto it = decoded.find(file); it != decoded.end()) return it->second;
+  StartGdiplus();
   HMODULE module = GetModuleHandleW(nullptr);
   HRSRC found = FindResourceW(module, ResourceName(file).c_str(), MAKEINTRESOURCEW(10) /* RT_RCDATA */);
   if (!found) throw std::runtime_error(std::string("picture ") + file + " is missing");
@@ -83,6 +92,7 @@ Picture Artwork(const char* file) {
 }
 
 Picture ProgramIconImage(int size) {
+  StartGdiplus();
   HICON icon = static_cast<HICON>(
       LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
   if (!icon) throw std::runtime_error("the program icon is missing");
@@ -160,6 +170,7 @@ Picture Greyed(const Picture& picture) {
 
 void DrawPicture(HDC dc, const Picture& picture, int left, int top, int width, int height) {
   if (!picture) return;
+  StartGdiplus();
   Gdiplus::Graphics g(dc);
   g.SetInterpolationMode(Gdiplus::InterpolationModeNearestNeighbor);
   g.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);

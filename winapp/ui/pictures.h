@@ -10,6 +10,10 @@ namespace ui {
 
 using Picture = std::shared_ptr<Gdiplus::Bitmap>;
 
+// GDI+ for the rest of the program; every use of it calls this first. It is never shut down:
+// kept pictures live until the process ends, and GDI+ must outlive them.
+void StartGdiplus();
+
 // The artwork file `file` (a JPEG or PNG of assets/pictures), decoded once and kept.
 // Raises std::runtime_error when it is missing or does not decode.
 Picture Artwork(const char* file);
