@@ -22,7 +22,7 @@ namespace Assets {
 // to the layout's pixel, else 1. The window chooses once, when it is made.
 int ScreenScale();
 
-// The picture of an artwork file the window's description names ("welcome.jpg",
+// The picture of an artwork file the window's form names ("welcome.jpg",
 // "maker_logo.png"…), decoded once per scale and kept; a PNG keeps its transparency.
 QImage Artwork(const char* file, int scale = 1);
 

@@ -72,7 +72,7 @@ void TMain::Wire() {
   const auto guard = [this](Handler handler) {
     return [this, handler] { Guarded([this, handler] { (this->*handler)(); }); };
   };
-  // The clicks the description names, and the timer's tick.
+  // The clicks the form names, and the timer's tick.
   for (const Form::Element& e : Form::Elements()) {
     const Handler click = HandlerOf(e.click);
     if (!click) continue;

@@ -84,7 +84,7 @@ protected:
 
 private:
   using Handler = void (TMain::*)();
-  // The member that handles what the description names; null for none.
+  // The member that handles what the form names; null for none.
   static Handler HandlerOf(Form::Handler handler);
   void CreateElements();
   void CreatePopup();

@@ -1,4 +1,4 @@
-// The window built from its description (form/): every element in creation order with its
+// The window built from its form (form/): every element in creation order with its
 // place, size, font, text and flags; the popup tree; the non-visual parts.
 #include <QAction>
 #include <algorithm>

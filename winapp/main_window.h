@@ -1,4 +1,4 @@
-// TMain for Windows: the window built from the form's description by the Win32 front end, the
+// TMain for Windows: the window built from the form (form/) by the Win32 front end, the
 // views the logic drives through MainView, and the event handlers, each run inside the handler
 // guard. `Main` points at the window from the start of its construction on.
 #pragma once

@@ -1,4 +1,4 @@
-// ZorvinCD.exe's window under Wine: laid out and painted as described, the report about five
+// ZorvinCD.exe's window under Wine: laid out and painted as its form says, the report about five
 // seconds after start, the showcase round, the repair and the Desktop shortcut through the
 // window's own buttons and commands, and the handler guard.
 #include <gtest/gtest.h>
@@ -57,7 +57,7 @@ protected:
   std::vector<ShownBox> boxes;
 };
 
-TEST_F(WinWindow, LaidOutAsDescribed) {
+TEST_F(WinWindow, LaidOutAsTheFormSays) {
   TMain& main = Make(TMain::Creation::ElementsOnly);
   EXPECT_EQ(W().ClientRect(), (ui::Rect{0, 0, 512, 386}));
   const win::Frame frame = win::FrameOf(main.Handle());

@@ -9,7 +9,7 @@ namespace ui {
 
 // The installed face that stands in for `face`; empty when none of the candidates is there.
 const std::wstring& FaceName(Form::Face face);
-// The font for a description's font at the screen's resolution, made once and kept.
+// The font for a font of the form at the screen's resolution, made once and kept.
 HFONT FontFor(const Form::Font& font);
 
 }  // namespace ui

@@ -1,7 +1,7 @@
-// The main window in plain Win32, built from the form's description: the painted elements,
+// The main window in plain Win32, built from the form (form/): the painted elements,
 // the owner-drawn buttons, the banner, the hint balloon and the tools popup. No Windows type
 // shows here, so that the window's logic, which sees the platform layer's own names, can drive
-// it. Texts are UTF-16; element names and places are the description's (96 dpi).
+// it. Texts are UTF-16; element names and places are the form's (96 dpi).
 #pragma once
 
 #include <functional>

@@ -31,7 +31,7 @@ namespace ui {
 
 inline std::wstring Wide(const std::u16string& s) { return std::wstring(s.begin(), s.end()); }
 inline std::u16string Narrow16(const std::wstring& s) { return std::u16string(s.begin(), s.end()); }
-// UTF-8 text of the description to UTF-16.
+// UTF-8 text of the form to UTF-16.
 std::wstring FromUtf8(const char* utf8);
 
 COLORREF SysColour(Form::SysColour colour);
