@@ -1,9 +1,6 @@
 #include "system/host_desktop.h"
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -11,12 +8,11 @@
 
 #include "system/files.h"
 #include "system/prefix/core/atomic_replace.h"
+#include "system/prefix/core/run_quietly.h"
 #include "system/prefix/files/drives.h"
 #include "system/prefix.h"
 
 namespace fs = std::filesystem;
-
-extern char** environ;
 
 namespace {
 
@@ -66,24 +62,7 @@ fs::path Resolved(const fs::path& p) {
 
 // GNOME starts a launcher on the desktop only once it is marked trusted; without gio (other
 // desktops) the executable bit is what counts.
-void MarkTrusted(const fs::path& file) {
-  std::vector<std::string> args{"gio", "set", file.string(), "metadata::trusted", "true"};
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid;
-  const int rc = posix_spawnp(&pid, "gio", &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return;
-  int status;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-}
+void MarkTrusted(const fs::path& file) { RunQuietly({"gio", "set", file.string(), "metadata::trusted", "true"}); }
 
 void WriteLauncher(const fs::path& folder, const std::string& name, const std::string& entry, bool onDesktop) {
   const fs::path file = folder / name;
