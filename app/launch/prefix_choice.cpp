@@ -94,8 +94,11 @@ std::vector<PrefixReport> SurveyPrefixes(const HostFolders& folders) {
   return reports;
 }
 
-PrefixChoice ChoosePrefix(const std::optional<std::string>& commandLinePrefix, const char* winePrefixEnv,
-                          bool askAgain, const HostFolders& folders, const fs::path& cwd) {
+namespace {
+
+// The prefix named on the command line or in WINEPREFIX, if any.
+std::optional<PrefixChoice> NamedChoice(const std::optional<std::string>& commandLinePrefix,
+                                        const char* winePrefixEnv, const fs::path& cwd) {
   if (commandLinePrefix) return Named((cwd / *commandLinePrefix).lexically_normal());
   if (winePrefixEnv && *winePrefixEnv) {
     const fs::path env(winePrefixEnv);
@@ -109,9 +112,13 @@ PrefixChoice ChoosePrefix(const std::optional<std::string>& commandLinePrefix, c
     }
     return Named(env);
   }
+  return std::nullopt;
+}
 
+// Among the prefixes found: the one with CorelDRAW, the one remembered, the user's pick or the default.
+PrefixChoice ChooseFound(std::vector<PrefixReport> reports, bool askAgain, const HostFolders& folders) {
   PrefixChoice c;
-  for (PrefixReport& report : SurveyPrefixes(folders))
+  for (PrefixReport& report : reports)
     if (!report.versions.empty()) c.candidates.push_back(std::move(report));
   if (c.candidates.size() == 1) {
     c.kind = PrefixChoice::Kind::Found;
@@ -133,6 +140,14 @@ PrefixChoice ChoosePrefix(const std::optional<std::string>& commandLinePrefix, c
   c.kind = PrefixChoice::Kind::Default;
   if (!folders.home.empty()) c.prefix = folders.home / ".wine";
   return c;
+}
+
+}  // namespace
+
+PrefixChoice ChoosePrefix(const std::optional<std::string>& commandLinePrefix, const char* winePrefixEnv,
+                          bool askAgain, const HostFolders& folders, const fs::path& cwd) {
+  if (auto named = NamedChoice(commandLinePrefix, winePrefixEnv, cwd)) return *named;
+  return ChooseFound(SurveyPrefixes(folders), askAgain, folders);
 }
 
 std::string ProblemMessage(const PrefixChoice& c) {
@@ -193,8 +208,10 @@ std::string ListJson(const std::vector<PrefixReport>& reports, const std::option
 
 std::string ListOutput(const std::optional<std::string>& commandLinePrefix, const char* winePrefixEnv, bool json,
                        const HostFolders& folders, const fs::path& cwd) {
+  // Each prefix's registry is read once, for the list and the choice alike.
   std::vector<PrefixReport> reports = SurveyPrefixes(folders);
-  const PrefixChoice choice = ChoosePrefix(commandLinePrefix, winePrefixEnv, false, folders, cwd);
+  const auto named = NamedChoice(commandLinePrefix, winePrefixEnv, cwd);
+  const PrefixChoice choice = named ? *named : ChooseFound(reports, false, folders);
   // A prefix named on the command line or in WINEPREFIX is listed even where nobody would look.
   if (choice.kind == PrefixChoice::Kind::Named && choice.prefix) {
     bool listed = false;
