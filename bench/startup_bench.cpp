@@ -9,7 +9,6 @@
 // processor use while it sits open after its report: shown with its banner playing, wholly
 // covered by another window, and minimised.
 #include <X11/Xlib.h>
-#include <poll.h>
 #include <signal.h>
 
 #include <iostream>
@@ -18,19 +17,12 @@
 #include <vector>
 
 #include "bench/bench_util.h"
+#include "bench/window_start.h"
 
 namespace {
 
 constexpr double kMemoryAtMs = 6500;
-constexpr double kGiveUpMs = 30000;
-
 constexpr double kIdleSeconds = 10;
-
-struct Sample {
-  double mapMs = -1;
-  double cpuMs = -1;  // processor time the process had used when its window was mapped
-  double peakMb = -1;
-};
 
 // The share of one core a process uses over the next `seconds`, in per cent.
 double CpuShare(pid_t pid, double seconds) {
@@ -46,48 +38,6 @@ struct Idle {
   double shown = -1, covered = -1, minimised = -1;
 };
 
-// Waits up to kGiveUpMs for the first top-level window a client maps; 0 when none came.
-Window AwaitMap(Display* display, double t0) {
-  pollfd fd{ConnectionNumber(display), POLLIN, 0};
-  while (bench::NowMs() - t0 < kGiveUpMs) {
-    while (XPending(display)) {
-      XEvent ev;
-      XNextEvent(display, &ev);
-      if (ev.type == MapNotify && ev.xmap.event == DefaultRootWindow(display) && !ev.xmap.override_redirect)
-        return ev.xmap.window;
-    }
-    poll(&fd, 1, 5);
-  }
-  return 0;
-}
-
-// With `memory` false the process is ended as soon as its window shows.
-Sample Measure(Display* display, const std::vector<std::string>& argv, const std::vector<std::string>& env,
-               bool memory = true) {
-  Sample s;
-  // Let the X server finish with the previous client, so that no start pays for its teardown.
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  const Window root = DefaultRootWindow(display);
-  XSelectInput(display, root, SubstructureNotifyMask);
-  XSync(display, True);  // drop anything left over from the previous run
-
-  const double t0 = bench::NowMs();
-  bench::Child child = bench::Start(argv, env);
-  if (AwaitMap(display, t0)) {
-    s.mapMs = bench::NowMs() - t0;
-    if (const auto cpu = bench::CpuSecondsOfLiveThreads(child.pid)) s.cpuMs = *cpu * 1000;
-  }
-  XSelectInput(display, root, NoEventMask);
-  XSync(display, True);
-
-  const double wait = kMemoryAtMs - (bench::NowMs() - t0);
-  if (memory && wait > 0) std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(wait));
-  if (const auto kb = bench::StatusKb(std::to_string(child.pid), "VmHWM")) s.peakMb = *kb / 1000.0;
-  kill(child.pid, SIGTERM);
-  bench::Wait(child);
-  return s;
-}
-
 // The program after its report: its banner playing, then under a window that covers the whole
 // screen, then minimised the way a window manager does it (WM_STATE iconic, window unmapped).
 Idle MeasureIdle(Display* display, const std::vector<std::string>& argv, const std::vector<std::string>& env) {
@@ -97,7 +47,7 @@ Idle MeasureIdle(Display* display, const std::vector<std::string>& argv, const s
   XSync(display, True);
   const double t0 = bench::NowMs();
   bench::Child child = bench::Start(argv, env);
-  const Window window = AwaitMap(display, t0);
+  const Window window = bench::AwaitMap(display, t0);
   XSelectInput(display, root, NoEventMask);
   if (window) {
     std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(kMemoryAtMs - (bench::NowMs() - t0)));
@@ -149,25 +99,25 @@ int main(int argc, char** argv) {
   }
 
   // One unmeasured start of each, so that both find their libraries and fonts in the cache.
-  Measure(display, program, env, false);
-  Measure(display, labelled, env, false);
-  Measure(display, program, largeEnv, false);
+  bench::MeasureStart(display, program, env, 0);
+  bench::MeasureStart(display, labelled, env, 0);
+  bench::MeasureStart(display, program, largeEnv, 0);
 
   std::vector<double> appMs, bareMs, timeRatio, appMb, bareMb, memRatio, labelMs, labelRatio, largeMs, largeRatio,
       appCpu, bareCpu, labelCpu, largeCpu, cpuRatio, labelCpuRatio, largeCpuRatio;
   bool allShown = true;
   for (int i = 0; i < runs; ++i) {
     // Alternate which goes first, so that neither always follows the other.
-    Sample a, b;
+    bench::StartSample a, b;
     if (i % 2 == 0) {
-      a = Measure(display, program, env);
-      b = Measure(display, bare, env);
+      a = bench::MeasureStart(display, program, env, kMemoryAtMs);
+      b = bench::MeasureStart(display, bare, env, kMemoryAtMs);
     } else {
-      b = Measure(display, bare, env);
-      a = Measure(display, program, env);
+      b = bench::MeasureStart(display, bare, env, kMemoryAtMs);
+      a = bench::MeasureStart(display, program, env, kMemoryAtMs);
     }
-    const Sample c = Measure(display, labelled, env, false);
-    const Sample d = Measure(display, program, largeEnv, false);
+    const bench::StartSample c = bench::MeasureStart(display, labelled, env, 0);
+    const bench::StartSample d = bench::MeasureStart(display, program, largeEnv, 0);
     allShown &= a.mapMs > 0 && b.mapMs > 0 && c.mapMs > 0 && d.mapMs > 0 && a.peakMb > 0 && b.peakMb > 0;
     appCpu.push_back(a.cpuMs);
     bareCpu.push_back(b.cpuMs);

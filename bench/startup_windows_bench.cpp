@@ -1,7 +1,8 @@
 // Start-up of ZorvinCD.exe against a bare Win32 window of the same size, both under Wine, under
 // the X server named by $DISPLAY (no window manager):
 //   zbench_startup_windows WINE64 WINESERVER ZorvinCD.exe BARE_WINDOW.exe PREFIX RUNS
-// Time is from starting the process to the MapNotify of its first top-level window. One
+// Time is from starting the process to the MapNotify of its first top-level window; processor
+// time is what the Windows program's own process (the one `wine` becomes) had used by then. One
 // wineserver runs for the whole measurement, so that neither side pays for starting it.
 #include <iostream>
 #include <string>
@@ -31,7 +32,7 @@ int main(int argc, char** argv) {
   bench::MeasureStart(display, program, env, 0);
   bench::MeasureStart(display, bare, env, 0);
 
-  std::vector<double> appMs, bareMs, ratio, appMb, bareMb;
+  std::vector<double> appMs, bareMs, ratio, appMb, bareMb, appCpu, bareCpu, cpuRatio;
   bool allShown = true;
   for (int i = 0; i < runs; ++i) {
     // Alternate which goes first, so that neither always follows the other.
@@ -47,10 +48,14 @@ int main(int argc, char** argv) {
     appMs.push_back(a.mapMs);
     bareMs.push_back(b.mapMs);
     ratio.push_back(a.mapMs / b.mapMs);
+    appCpu.push_back(a.cpuMs);
+    bareCpu.push_back(b.cpuMs);
+    cpuRatio.push_back(a.cpuMs / b.cpuMs);
     appMb.push_back(a.peakMb);
     bareMb.push_back(b.peakMb);
     bench::Note("run " + std::to_string(i + 1) + ": ZorvinCD.exe " + bench::Fixed(a.mapMs, 0) + " ms, bare window " +
-                bench::Fixed(b.mapMs, 0) + " ms");
+                bench::Fixed(b.mapMs, 0) + " ms; processor time " + bench::Fixed(a.cpuMs, 1) + " / " +
+                bench::Fixed(b.cpuMs, 1) + " ms");
   }
   XCloseDisplay(display);
   bench::Run({server, "-k"}, env);
@@ -60,6 +65,12 @@ int main(int argc, char** argv) {
   bench::Info("Start-up under Wine, ZorvinCD.exe (ms)", bench::Fixed(bench::Median(appMs), 0));
   bench::Info("Start-up under Wine, bare Win32 window (ms)", bench::Fixed(bench::Median(bareMs), 0));
   bench::Row("Start-up time under Wine, ZorvinCD.exe / bare window (x)", bench::Fixed(r, 2), "<= 1.3", r <= 1.3);
+  // Processor time does not grow with what else the machine is doing, as time on the clock does.
+  const double cr = bench::Median(cpuRatio);
+  bench::Info("Start-up processor time under Wine, ZorvinCD.exe / bare window (ms)",
+              bench::Fixed(bench::Median(appCpu), 1) + " / " + bench::Fixed(bench::Median(bareCpu), 1));
+  bench::Row("Start-up processor time under Wine, ZorvinCD.exe / bare window (x)", bench::Fixed(cr, 2), "<= 1.3",
+             cr <= 1.3);
   bench::Info("Peak memory 2 s after start, ZorvinCD.exe / bare window (MB)",
               bench::Fixed(bench::Median(appMb), 1) + " / " + bench::Fixed(bench::Median(bareMb), 1));
   return 0;

@@ -14,6 +14,20 @@ namespace {
 constexpr double kGiveUpMs = 30000;
 }  // namespace
 
+Window AwaitMap(Display* display, double t0) {
+  pollfd fd{ConnectionNumber(display), POLLIN, 0};
+  while (NowMs() - t0 < kGiveUpMs) {
+    while (XPending(display)) {
+      XEvent ev;
+      XNextEvent(display, &ev);
+      if (ev.type == MapNotify && ev.xmap.event == DefaultRootWindow(display) && !ev.xmap.override_redirect)
+        return ev.xmap.window;
+    }
+    poll(&fd, 1, 5);
+  }
+  return 0;
+}
+
 StartSample MeasureStart(Display* display, const std::vector<std::string>& argv, const std::vector<std::string>& env,
                          double memoryAtMs) {
   StartSample s;
@@ -25,15 +39,9 @@ StartSample MeasureStart(Display* display, const std::vector<std::string>& argv,
 
   const double t0 = NowMs();
   Child child = Start(argv, env);
-  pollfd fd{ConnectionNumber(display), POLLIN, 0};
-  while (s.mapMs < 0 && NowMs() - t0 < kGiveUpMs) {
-    while (XPending(display)) {
-      XEvent ev;
-      XNextEvent(display, &ev);
-      if (ev.type == MapNotify && ev.xmap.event == root && !ev.xmap.override_redirect && s.mapMs < 0)
-        s.mapMs = NowMs() - t0;
-    }
-    if (s.mapMs < 0) poll(&fd, 1, 5);
+  if (AwaitMap(display, t0)) {
+    s.mapMs = NowMs() - t0;
+    if (const auto cpu = CpuSecondsOfLiveThreads(child.pid)) s.cpuMs = *cpu * 1000;
   }
   XSelectInput(display, root, NoEventMask);
   XSync(display, True);
