@@ -13,10 +13,10 @@ TBanner::TBanner(QWidget* parent, const QString& name, QRect geometry) : QWidget
   setCursor(Qt::PointingHandCursor);
   setFocusPolicy(Qt::TabFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
-  ticks_.setInterval(1000 / BannerMovie::FrameRate);
+  ticks_.setInterval(1000 / BannerFrames::FrameRate);
   ticks_.setTimerType(Qt::PreciseTimer);
   connect(&ticks_, &QTimer::timeout, this, [this] {
-    frame_ = (frame_ + 1) % BannerMovie::FrameCount;
+    frame_ = (frame_ + 1) % BannerFrames::FrameCount;
     update();
   });
 }
@@ -24,14 +24,14 @@ TBanner::TBanner(QWidget* parent, const QString& name, QRect geometry) : QWidget
 TBanner::~TBanner() { delete sight_; }
 
 QRectF TBanner::StageRect() const {
-  const qreal scale = std::min(qreal(width()) / BannerMovie::StageWidth, qreal(height()) / BannerMovie::StageHeight);
-  const QSizeF size(BannerMovie::StageWidth * scale, BannerMovie::StageHeight * scale);
+  const qreal scale = std::min(qreal(width()) / BannerFrames::StageWidth, qreal(height()) / BannerFrames::StageHeight);
+  const QSizeF size(BannerFrames::StageWidth * scale, BannerFrames::StageHeight * scale);
   return QRectF(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), size);
 }
 
 void TBanner::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  p.fillRect(rect(), QColor::fromRgb(BannerMovie::Background));
+  p.fillRect(rect(), BannerMovie::BackgroundColour());
   const QRectF stage = StageRect();
   if (!player_ || player_->Stage() != stage || player_->PixelRatio() != devicePixelRatioF())
     player_ = std::make_unique<BannerMovie::Player>(stage, devicePixelRatioF());

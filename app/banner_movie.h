@@ -1,24 +1,24 @@
-// The advertisement strip shown across the top of the window: a looping animation on a
-// 589 x 79 stage, drawn frame by frame. A frame depends only on its number, so the host just
-// shows frame (n mod FrameCount) on each tick of its 18 fps timer and scales the stage to fit.
+// The advertisement strip shown across the top of the window, drawn with Qt from the frames
+// the form describes (form/banner_frames.h): a looping animation on a stage of its own size.
+// A frame depends only on its number, so the host just shows frame (n mod FrameCount) on each
+// tick of its timer and scales the stage to fit.
 #pragma once
 
 #include <QColor>
 #include <QImage>
 #include <QRectF>
+#include <array>
 #include <functional>
 #include <memory>
-#include <vector>
+
+#include "form/banner_frames.h"
 
 class QPainter;
 
 namespace BannerMovie {
 
-inline constexpr int StageWidth = 589;
-inline constexpr int StageHeight = 79;
-inline constexpr int FrameRate = 18;    // frames per second
-inline constexpr int FrameCount = 130;  // one loop, 7.2 s
-inline constexpr QRgb Background = 0xFFEBE9ED;
+// The stage's background colour.
+QColor BackgroundColour();
 
 // Draws frame `frame` (taken modulo FrameCount) in stage coordinates, background included;
 // the caller sets any scaling on the painter first. Every shape and letter is drawn anew.
@@ -31,7 +31,7 @@ QImage RenderFrame(int frame);
 // from frame to frame (the glows, the finished stroke, the icon, the title, the line under it)
 // are drawn once, at the scale they are shown at, into pictures that each frame only places
 // and blends: a frame then costs a small fraction of drawing its shapes and letters anew, and
-// looks the same.
+// looks the same. Each picture is made on the first frame that shows it.
 class Player {
 public:
   // `stage`: where the stage lands in the painter's coordinates; `pixelRatio`: device pixels
@@ -51,12 +51,12 @@ private:
   struct Sprite;
   // The pictures at scale 2 on a dense screen.
   int PictureScale() const { return ratio_ > 1 ? 2 : 1; }
-  Sprite MakeSprite(QRectF bounds, QPointF home, const std::function<void(QPainter&)>& draw) const;
+  std::unique_ptr<Sprite> MakeSprite(QRectF bounds, QPointF home, const std::function<void(QPainter&)>& draw) const;
   void Place(QPainter& p, const Sprite& sprite, QPointF offset, const QImage* replacement = nullptr) const;
 
   QRectF stage_;
   qreal ratio_;
-  std::vector<Sprite> discs_;
+  std::array<std::unique_ptr<Sprite>, std::tuple_size_v<decltype(BannerFrames::Frame::discs)>> discs_;
   std::unique_ptr<Sprite> stroke_, icon_, title_, tagline_;
   QImage shine_;  // the title with the passing light, remade on the frames that have it
 };

@@ -26,28 +26,6 @@ Point Cubic(double t) {
   return {a * p0.x + b * p1.x + c * p2.x + d * p3.x, a * p0.y + b * p1.y + c * p2.y + d * p3.y};
 }
 
-// The point at `fraction` of the curve's length, so that the pen moves at an even pace.
-Point AlongCurve(double fraction) {
-  constexpr int kSamples = 256;
-  static const std::array<double, kSamples + 1> lengths = [] {
-    std::array<double, kSamples + 1> out{};
-    Point last = Cubic(0);
-    for (int i = 1; i <= kSamples; ++i) {
-      const Point p = Cubic(double(i) / kSamples);
-      out[i] = out[i - 1] + std::hypot(p.x - last.x, p.y - last.y);
-      last = p;
-    }
-    return out;
-  }();
-  const double wanted = std::clamp(fraction, 0.0, 1.0) * lengths[kSamples];
-  const auto it = std::lower_bound(lengths.begin(), lengths.end(), wanted);
-  const int i = std::max(1, int(it - lengths.begin()));
-  if (i > kSamples) return Cubic(1);
-  const double span = lengths[i] - lengths[i - 1];
-  const double within = span > 0 ? (wanted - lengths[i - 1]) / span : 0;
-  return Cubic((i - 1 + within) / kSamples);
-}
-
 struct Drift {
   double x, y, radius, swing;
   int turns;
@@ -71,29 +49,31 @@ Frame Describe(int frame) {
   for (size_t i = 0; i < f.discs.size(); ++i) {
     const Drift& d = kDrifts[i];
     const double a = kTau * (phase * d.turns + d.x / StageWidth);
-    f.discs[i] = {{d.x + d.swing * std::cos(a), d.y + d.swing * 0.6 * std::sin(a)}, d.radius, d.colour};
+    f.discs[i] = {{d.x + d.swing * std::cos(a), d.y + d.swing * 0.6 * std::sin(a)}, d.radius, d.colour, {d.x, d.y}};
   }
 
-  // A curve drawn by a pen nib across the left of the stage.
+  // A curve drawn by a pen nib across the left of the stage. The pen steps evenly along the
+  // curve's parameter, so it hurries through the long sweep in the middle.
   const double drawn = Progress(frame, 4, 34);
   if (drawn > 0) {
     constexpr int kSteps = 48;
-    for (int i = 0; i <= kSteps; ++i) f.stroke.push_back(AlongCurve(drawn * i / kSteps));
+    for (int i = 0; i <= kSteps; ++i) f.stroke.push_back(Cubic(drawn * i / kSteps));
     f.nib = true;
     f.nibTip = f.stroke.back();
     f.nibAngle = -140;
   }
+  f.strokeWhole = drawn >= 1;
   f.strokeOpacity = f.presence * 0.85;
 
   // The program icon grows in next to the stroke.
   const double grow = 0.7 + 0.3 * Progress(frame, 0, 14);
-  f.iconSize = 56 * grow;
-  f.iconLeft = 120 - 28 * grow;
-  f.iconTop = 39.5 - 28 * grow;
+  f.iconSize = IconFullSize * grow;
+  f.iconLeft = 120 - IconFullSize / 2 * grow;
+  f.iconTop = 39.5 - IconFullSize / 2 * grow;
 
   // The title slides in from the right, waits, and drifts a little left as it fades; a light
   // sweep passes over the letters once they have settled.
-  f.titleLeft = 166 + 420 * (1 - Progress(frame, 6, 30)) - 24 * Progress(frame, 108, 128);
+  f.titleLeft = TitleRestLeft + 420 * (1 - Progress(frame, 6, 30)) - 24 * Progress(frame, 108, 128);
   const double sweep = Progress(frame, 44, 80);
   f.sweeping = sweep > 0 && sweep < 1;
   f.sweepCentre = 140 + 400 * sweep;

@@ -23,11 +23,13 @@ struct Point {
 
 inline constexpr Rgba Background{0xEB, 0xE9, 0xED, 0xFF};
 
-// A soft disc: its colour at the centre fading to transparent at the radius.
+// A soft disc: its colour at the centre fading to transparent at the radius. It bobs along a
+// small circle about `rest`.
 struct Disc {
   Point centre;
   double radius;
   Rgba colour;
+  Point rest;
 };
 
 // The pen nib at the end of the stroke: a polygon in its own coordinates, turned by `angle`
@@ -37,6 +39,10 @@ inline constexpr Rgba NibFill{0xF2, 0xB2, 0x2E, 0xFF};
 inline constexpr Rgba NibOutline{0x7A, 0x4B, 0x00, 0xFF};
 inline constexpr Rgba StrokeColour{0x2F, 0x6F, 0xDB, 0xFF};
 inline constexpr double StrokeWidth = 3;
+
+// The program icon once it has grown in, and the title's left end once it has slid in.
+inline constexpr double IconFullSize = 56;
+inline constexpr double TitleRestLeft = 166;
 
 // The title: two runs on one baseline, bold, in the window's Latin face; then a tag line.
 inline constexpr const char* TitleProduct = "绘影通系列软件";
@@ -60,6 +66,7 @@ struct Frame {
   double presence;            // opacity of everything but the discs
   std::array<Disc, 5> discs;  // drawn first, over the background
   std::vector<Point> stroke;  // the drawn part of the curve; empty before it starts
+  bool strokeWhole;           // drawn to its end, the same on every frame until it fades
   double strokeOpacity;
   bool nib;  // drawn at the stroke's end
   Point nibTip;

@@ -237,11 +237,11 @@ TEST(Assets, BackgroundStripIsLightWhereItShows) {
 
 TEST(BannerMovie, FramesAreReproducibleAndMove) {
   const QImage first = BannerMovie::RenderFrame(0);
-  EXPECT_EQ(first.size(), QSize(BannerMovie::StageWidth, BannerMovie::StageHeight));
+  EXPECT_EQ(first.size(), QSize(BannerFrames::StageWidth, BannerFrames::StageHeight));
   EXPECT_EQ(BannerMovie::RenderFrame(37), BannerMovie::RenderFrame(37));
-  EXPECT_EQ(BannerMovie::RenderFrame(37 + BannerMovie::FrameCount), BannerMovie::RenderFrame(37));
+  EXPECT_EQ(BannerMovie::RenderFrame(37 + BannerFrames::FrameCount), BannerMovie::RenderFrame(37));
   std::vector<QImage> frames;
-  for (int k = 0; k < BannerMovie::FrameCount; k += 13) frames.push_back(BannerMovie::RenderFrame(k));
+  for (int k = 0; k < BannerFrames::FrameCount; k += 13) frames.push_back(BannerMovie::RenderFrame(k));
   for (size_t i = 1; i < frames.size(); ++i) EXPECT_NE(frames[i], frames[i - 1]) << i;
 }
 

@@ -15,18 +15,18 @@ namespace {
 // A frame as the banner showed it before it had a player: every shape drawn anew, scaled.
 QImage DrawnFrame(QSize size, QRectF stage, int frame) {
   QImage image(size, QImage::Format_RGB32);
-  image.fill(QColor::fromRgb(BannerMovie::Background));
+  image.fill(BannerMovie::BackgroundColour());
   QPainter p(&image);
   p.setClipRect(stage);
   p.translate(stage.topLeft());
-  p.scale(stage.width() / BannerMovie::StageWidth, stage.height() / BannerMovie::StageHeight);
+  p.scale(stage.width() / BannerFrames::StageWidth, stage.height() / BannerFrames::StageHeight);
   BannerMovie::PaintFrame(p, frame);
   return image;
 }
 
 QImage PlayedFrame(QSize size, BannerMovie::Player& player, int frame) {
   QImage image(size, QImage::Format_RGB32);
-  image.fill(QColor::fromRgb(BannerMovie::Background));
+  image.fill(BannerMovie::BackgroundColour());
   QPainter p(&image);
   player.Paint(p, frame);
   return image;
