@@ -1,6 +1,7 @@
 // Editing a hive the way the registry accessor does: read, set one string value (or add one
 // key), write, read again. The result must be a hive we understand completely, hold the new
-// value, and keep every byte of every other key.
+// value, and keep every byte of every other key. A second value set on the view that holds the
+// first change, as a write group does, must write what it makes on the text the first wrote.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -64,6 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::u16string name = Name(in);
   const std::u16string value = Name(in);
   const bool addKeyOnly = in.ConsumeBool();
+  hive::KeyPath secondPath = in.ConsumeBool() ? path : hive::KeyPath{path[0], Name(in)};
+  secondPath = hive::SplitKeyPath(hive::JoinKeyPath(secondPath, secondPath.size()));
+  const std::u16string secondName = Name(in);
   const std::string text = "WINE REGISTRY Version 2\n" + in.ConsumeRemainingBytesAsString();
   if (!hive::IsCompletelyUnderstood(text)) return 0;  // such a hive is never written
 
@@ -72,15 +76,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const hive::HiveIndex::Found found = before->Find(folded);
   const hive::Stamp stamp{0x1d9f0a1b2c3d4e5ull};
 
-  std::string out;
+  std::optional<hive::HiveIndex::BlockEdit> edit;
   if (addKeyOnly) {
-    const auto added = hive::AddKey(*before, path, stamp);
-    FUZZ_CHECK(added.has_value() == !found.exists);
-    if (!added) return 0;
-    out = *added;
+    edit = hive::AddKeyEdit(*before, path, stamp);
+    FUZZ_CHECK(edit.has_value() == !found.exists);
+    if (!edit) return 0;
   } else {
-    out = hive::SetStringValue(*before, path, name, value, stamp);
+    edit = hive::SetStringValueEdit(*before, path, name, value, stamp);
   }
+  const std::string out = hive::EditedText(before, *edit);
 
   FUZZ_CHECK(hive::IsCompletelyUnderstood(out));
   const auto after = hive::HiveIndex::FromBytes(out);
@@ -91,5 +95,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(got && got->type == 1 && got->bytes == Utf16Bytes(value));
   }
   CheckOtherKeysKept(*before, out, found);
+
+  if (secondPath.empty()) return 0;
+  const auto held = hive::HiveIndex::Edited(before, std::move(*edit));
+  const std::string twice = hive::EditedText(held, hive::SetStringValueEdit(*held, secondPath, secondName, value, stamp));
+  FUZZ_CHECK(twice == hive::EditedText(after, hive::SetStringValueEdit(*after, secondPath, secondName, value, stamp)));
   return 0;
 }

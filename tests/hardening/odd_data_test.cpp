@@ -41,7 +41,8 @@ TEST(OddBytes, HiveEditSetValueReadsBackWhateverTheHiveHolds) {
     const std::string text = "WINE REGISTRY Version 2\n\n" + row.body;
     ASSERT_TRUE(hive::IsCompletelyUnderstood(text));
     const auto before = hive::HiveIndex::FromBytes(text);
-    const std::string out = hive::SetStringValue(*before, row.path, u"v", u"new", hive::Stamp{0x1d9f0a1b2c3d4e5ull});
+    const std::string out =
+        hive::EditedText(before, hive::SetStringValueEdit(*before, row.path, u"v", u"new", hive::Stamp{0x1d9f0a1b2c3d4e5ull}));
     EXPECT_TRUE(hive::IsCompletelyUnderstood(out)) << out;
     const auto after = hive::HiveIndex::FromBytes(out);
     const auto key = after->Find(hive::FoldKeyPath(row.path, row.path.size()));

@@ -4,9 +4,12 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <random>
 #include <string>
@@ -61,7 +64,10 @@ int CreateTemp(const fs::path& file, fs::path& temp) {
   static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   static thread_local std::mt19937_64 rng{std::random_device{}()};
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string name = "." + file.filename().string() + std::string(kTempMark);
+    // Appended piece by piece: GCC 12 warns (-Wrestrict) about an inlined `"." + std::string`.
+    std::string name(1, '.');
+    name += file.filename().string();
+    name += kTempMark;
     for (size_t i = 0; i < kTempTail; ++i) name += letters[rng() % (sizeof letters - 1)];
     temp = file.parent_path() / name;
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -78,14 +84,24 @@ int CreateTemp(const fs::path& file, fs::path& temp) {
   return -1;
 }
 
-int WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+// All pieces, as few system calls as the kernel takes them in.
+int WriteAll(int fd, const std::vector<std::string_view>& pieces) {
+  std::vector<iovec> left;
+  for (const std::string_view piece : pieces)
+    if (!piece.empty()) left.push_back(iovec{const_cast<char*>(piece.data()), piece.size()});
+  size_t first = 0;
+  while (first < left.size()) {
+    const int count = static_cast<int>(std::min<size_t>(left.size() - first, IOV_MAX));
+    ssize_t n = ::writev(fd, left.data() + first, count);
     if (n < 0) {
       if (errno == EINTR) continue;
       return errno;
     }
-    bytes.remove_prefix(static_cast<size_t>(n));
+    for (; first < left.size() && static_cast<size_t>(n) >= left[first].iov_len; ++first) n -= left[first].iov_len;
+    if (first < left.size()) {
+      left[first].iov_base = static_cast<char*>(left[first].iov_base) + n;
+      left[first].iov_len -= static_cast<size_t>(n);
+    }
   }
   return 0;
 }
@@ -102,6 +118,11 @@ bool Writable(const fs::path& path) {
 }
 
 int ReplaceFile(const fs::path& file, std::string_view bytes, const std::function<bool()>& stillCurrent) {
+  return ReplaceFile(file, std::vector<std::string_view>{bytes}, stillCurrent);
+}
+
+int ReplaceFile(const fs::path& file, const std::vector<std::string_view>& pieces,
+                const std::function<bool()>& stillCurrent) {
   struct stat old;
   const bool existed = ::stat(file.c_str(), &old) == 0;
 
@@ -119,7 +140,7 @@ int ReplaceFile(const fs::path& file, std::string_view bytes, const std::functio
     if (::fchmod(fd, old.st_mode & 07777) != 0) err = errno;
   }
   if (!err) err = Injected(ReplaceStep::Write);
-  if (!err) err = WriteAll(fd, bytes);
+  if (!err) err = WriteAll(fd, pieces);
   if (!err) err = Injected(ReplaceStep::SyncFile);
   if (!err && ::fsync(fd) != 0) err = errno;
   if (!err) err = Injected(ReplaceStep::Rename);

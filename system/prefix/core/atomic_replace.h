@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 namespace zfiles {
 
@@ -21,6 +22,9 @@ bool Writable(const std::filesystem::path& path);
 // Temporary files a crashed writer left in the folder are removed first: only ours, and only
 // those no living process holds.
 int ReplaceFile(const std::filesystem::path& file, std::string_view bytes,
+                const std::function<bool()>& stillCurrent = {});
+// The same with the bytes given as pieces, written one after another.
+int ReplaceFile(const std::filesystem::path& file, const std::vector<std::string_view>& pieces,
                 const std::function<bool()>& stillCurrent = {});
 
 // Keeps other writers of this program out of a folder while it lives, so that reading a file,

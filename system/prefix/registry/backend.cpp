@@ -35,9 +35,10 @@ bool SameFile(const struct stat& a, const struct stat& b) {
          a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
 }
 
-using HiveEdit = std::function<std::optional<std::string>(const hive::HiveIndex&)>;
+using HiveEdit = std::function<std::optional<hive::HiveIndex::BlockEdit>(const hive::HiveIndex&)>;
 
-// The edits of an open write group, per hive file: the text with them made, and the edits
+// The edits of an open write group, per hive file: a view of the hive with them made (the hive
+// itself is not copied; it is written with them once, when the group ends), and the edits
 // themselves, to be made anew should another writer replace the hive meanwhile.
 struct HeldHive {
   std::filesystem::path prefix;
@@ -66,13 +67,10 @@ bool HoldEdit(const std::filesystem::path& prefix, const std::filesystem::path& 
     it = group.hives.emplace(file, std::move(h)).first;
   }
   HeldHive& h = it->second;
-  std::optional<std::string> changed = edit(*h.index);
+  std::optional<hive::HiveIndex::BlockEdit> changed = edit(*h.index);
   if (!changed) return true;
-  auto fresh = hive::HiveIndex::FromBytes(std::move(*changed));
-  if (!fresh) return false;
-  fresh->MarkUnderstood();
-  h.index = fresh;
-  hive::HoldHive(file, fresh);
+  h.index = hive::HiveIndex::Edited(h.index, std::move(*changed));
+  hive::HoldHive(file, h.index);
   h.edits.push_back(edit);
   h.throughServer.push_back(throughServer);
   return true;
@@ -91,16 +89,11 @@ bool LandHeld(const std::filesystem::path& file, const HeldHive& h) {
       if (::stat(file.c_str(), &read) != 0) return false;
       text = hive::LoadHive(file);
       if (!text || !text->Understood()) return false;
-      for (const HiveEdit& edit : h.edits) {
-        std::optional<std::string> changed = edit(*text);
-        if (!changed) continue;
-        auto fresh = hive::HiveIndex::FromBytes(std::move(*changed));
-        if (!fresh) return false;
-        fresh->MarkUnderstood();
-        text = fresh;
-      }
+      for (const HiveEdit& edit : h.edits)
+        if (std::optional<hive::HiveIndex::BlockEdit> changed = edit(*text))
+          text = hive::HiveIndex::Edited(text, std::move(*changed));
     }
-    const int err = zfiles::ReplaceFile(file, text->Text(), [&] {
+    const int err = zfiles::ReplaceFile(file, text->Pieces(), [&] {
       struct stat now;
       return ::stat(file.c_str(), &now) == 0 && SameFile(now, read);
     });
@@ -116,15 +109,15 @@ bool LandHeld(const std::filesystem::path& file, const HeldHive& h) {
 }
 
 // Lets `edit` change the hive's current text and puts the result in place. The edit may
-// decline (nothing to change). Refused when any line of the hive is not understood. The text
-// written is indexed at once for the look-ups that follow.
+// decline (nothing to change). Refused when any line of the hive is not understood. The view
+// written stands for the new file in the look-ups that follow, so that it is not read again.
 //
 // Other writers: another window of ours waits for the folder lock while we replace the hive; a
 // hive that it, Wine or regedit saved after we read it is read again and the edit made anew,
 // never written over. A wineserver that started while we wrote may have read the hive before
 // our rename and would save its copy over ours; then `throughServer` tells it the same change.
 bool EditHive(const std::filesystem::path& prefix, const std::filesystem::path& file,
-              const std::function<std::optional<std::string>(const hive::HiveIndex&)>& edit,
+              const HiveEdit& edit,
               const std::function<bool()>& throughServer) {
   if (group.depth > 0) return HoldEdit(prefix, file, edit, throughServer);
   // A write of its own lands at once: a group of one.
@@ -196,7 +189,7 @@ bool RegistryBackend::Open(HKEY root, const AnsiString& path, uint32_t access, b
   if (hive::WineserverRunning(*prefix)) return create();
   return EditHive(
       *prefix, place->file,
-      [key = place->path](const hive::HiveIndex& fresh) { return hive::AddKey(fresh, key, hive::StampNow()); }, create);
+      [key = place->path](const hive::HiveIndex& fresh) { return hive::AddKeyEdit(fresh, key, hive::StampNow()); }, create);
 }
 
 std::optional<hive::ValueData> RegistryBackend::Read(HKEY root, const AnsiString& path, uint32_t access,
@@ -229,8 +222,8 @@ bool RegistryBackend::SetString(HKEY root, const AnsiString& path, uint32_t acce
   return EditHive(
       *prefix, place->file,
       [key = place->path, n = hive::ToUtf16(name), t = hive::ToUtf16(text)](
-          const hive::HiveIndex& fresh) -> std::optional<std::string> {
-        return hive::SetStringValue(fresh, key, n, t, hive::StampNow());
+          const hive::HiveIndex& fresh) -> std::optional<hive::HiveIndex::BlockEdit> {
+        return hive::SetStringValueEdit(fresh, key, n, t, hive::StampNow());
       },
       throughServer);
 }

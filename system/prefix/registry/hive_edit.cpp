@@ -25,8 +25,12 @@ const char* KeyLineClose(const char* p, const char* end) {
   return p < end && *p == ']' ? p + 1 : nullptr;
 }
 
+// Texts are built by appending to one string: that is all they need, and GCC 12 warns
+// (-Wrestrict) about the library's inlined `"text" + std::string` at -O2 and above.
 std::string StampSuffix(Stamp stamp) {
-  return " " + std::to_string((stamp.filetime - kUnixEpochAsFiletime) / 10000000);
+  std::string suffix(1, ' ');
+  suffix += std::to_string((stamp.filetime - kUnixEpochAsFiletime) / 10000000);
+  return suffix;
 }
 
 std::string TimeLine(Stamp stamp) {
@@ -36,20 +40,31 @@ std::string TimeLine(Stamp stamp) {
 }
 
 std::string ValueLineText(std::string_view nameToken, std::u16string_view value) {
-  return std::string(nameToken) + "=\"" + EscapeString(value, false) + "\"\n";
+  std::string line(nameToken);
+  line += "=\"";
+  line += EscapeString(value, false);
+  line += "\"\n";
+  return line;
 }
 
 std::string NameToken(std::u16string_view name) {
-  return name.empty() ? std::string("@") : "\"" + EscapeString(name, false) + "\"";
+  if (name.empty()) return "@";
+  std::string token(1, '"');
+  token += EscapeString(name, false);
+  token += '"';
+  return token;
 }
 
 // The key path as the hive should spell it: the levels that exist keep their stored spelling.
 std::string SpelledKeyPath(const HiveIndex& hive, const KeyPath& path) {
-  const char* end = hive.Text().data() + hive.Text().size();
-  for (size_t level = path.size(); level > 0; --level) {
+  std::string spelled;
+  size_t level = path.size();
+  for (; level > 0; --level) {
     const HiveIndex::Found found = hive.Find(FoldKeyPath(path, level));
     if (!found.exists) continue;
-    const char* raw = hive.Block(found.HasOwnLine() ? found.first : found.last).data() + 1;
+    const std::string_view block = hive.Block(found.HasOwnLine() ? found.first : found.last);
+    const char* raw = block.data() + 1;
+    const char* end = block.data() + block.size();
     const char* p = raw;
     for (size_t seps = 0;;) {
       const char* before = p;
@@ -59,29 +74,27 @@ std::string SpelledKeyPath(const HiveIndex& hive, const KeyPath& path) {
         break;
       }
     }
-    std::string spelled(raw, p);
-    for (size_t i = level; i < path.size(); ++i) spelled += "\\\\" + EscapeString(path[i], true);
-    return spelled;
+    spelled.assign(raw, p);
+    break;
   }
-  std::string spelled;
-  for (size_t i = 0; i < path.size(); ++i) spelled += (i ? "\\\\" : "") + EscapeString(path[i], true);
+  for (size_t i = level; i < path.size(); ++i) {
+    if (i > 0) spelled += "\\\\";
+    spelled += EscapeString(path[i], true);
+  }
   return spelled;
 }
 
 // A new key block goes before the first key that sorts after it, or at the end.
-std::string InsertBlock(const HiveIndex& hive, const HiveIndex::Found& found, const std::string& block) {
-  std::string text(hive.Text());
-  if (found.first < hive.KeyCount()) {
-    text.insert(hive.OffsetOf(found.first), block + "\n");
-  } else {
-    if (!text.empty() && text.back() != '\n') text += '\n';
-    text += "\n" + block;
-  }
-  return text;
-}
-
-std::string NewKeyBlock(const HiveIndex& hive, const KeyPath& path, Stamp stamp) {
-  return "[" + SpelledKeyPath(hive, path) + "]" + StampSuffix(stamp) + "\n" + TimeLine(stamp) + "\n";
+HiveIndex::BlockEdit NewKeyBlock(const HiveIndex& hive, const HiveIndex::Found& found, const KeyPath& path,
+                                 Stamp stamp) {
+  HiveIndex::BlockEdit edit{found.first, true, "["};
+  edit.text += SpelledKeyPath(hive, path);
+  edit.text += ']';
+  edit.text += StampSuffix(stamp);
+  edit.text += '\n';
+  edit.text += TimeLine(stamp);
+  edit.text += '\n';
+  return edit;
 }
 
 bool KeyHasValue(const HiveIndex& hive, size_t pos, std::u32string_view foldedName) {
@@ -90,6 +103,17 @@ bool KeyHasValue(const HiveIndex& hive, size_t pos, std::u32string_view foldedNa
   one.last = pos + 1;
   one.exists = true;
   return hive.FindValue(one, foldedName).has_value();
+}
+
+// Past the closing ']' of a key line, found as KeyLineClose finds it but without folding the
+// characters: the whole-hive check reads every key line.
+const char* KeyLineCloseUnfolded(const char* p, const char* end) {
+  for (;;) {
+    while (p < end && *p != ']' && *p != '\n' && *p != '\r' && *p != '\\') ++p;
+    if (p >= end || *p != '\\') break;
+    DecodeChar(p, end);
+  }
+  return p < end && *p == ']' ? p + 1 : nullptr;
 }
 
 }  // namespace
@@ -107,7 +131,7 @@ bool IsCompletelyUnderstood(std::string_view text) {
     if (line.empty() || line[0] == ';' || line[0] == '#') {
       // Comments, and the #time/#class/#link/#arch lines (Wine skips any other # line).
     } else if (line[0] == '[') {
-      const char* close = KeyLineClose(p + 1, end);
+      const char* close = KeyLineCloseUnfolded(p + 1, end);
       if (!close || close > next) return false;
       const char* q = close;
       if (q < next && *q == ' ') ++q;
@@ -133,17 +157,20 @@ Stamp StampNow() {
                static_cast<uint64_t>(now.tv_nsec) / 100};
 }
 
-std::optional<std::string> AddKey(const HiveIndex& hive, const KeyPath& path, Stamp stamp) {
+std::optional<HiveIndex::BlockEdit> AddKeyEdit(const HiveIndex& hive, const KeyPath& path, Stamp stamp) {
   const HiveIndex::Found found = hive.Find(FoldKeyPath(path, path.size()));
   if (found.exists) return std::nullopt;
-  return InsertBlock(hive, found, NewKeyBlock(hive, path, stamp));
+  return NewKeyBlock(hive, found, path, stamp);
 }
 
-std::string SetStringValue(const HiveIndex& hive, const KeyPath& path, std::u16string_view name,
-                           std::u16string_view value, Stamp stamp) {
+HiveIndex::BlockEdit SetStringValueEdit(const HiveIndex& hive, const KeyPath& path, std::u16string_view name,
+                                        std::u16string_view value, Stamp stamp) {
   const HiveIndex::Found found = hive.Find(FoldKeyPath(path, path.size()));
-  if (!found.HasOwnLine())
-    return InsertBlock(hive, found, NewKeyBlock(hive, path, stamp) + ValueLineText(NameToken(name), value));
+  if (!found.HasOwnLine()) {
+    HiveIndex::BlockEdit edit = NewKeyBlock(hive, found, path, stamp);
+    edit.text += ValueLineText(NameToken(name), value);
+    return edit;
+  }
 
   const std::u32string folded = FoldForCompare(name, false);
   // Of several lines for one key, change the one that holds the value, else the last.
@@ -156,12 +183,12 @@ std::string SetStringValue(const HiveIndex& hive, const KeyPath& path, std::u16s
   const std::string_view block = hive.Block(pos);
   const char* p = block.data();
   const char* end = block.data() + block.size();
-  const char* fileEnd = hive.Text().data() + hive.Text().size();
 
   std::string out;
-  const char* close = KeyLineClose(p + 1, fileEnd);
+  const char* close = KeyLineClose(p + 1, end);
   out.append(p, close ? close : p + LineAt(p, end).size());
-  out += StampSuffix(stamp) + "\n";
+  out += StampSuffix(stamp);
+  out += '\n';
   p += LineAt(p, end).size() + 1;
 
   bool timeWritten = false;
@@ -170,14 +197,19 @@ std::string SetStringValue(const HiveIndex& hive, const KeyPath& path, std::u16s
   while (p < end && *p == '#') {
     const std::string_view line = LineAt(p, end);
     if (line.starts_with("#time=") && !timeWritten) {
-      out += TimeLine(stamp) + "\n";
+      out += TimeLine(stamp);
+      out += '\n';
       timeWritten = true;
     } else {
       out.append(line) += '\n';
     }
     p += line.size() + 1;
   }
-  if (!timeWritten) out.insert(out.find('\n') + 1, TimeLine(stamp) + "\n");
+  if (!timeWritten) {
+    std::string line = TimeLine(stamp);
+    line += '\n';
+    out.insert(out.find('\n') + 1, line);
+  }
   contentEnd = out.size();
 
   while (p < end) {
@@ -216,11 +248,13 @@ std::string SetStringValue(const HiveIndex& hive, const KeyPath& path, std::u16s
     out.insert(contentEnd, ValueLineText(NameToken(name), value));
   }
 
+  return HiveIndex::BlockEdit{pos, false, std::move(out)};
+}
+
+std::string EditedText(const std::shared_ptr<const HiveIndex>& hive, HiveIndex::BlockEdit edit) {
+  const auto view = HiveIndex::Edited(hive, std::move(edit));
   std::string text;
-  text.reserve(hive.Text().size() + out.size());
-  text.append(hive.Text().substr(0, block.data() - hive.Text().data()));
-  text += out;
-  text.append(end, fileEnd);
+  for (const std::string_view piece : view->Pieces()) text += piece;
   return text;
 }
 

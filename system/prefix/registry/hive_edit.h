@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,12 +24,15 @@ struct Stamp {
 };
 Stamp StampNow();
 
-// The text with the REG_SZ value `name` (empty: the default value) set to `value` in the
-// key at `path`, which is added when it has no line of its own.
-std::string SetStringValue(const HiveIndex& hive, const KeyPath& path, std::u16string_view name,
-                           std::u16string_view value, Stamp stamp);
+// The change that sets the REG_SZ value `name` (empty: the default value) to `value` in the
+// key at `path`: its block rewritten, or a block added when the key has no line of its own.
+HiveIndex::BlockEdit SetStringValueEdit(const HiveIndex& hive, const KeyPath& path, std::u16string_view name,
+                                        std::u16string_view value, Stamp stamp);
 
-// The text with the key added; nothing when the key exists already.
-std::optional<std::string> AddKey(const HiveIndex& hive, const KeyPath& path, Stamp stamp);
+// The change that adds the key; nothing when the key exists already.
+std::optional<HiveIndex::BlockEdit> AddKeyEdit(const HiveIndex& hive, const KeyPath& path, Stamp stamp);
+
+// The whole text of the hive with the change made, as it would be written.
+std::string EditedText(const std::shared_ptr<const HiveIndex>& hive, HiveIndex::BlockEdit edit);
 
 }  // namespace hive

@@ -172,19 +172,21 @@ HiveIndex::Found HiveIndex::Find(std::u32string_view folded) const {
     found.exists = true;
     return found;
   }
-  const char* end = data_ + size_;
-  size_t lo = 0, hi = offsets_.size();
+  const size_t count = KeyCount();
+  const auto compare = [&](size_t pos) {
+    const std::string_view block = Block(pos);
+    return CompareQueryToRaw(folded, block.data() + 1, block.data() + block.size());
+  };
+  size_t lo = 0, hi = count;
   while (lo < hi) {
     const size_t mid = lo + (hi - lo) / 2;
-    if (CompareQueryToRaw(folded, RawKey(mid), end) == KeyOrder::Greater) lo = mid + 1;
+    if (compare(mid) == KeyOrder::Greater) lo = mid + 1;
     else hi = mid;
   }
   found.first = found.last = lo;
   KeyOrder order = KeyOrder::Less;
-  while (found.last < offsets_.size() &&
-         (order = CompareQueryToRaw(folded, RawKey(found.last), end)) == KeyOrder::Equal)
-    ++found.last;
-  found.exists = found.HasOwnLine() || (found.last < offsets_.size() && order == KeyOrder::Ancestor);
+  while (found.last < count && (order = compare(found.last)) == KeyOrder::Equal) ++found.last;
+  found.exists = found.HasOwnLine() || (found.last < count && order == KeyOrder::Ancestor);
   return found;
 }
 
@@ -193,10 +195,91 @@ size_t HiveIndex::OffsetOf(size_t pos) const {
 }
 
 std::string_view HiveIndex::Block(size_t pos) const {
+  if (base_) {
+    size_t basePos;
+    const Patch* patch = Resolve(pos, &basePos);
+    return patch ? std::string_view(patch->block) : base_->Block(basePos);
+  }
   const size_t fi = FileIndex(pos);
   const size_t begin = offsets_[fi];
   const size_t stop = fi + 1 < offsets_.size() ? offsets_[fi + 1] : size_;
   return {data_ + begin, stop - begin};
+}
+
+const HiveIndex::Patch* HiveIndex::Resolve(size_t pos, size_t* basePos) const {
+  // Edits held at once are few: a walk over them is quicker than keeping a table.
+  size_t inserts = 0;
+  for (const Patch& patch : patches_) {
+    const size_t at = patch.basePos + inserts;
+    if (at == pos) return &patch;
+    if (at > pos) break;
+    if (patch.insert) ++inserts;
+  }
+  *basePos = pos - inserts;
+  return nullptr;
+}
+
+std::shared_ptr<const HiveIndex> HiveIndex::Edited(std::shared_ptr<const HiveIndex> hive, BlockEdit edit) {
+  std::shared_ptr<HiveIndex> view(new HiveIndex);
+  view->base_ = hive->base_ ? hive->base_ : hive;
+  view->patches_ = hive->patches_;
+  view->inserts_ = hive->inserts_;
+  view->win64_ = hive->win64_;
+  view->rootPath_ = hive->rootPath_;
+  std::vector<Patch>& patches = view->patches_;
+  const size_t baseCount = view->base_->KeyCount();
+
+  size_t basePos = baseCount;
+  const Patch* at = edit.pos < hive->KeyCount() ? view->Resolve(edit.pos, &basePos) : nullptr;
+  if (at && !edit.insert) {
+    patches[at - patches.data()].block = std::move(edit.text);
+    return view;
+  }
+  // Where the new patch goes: before the patch at the position, else after every patch of an
+  // earlier or the same base position (a base block that is not replaced has none after it).
+  size_t index = at ? static_cast<size_t>(at - patches.data()) : patches.size();
+  for (size_t i = 0; !at && i < patches.size(); ++i)
+    if (patches[i].basePos > basePos) {
+      index = i;
+      break;
+    }
+  patches.insert(patches.begin() + index, Patch{at ? at->basePos : basePos, edit.insert, std::move(edit.text)});
+  if (edit.insert) ++view->inserts_;
+  return view;
+}
+
+std::vector<std::string_view> HiveIndex::Pieces() const {
+  if (!base_) return {Text()};
+  const std::string_view text = base_->Text();
+  // The patches where they go in the file: a hive that was not in tree order keeps its order.
+  std::vector<const Patch*> placed;
+  for (const Patch& patch : patches_) placed.push_back(&patch);
+  std::stable_sort(placed.begin(), placed.end(), [&](const Patch* a, const Patch* b) {
+    return base_->OffsetOf(a->basePos) < base_->OffsetOf(b->basePos);
+  });
+  std::vector<std::string_view> pieces;
+  const auto put = [&](std::string_view piece) {
+    if (!piece.empty()) pieces.push_back(piece);
+  };
+  size_t done = 0;
+  for (const Patch* patch : placed) {
+    const size_t offset = base_->OffsetOf(patch->basePos);
+    put(text.substr(done, offset - done));
+    done = offset;
+    if (!patch->insert) {
+      put(patch->block);
+      done += base_->Block(patch->basePos).size();
+    } else if (patch->basePos < base_->KeyCount()) {
+      put(patch->block);
+      put("\n");
+    } else {
+      const bool lineOpen = !pieces.empty() && pieces.back().back() != '\n';
+      put(lineOpen ? "\n\n" : "\n");
+      put(patch->block);
+    }
+  }
+  put(text.substr(done));
+  return pieces;
 }
 
 bool HiveIndex::IsLink(size_t pos) const {
@@ -241,6 +324,7 @@ std::optional<ValueData> HiveIndex::FindValue(const Found& key, std::u32string_v
 }
 
 bool HiveIndex::Understood() const {
+  if (base_) return base_->Understood();
   if (understood_ < 0) understood_ = IsCompletelyUnderstood(Text()) ? 1 : 0;
   return understood_ == 1;
 }

@@ -1,6 +1,9 @@
 // One hive file's text with a sorted index of its key lines. Hives of tens of megabytes are
 // normal, so nothing is parsed up front: one pass finds the key lines, keys are found by
 // binary search in Wine's tree order, and values are parsed when asked for.
+//
+// An index may also be a view of another with some key blocks replaced or added: the edits a
+// write group holds. Look-ups see them; nothing of the hive is copied until it is written.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +28,7 @@ public:
   HiveIndex(const HiveIndex&) = delete;
   HiveIndex& operator=(const HiveIndex&) = delete;
 
+  // The text of the file (not of an edited view: that is written from its Pieces()).
   std::string_view Text() const { return {data_, size_}; }
   // True when the header says `#arch=win64`.
   bool Win64() const { return win64_; }
@@ -41,7 +45,7 @@ public:
   // `folded`: the key path as FoldForCompare gives it, empty components removed.
   Found Find(std::u32string_view folded) const;
 
-  size_t KeyCount() const { return offsets_.size(); }
+  size_t KeyCount() const { return base_ ? base_->KeyCount() + inserts_ : offsets_.size(); }
   // The block of the key line at a sorted position: from its '[' to the next key line.
   std::string_view Block(size_t pos) const;
   // The file offset of the key line at a sorted position, or the file size past the end.
@@ -53,17 +57,43 @@ public:
   bool Understood() const;
   void MarkUnderstood() const { understood_ = 1; }
 
+  // A change of one key block, at a sorted position of this index: the block there replaced by
+  // `text`, or `text` (a whole key block, ending in a newline) added before the key there, or
+  // at the end when `pos` is KeyCount(). An added block is set off by a blank line, as Wine
+  // writes them.
+  struct BlockEdit {
+    size_t pos = 0;
+    bool insert = false;
+    std::string text;
+  };
+  // A view of `hive` with the edit made.
+  static std::shared_ptr<const HiveIndex> Edited(std::shared_ptr<const HiveIndex> hive, BlockEdit edit);
+  // The text of the hive or view, in order, as pieces to be written one after another.
+  std::vector<std::string_view> Pieces() const;
+
   // The value of the key found, by folded name; the last definition wins, as Wine loads it.
   std::optional<ValueData> FindValue(const Found& key, std::u32string_view foldedName) const;
 
 private:
   HiveIndex() = default;
   void Build();
+  // An edited view: its file's index, and its edits in view order (by base position; those
+  // added before a key come before the one that replaces it).
+  struct Patch {
+    size_t basePos = 0;
+    bool insert = false;
+    std::string block;
+  };
+  std::shared_ptr<const HiveIndex> base_;
+  std::vector<Patch> patches_;
+  size_t inserts_ = 0;
+  // A sorted position of a view: the patch there, or nullptr and the base position.
+  const Patch* Resolve(size_t pos, size_t* basePos) const;
+
   bool ScanKeyLines(int fd);
   bool scanned_ = false;
   bool sorted_ = true;
   size_t FileIndex(size_t pos) const { return order_.empty() ? pos : order_[pos]; }
-  const char* RawKey(size_t pos) const { return data_ + offsets_[FileIndex(pos)] + 1; }
 
   const char* data_ = nullptr;
   size_t size_ = 0;

@@ -75,6 +75,10 @@ std::string StringBytes(const std::u16string& text) {
 // Comma-separated hex bytes; a backslash at a line end continues on the next line.
 bool ReadHexList(const char*& p, const char* end, std::string* bytes) {
   for (;;) {
+    // Most of a hive is lists of two digits and a comma: a check alone takes them three bytes
+    // at a time, as the steps below would.
+    if (!bytes)
+      while (end - p >= 3 && HexDigit(p[0]) >= 0 && HexDigit(p[1]) >= 0 && p[2] == ',') p += 3;
     SkipBlanks(p, end);
     if (p < end && *p == '\\') {
       const char* q = p + 1;
