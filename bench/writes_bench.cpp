@@ -2,6 +2,8 @@
 // readings: the four registry values of CorelDRAW 12 into a large user.reg, and the four
 // options of CorelDRAW 9 into its CorelDRAW.ini, each including the atomic replace.
 //   zbench_writes USER_REG WORKDIR RUNS
+#include <time.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -49,14 +51,27 @@ void WriteAll(const fs::path& file, const std::string& bytes) {
   out << bytes;
 }
 
+// This process's processor time in milliseconds: a shared machine stretches the clock, but
+// hardly the work done.
+double CpuMs() {
+  timespec t;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+struct Span {
+  double ms = -1, cpuMs = -1;
+};
+
 // Runs the repair of `version` and returns how long its step 3 took: from the pause after the
 // disk choice to the pause after the writes.
-double RepairStep3(int version) {
-  std::vector<double> marks;
+Span RepairStep3(int version) {
+  std::vector<Span> marks;
   NoWindow view;
   CurrentVersion = version;
-  OneKeyRepairClick(view, [&] { marks.push_back(bench::NowMs()); });
-  return marks.size() == 3 ? marks[2] - marks[1] : -1;
+  OneKeyRepairClick(view, [&] { marks.push_back(Span{bench::NowMs(), CpuMs()}); });
+  if (marks.size() != 3) return Span{};
+  return Span{marks[2].ms - marks[1].ms, marks[2].cpuMs - marks[1].cpuMs};
 }
 
 }  // namespace
@@ -86,7 +101,7 @@ int main(int argc, char** argv) {
   for (int v : {9, 12}) Versions[v].Installed = "Yes";
   Versions[9].Workspace = "C:\\users\\demo\\AppData\\Roaming\\Corel\\Graphics9\\Workspace";
 
-  std::vector<double> registry, profile, replace, ratio;
+  std::vector<double> registry, profile, replace, ratio, cpuRatio, stepCpu, replaceCpu;
   bool ok = true;
   for (int i = 0; i < runs; ++i) {
     // Each run starts from the hive and the workspace as CorelDRAW left them (not timed).
@@ -94,13 +109,17 @@ int main(int argc, char** argv) {
     for (const char* f : WorkspaceFiles) WriteAll(workspace / f, "; CorelDRAW 9 workspace file\r\n");
 
     // The yardstick: one durable replacement of the same hive, as the writes make it.
-    const double t0 = bench::NowMs();
+    const double t0 = bench::NowMs(), c0 = CpuMs();
     ok &= zfiles::ReplaceFile(prefix / "user.reg", pristine) == 0;
-    const double one = bench::NowMs() - t0;
-    const double r = RepairStep3(12);
-    const double p = RepairStep3(9);
+    const double one = bench::NowMs() - t0, oneCpu = CpuMs() - c0;
+    const Span step = RepairStep3(12);
+    const double r = step.ms;
+    const double p = RepairStep3(9).ms;
     replace.push_back(one);
     ratio.push_back(r / one);
+    cpuRatio.push_back(step.cpuMs / oneCpu);
+    stepCpu.push_back(step.cpuMs);
+    replaceCpu.push_back(oneCpu);
     registry.push_back(r);
     profile.push_back(p);
     ok &= r > 0 && p > 0;
@@ -123,6 +142,9 @@ int main(int argc, char** argv) {
   bench::Info("One durable replacement of the same user.reg (ms)", bench::Fixed(bench::Median(replace), 1));
   const double rr = bench::Median(ratio);
   bench::Row("Repair's registry writes / one replacement (x)", bench::Fixed(rr, 2), "<= 1.3", rr <= 1.3);
+  bench::Info("The same in processor time (x; " + bench::Fixed(bench::Median(stepCpu), 1) + " ms against " +
+                  bench::Fixed(bench::Median(replaceCpu), 1) + " ms)",
+              bench::Fixed(bench::Median(cpuRatio), 2));
   bench::Info("Repair's profile-file writes, CorelDRAW.ini (ms)", bench::Fixed(bench::Median(profile), 1));
   fs::remove_all(prefix);
   return 0;

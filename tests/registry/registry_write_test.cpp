@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <filesystem>
 #include <optional>
@@ -461,6 +462,65 @@ TEST(RegistryWriteGroup, AHiveThatCannotBeWrittenRaisesForTheFirstValue) {
   EXPECT_EQ(message, "Failed to set data for 'StartUpAppDisplay'");
   EXPECT_EQ(prefix.ReadFile("user.reg"), StepThreeHive());
   EXPECT_EQ(StepThreeLanded(), 0);
+}
+
+// The text with every timestamp a write sets blanked: "] <seconds>" and "#time=<filetime>".
+std::string WithoutStamps(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    out += text[i];
+    const bool stamp = (text[i] == ' ' && i > 0 && text[i - 1] == ']') ||
+                       (i >= 5 && text.compare(i - 5, 6, "#time=") == 0);
+    if (stamp)
+      while (i + 1 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1]))) ++i;
+  }
+  return out;
+}
+
+// A group holds its edits as changes of key blocks and writes them at its end: the hive it
+// writes is the one the same writes make one at a time, whatever order the hive is in.
+TEST(RegistryWriteGroup, WritesWhatTheSameWritesMakeOneByOne) {
+  const std::string head = "WINE REGISTRY Version 2\n;; All keys relative to \\\\User\\\\S-1-5-21-0-0-0-1000\n\n";
+  const std::pair<const char*, std::string> hives[] = {
+      {"in Wine's order", StepThreeHive()},
+      {"keys out of order, one key in two sections",
+       head + "[Software\\\\Zed] 0\n\"z\"=\"1\"\n\n[Software\\\\Corel\\\\b] 0\n\"v\"=\"1\"\n\n"
+              "[Software\\\\Corel] 0\n\"w\"=\"1\"\n\n[Software\\\\corel\\\\B] 0\n\"x\"=\"2\"\n"},
+      {"no line end after the last value", head + "[Software\\\\Corel] 0\n\"w\"=\"1\""},
+      {"no line end after a key left alone", head + "[Software\\\\Corel\\\\Zz] 0\n\"w\"=\"1\""},
+      {"no keys at all", head},
+  };
+  const auto writeAll = [] {
+    TRegistry reg;
+    reg.RootKey(HKEY_CURRENT_USER);
+    for (const char* key : {"Software\\Corel", "Software\\Corel\\B", "Software\\Corel\\New\\Deeper", "Software\\Aaa",
+                            "Software\\Zzz", kPreferences.c_str()}) {
+      if (!reg.OpenKey(std::string("\\") + key, true)) continue;
+      reg.WriteString("v", "new");
+      reg.WriteString("a", "first");
+      reg.WriteString("A", "again");
+      reg.WriteString("", "default");
+    }
+    for (const StepThreeValue& v : kStepThree)
+      if (reg.OpenKey("\\" + kPreferences + v.key, false)) reg.WriteString(v.name, v.after);
+  };
+  for (const auto& [what, text] : hives) {
+    SCOPED_TRACE(what);
+    TempPrefix prefix;
+    prefix.WriteFile("user.reg", text);
+    writeAll();
+    const std::string oneByOne = prefix.ReadFile("user.reg");
+    prefix.WriteFile("user.reg", text);
+    {
+      RegistryWriteGroup group;
+      writeAll();
+      group.Commit();
+    }
+    const std::string grouped = prefix.ReadFile("user.reg");
+    EXPECT_NE(grouped, text);
+    EXPECT_EQ(WithoutStamps(grouped), WithoutStamps(oneByOne));
+    EXPECT_TRUE(hive::IsCompletelyUnderstood(grouped)) << grouped;
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -182,10 +183,24 @@ std::u16string UnescapeString(const char* p, const char* end, const char** stop)
   return out;
 }
 
+int FirstLane(Bytes16 mask) {
+  static_assert(std::endian::native == std::endian::little);
+  uint64_t half[2];
+  __builtin_memcpy(half, &mask, 16);
+  if (half[0]) return __builtin_ctzll(half[0]) / 8;
+  return half[1] ? 8 + __builtin_ctzll(half[1]) / 8 : 16;
+}
+
 const char* SkipEscapedString(const char* p, const char* end) {
   for (;;) {
     // Any byte but these three stands for itself or belongs to a UTF-8 sequence, and a UTF-8
     // sequence never takes in one of them; only an escape needs the decoder.
+    while (end - p >= 16) {
+      const Bytes16 v = Load16(p);
+      const int lane = FirstLane(reinterpret_cast<Bytes16>((v == '"') | (v == '\n') | (v == '\\')));
+      p += lane;
+      if (lane < 16) break;
+    }
     while (p < end && *p != '"' && *p != '\n' && *p != '\\') ++p;
     if (p >= end || *p != '\\') return p;
     DecodeChar(p, end);

@@ -40,6 +40,17 @@ std::u16string UnescapeString(const char* p, const char* end, const char** stop 
 // Where UnescapeString would stop, found without building the text.
 const char* SkipEscapedString(const char* p, const char* end);
 
+// Sixteen bytes at a time, for the scans that read every byte of a hive: a lane of a
+// comparison is 0xff where it holds.
+using Bytes16 = unsigned char __attribute__((vector_size(16)));
+inline Bytes16 Load16(const char* p) {
+  Bytes16 v;
+  __builtin_memcpy(&v, p, 16);
+  return v;
+}
+// The first lane that holds, or 16.
+int FirstLane(Bytes16 mask);
+
 // Wine's escaping of text for a hive file. Key paths escape [ and ], strings escape ".
 std::string EscapeString(std::u16string_view text, bool keyPath);
 

@@ -72,13 +72,27 @@ std::string StringBytes(const std::u16string& text) {
   return bytes;
 }
 
+// Whether the 15 bytes at p (16 readable) are five hex bytes, each with its comma.
+bool FiveHexBytes(const char* p) {
+  static constexpr Bytes16 kCommas = {0, 0, 0xff, 0, 0, 0xff, 0, 0, 0xff, 0, 0, 0xff, 0, 0, 0xff, 0};
+  static constexpr Bytes16 kLanes = {0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff,
+                                     0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0};
+  const Bytes16 v = Load16(p);
+  const Bytes16 digit = reinterpret_cast<Bytes16>((Bytes16(v - '0') < 10) | (Bytes16((v | 0x20) - 'a') < 6));
+  const Bytes16 comma = reinterpret_cast<Bytes16>(v == ',');
+  const Bytes16 good = (kCommas & comma) | (~kCommas & digit);
+  return FirstLane(~good & kLanes) == 16;
+}
+
 // Comma-separated hex bytes; a backslash at a line end continues on the next line.
 bool ReadHexList(const char*& p, const char* end, std::string* bytes) {
   for (;;) {
-    // Most of a hive is lists of two digits and a comma: a check alone takes them three bytes
-    // at a time, as the steps below would.
-    if (!bytes)
+    // Most of a hive is lists of two digits and a comma: a check alone takes them five at a
+    // time, then three bytes at a time, as the steps below would.
+    if (!bytes) {
+      while (end - p >= 16 && FiveHexBytes(p)) p += 15;
       while (end - p >= 3 && HexDigit(p[0]) >= 0 && HexDigit(p[1]) >= 0 && p[2] == ',') p += 3;
+    }
     SkipBlanks(p, end);
     if (p < end && *p == '\\') {
       const char* q = p + 1;
