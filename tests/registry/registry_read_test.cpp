@@ -84,6 +84,49 @@ TEST(RegistryOpen, KeyNamesMatchWholeComponentsInAnyCase) {
   EXPECT_EQ(Read(HKEY_CURRENT_USER, A("\\café"), "v"), "latin");
 }
 
+// Wine writes keys in tree order, but loads a hive in any order: keys swapped, a subkey before
+// its parent, one key in several sections (merged, the later value winning, whatever the
+// times on their lines say). Every arrangement reads as Wine reads it.
+TEST(RegistryRead, KeysAreFoundInAnyOrderAsWineLoadsThem) {
+  const std::string dupFirst = "[Dup] 1700000002\n\"only1\"=\"a\"\n\"v\"=\"first\"\n\n";
+  const std::string dupSecond = "[Dup] 1700000001\n\"only2\"=\"b\"\n\"V\"=\"second\"\n\n";
+  const std::string sub = "[Dup\\\\Sub] 0\n\"s\"=\"1\"\n\n";
+  const std::string v12 = "[Software\\\\Corel\\\\CorelDRAW\\\\12.0\\\\Setup] 0\n\"Installed\"=\"Yes\"\n\n";
+  const std::string v13 = "[Software\\\\Corel\\\\CorelDRAW\\\\13.0\\\\Setup] 0\n\"Installed\"=\"No\"\n\n";
+  const std::string zeta = "[Zeta] 0\n\"v\"=\"z\"\n";
+  const std::pair<const char*, std::string> hives[] = {
+      {"in Wine's order", dupFirst + dupSecond + sub + v12 + v13 + zeta},
+      {"two keys swapped", dupFirst + dupSecond + sub + v13 + v12 + zeta},
+      {"a subkey before its parent", sub + dupFirst + dupSecond + v12 + v13 + zeta},
+      {"a key's sections apart", dupFirst + sub + v12 + v13 + zeta + "\n\n" + dupSecond},
+      {"the last key first", zeta + "\n\n" + dupFirst + dupSecond + sub + v12 + v13},
+  };
+  const struct {
+    const char* key;
+    const char* name;
+    const char* value;
+  } reads[] = {
+      {"\\Dup", "v", "second"},
+      {"\\Dup", "only1", "a"},
+      {"\\DUP", "only2", "b"},
+      {"\\Dup\\Sub", "s", "1"},
+      {"\\Dup\\Sub\\X", "s", "<absent>"},
+      {"\\Software\\Corel\\CorelDRAW\\12.0\\Setup", "Installed", "Yes"},
+      {"\\Software\\Corel\\CorelDRAW\\13.0\\Setup", "Installed", "No"},
+      {"\\Software\\Corel\\CorelDRAW\\13.0", "Installed", ""},
+      {"\\Software\\Corel\\CorelDRAW\\14.0", "Installed", "<absent>"},
+      {"\\Zeta", "v", "z"},
+      {"\\Zet", "v", "<absent>"},
+      {"\\A", "v", "<absent>"},
+  };
+  for (const auto& [what, blocks] : hives) {
+    SCOPED_TRACE(what);
+    TempPrefix prefix;
+    prefix.AddUser(blocks);
+    for (const auto& r : reads) EXPECT_EQ(Read(HKEY_CURRENT_USER, r.key, r.name), r.value) << r.key << " " << r.name;
+  }
+}
+
 TEST(RegistryRead, ValueTypes) {
   TempPrefix prefix;
   prefix.AddMachine(

@@ -112,13 +112,15 @@ int CompareRawKeys(const char* a, const char* b, const char* end) {
   const size_t limit = static_cast<size_t>(end - std::max(a, b));
   constexpr uint64_t kOnes = 0x0101010101010101ull;
   size_t same = 0;
+  // The skip ends at the key's end too: what follows the ']' of two equal keys (the time Wine
+  // wrote them) must not order them.
   for (uint64_t wa, wb; same + 8 <= limit; same += 8) {
     std::memcpy(&wa, a + same, 8);
     std::memcpy(&wb, b + same, 8);
-    const uint64_t nl = wa ^ (kOnes * '\n');
-    if (wa != wb || ((nl - kOnes) & ~nl & (kOnes << 7))) break;  // differs, or holds a line end
+    const uint64_t nl = wa ^ (kOnes * '\n'), close = wa ^ (kOnes * ']');
+    if (wa != wb || (((nl - kOnes) & ~nl) | ((close - kOnes) & ~close)) & (kOnes << 7)) break;
   }
-  while (same < limit && a[same] == b[same] && a[same] != '\n') ++same;
+  while (same < limit && a[same] == b[same] && a[same] != '\n' && a[same] != ']') ++same;
   // An escape is at most six bytes; with no backslash just before the first difference and
   // no UTF-8 tail there, it already is where characters start.
   bool boundary = same < limit && (same == 0 || static_cast<unsigned char>(a[same - 1]) < 0x80);
