@@ -22,7 +22,7 @@ class HiveIndex {
 public:
   // The file mapped read-only; nullptr when it is missing or unreadable.
   static std::shared_ptr<const HiveIndex> Map(const std::filesystem::path& file);
-  // An index over bytes held in memory (a fresh read before an edit).
+  // An index over bytes held in memory.
   static std::shared_ptr<const HiveIndex> FromBytes(std::string bytes);
   ~HiveIndex();
   HiveIndex(const HiveIndex&) = delete;
@@ -53,9 +53,8 @@ public:
   // Whether the key line at pos marks a link key (`#link` among its leading lines).
   bool IsLink(size_t pos) const;
   // True when every line of the hive is understood, so that it may be written back; checked
-  // once per index. An index made from text this process wrote can be marked so.
+  // once per file (an edited view is understood when its file is: the edits are our own).
   bool Understood() const;
-  void MarkUnderstood() const { understood_ = 1; }
 
   // A change of one key block, at a sorted position of this index: the block there replaced by
   // `text`, or `text` (a whole key block, ending in a newline) added before the key there, or
