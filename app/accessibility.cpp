@@ -154,18 +154,21 @@ class WindowAccessible : public QAccessibleWidget {
 public:
   explicit WindowAccessible(TMain* window) : QAccessibleWidget(window, QAccessible::Window) {}
 
-  int childCount() const override { return QAccessibleWidget::childCount() + (Popup() ? 1 : 0); }
+  int childCount() const override { return QAccessibleWidget::childCount() + 1; }
   QAccessibleInterface* child(int index) const override {
-    if (Popup() && index == QAccessibleWidget::childCount()) return QAccessible::queryAccessibleInterface(Popup());
+    if (index == QAccessibleWidget::childCount()) return QAccessible::queryAccessibleInterface(Popup());
     return QAccessibleWidget::child(index);
   }
   int indexOfChild(const QAccessibleInterface* child) const override {
-    if (child && Popup() && child->object() == Popup()) return QAccessibleWidget::childCount();
+    // Asking about a child does not make the popup: one not made yet is no child asked about.
+    const QMenu* popup = widget()->findChild<QMenu*>(Form::PopupName, Qt::FindDirectChildrenOnly);
+    if (child && popup && child->object() == popup) return QAccessibleWidget::childCount();
     return QAccessibleWidget::indexOfChild(child);
   }
 
 private:
-  QMenu* Popup() const { return static_cast<TMain*>(widget())->ppmMain; }
+  // Made for the reader if the window has not needed it yet.
+  QMenu* Popup() const { return static_cast<TMain*>(widget())->ppmMain(); }
 };
 
 QAccessibleInterface* Factory(const QString&, QObject* object) {

@@ -1,9 +1,12 @@
-// The window's pictures: looked up among the embedded files, decoded on first use and kept.
-// Only decoded images are kept; pixmaps and icons are made from them on each call, because a
-// pixmap must not outlive the application object, which static storage would make it do.
+// The window's pictures: looked up among the embedded files and decoded on first use; the
+// small ones are kept. Only decoded images are kept; pixmaps and icons are made from them on
+// each call (sharing their pixels), because a pixmap must not outlive the application object,
+// which static storage would make it do.
 #include "app/assets.h"
 
 #include <QBitmap>
+#include <QBuffer>
+#include <QImageReader>
 #include <QGuiApplication>
 #include <QByteArrayView>
 #include <array>
@@ -28,7 +31,14 @@ QImage Jpeg(const char* name) {
 }
 
 QImage Png(const char* name, QImage::Format format) {
-  QImage image = QImage::fromData(FileBytes(name), "PNG");
+  // Read as PNG without asking every image format plugin whether it knows the bytes better:
+  // that question loads each plugin (and the libraries behind it) into the process.
+  const QByteArrayView bytes = FileBytes(name);
+  QByteArray data = QByteArray::fromRawData(bytes.data(), bytes.size());
+  QBuffer buffer(&data);
+  QImageReader reader(&buffer, "png");
+  reader.setAutoDetectImageFormat(false);
+  QImage image = reader.read();
   if (image.isNull()) throw AssetError(std::string("picture ") + name + " does not decode");
   return image.convertToFormat(format);
 }
@@ -76,9 +86,10 @@ template <class Decode> const QImage& Kept(std::array<QImage, 2>& kept, int scal
   return image;
 }
 
-QImage JpegAt(std::array<QImage, 2>& kept, const char* base, int scale) {
-  const std::string name = FileName(base, "jpg", scale);
-  return Kept(kept, scale, [&] { return Jpeg(name.c_str()); });
+// The JPEG pictures are large and shown one at a time: each is decoded when asked for and
+// lives as long as the element that shows it.
+QImage JpegAt(const char* base, int scale) {
+  return AtScale(Jpeg(FileName(base, "jpg", scale).c_str()), scale);
 }
 
 QImage PngAt(std::array<QImage, 2>& kept, const char* base, int scale, QImage::Format format) {
@@ -93,9 +104,8 @@ QImage Artwork(const char* file, int scale) {
   const std::string_view name(file);
   const size_t dot = name.rfind('.');
   const std::string base(name.substr(0, dot)), extension(name.substr(dot + 1));
-  std::array<QImage, 2>& pictures = kept[base];
-  if (extension == "jpg") return JpegAt(pictures, base.c_str(), scale);
-  return PngAt(pictures, base.c_str(), scale, QImage::Format_ARGB32_Premultiplied);
+  if (extension == "jpg") return JpegAt(base.c_str(), scale);
+  return PngAt(kept[base], base.c_str(), scale, QImage::Format_ARGB32_Premultiplied);
 }
 
 int ScreenScale() { return qApp && qGuiApp->devicePixelRatio() > 1 ? 2 : 1; }

@@ -1,9 +1,10 @@
-// The window's artwork, embedded in the program and decoded once on first use. JPEG pictures
-// are decoded with libjpeg directly. A picture that does not decode raises AssetError, which
-// ends start-up with the unhandled-error report. Each picture but the program icon (which has
-// sizes of its own) is carried at scale 1 and at scale 2, the same drawing at twice the pixels
-// for dense screens; a picture at scale 2 has the device pixel ratio 2, so it keeps its size
-// in the window's units.
+// The window's artwork, embedded in the program and decoded when first used. The small PNG
+// pictures are then kept; the large JPEG pictures, decoded with libjpeg directly, are decoded
+// anew each time and live only as long as what shows them. A picture that does not decode
+// raises AssetError, which ends start-up with the unhandled-error report. Each picture but the
+// program icon (which has sizes of its own) is carried at scale 1 and at scale 2, the same
+// drawing at twice the pixels for dense screens; a picture at scale 2 has the device pixel
+// ratio 2, so it keeps its size in the window's units.
 #pragma once
 
 #include <QIcon>
@@ -23,7 +24,7 @@ namespace Assets {
 int ScreenScale();
 
 // The picture of an artwork file the window's form names ("welcome.jpg",
-// "maker_logo.png"…), decoded once per scale and kept; a PNG keeps its transparency.
+// "maker_logo.png"…); a PNG is decoded once per scale and kept and keeps its transparency.
 QImage Artwork(const char* file, int scale = 1);
 
 QImage BackgroundStrip(int scale = 1);  // A3: 1 × 420 JPEG
@@ -42,7 +43,8 @@ QImage MenuPicture(int index, int scale = 1);
 QImage ButtonGlyphStripAll(int scale = 1);    // 36 × 19
 QImage ButtonGlyphStripRetry(int scale = 1);  // 36 × 18
 
-// Decodes a JPEG with libjpeg into a 24-bit image; raises AssetError when it does not decode.
+// Decodes a JPEG with libjpeg into a 32-bit opaque image (Format_RGB32); raises AssetError
+// when it does not decode.
 QImage DecodeJpeg(const unsigned char* data, size_t size);
 // Decodes an icon file of 32-bit images into its images, in the file's order; raises
 // AssetError when it does not decode.

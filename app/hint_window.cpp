@@ -131,7 +131,7 @@ void TNewHint::paintEvent(QPaintEvent*) {
   }
 }
 
-TDanHint::TDanHint(QObject* parent) : QObject(parent), balloon_(new TNewHint) {
+TDanHint::TDanHint(QObject* parent) : QObject(parent) {
   setObjectName(QStringLiteral("DanHint"));
   Application.HintPause = kOwnHintPause;
   pause_.setSingleShot(true);
@@ -146,9 +146,14 @@ TDanHint::~TDanHint() {
   delete balloon_;
 }
 
+TNewHint& TDanHint::Balloon() {
+  if (!balloon_) balloon_ = new TNewHint;
+  return *balloon_;
+}
+
 void TDanHint::ShowPending() {
   if (!current_ || current_->toolTip().isEmpty() || !current_->isVisible()) return;
-  balloon_->Activate(current_->toolTip(), QCursor::pos());
+  Balloon().Activate(current_->toolTip(), QCursor::pos());
   balloon_->show();
   hide_.start(Application.HintHidePause);
 }
@@ -156,7 +161,7 @@ void TDanHint::ShowPending() {
 void TDanHint::HideBalloon() {
   pause_.stop();
   hide_.stop();
-  balloon_->hide();
+  if (balloon_) balloon_->hide();
 }
 
 void TDanHint::Hover(QWidget* widget) {
@@ -188,7 +193,7 @@ bool TDanHint::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonPress:
     case QEvent::Wheel:
     case QEvent::KeyPress:
-      if (balloon_->isVisible() || pause_.isActive()) {
+      if ((balloon_ && balloon_->isVisible()) || pause_.isActive()) {
         HideBalloon();
       }
       break;

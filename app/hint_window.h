@@ -54,7 +54,8 @@ public:
   explicit TDanHint(QObject* parent);
   ~TDanHint() override;
 
-  TNewHint& Balloon() { return *balloon_; }
+  // The balloon window, made when a hint is first shown (or asked for).
+  TNewHint& Balloon();
   // The widget whose hint is pending or shown.
   QWidget* Current() const { return current_; }
   const QTimer& PauseTimer() const { return pause_; }
@@ -70,7 +71,7 @@ protected:
 private:
   void Hover(QWidget* widget);
 
-  TNewHint* balloon_;
+  TNewHint* balloon_ = nullptr;
   QPointer<QWidget> current_;
   QTimer pause_;
   QTimer hide_;

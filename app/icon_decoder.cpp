@@ -28,12 +28,13 @@ QImage Image(const unsigned char* data, size_t size, const unsigned char* entry)
   const size_t maskRowBytes = (static_cast<size_t>(width) + 31) / 32 * 4;
   if (kHeaderSize + (rowBytes + maskRowBytes) * static_cast<size_t>(height) > length) Fail("image cut short");
 
-  QImage image(width, height, QImage::Format_ARGB32);
+  // Premultiplied, the layout a pixmap keeps: the window's icon then shares these pixels.
+  QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
   const unsigned char* pixels = header + kHeaderSize;
   for (int y = 0; y < height; ++y) {
     const unsigned char* row = pixels + rowBytes * static_cast<size_t>(height - 1 - y);
     auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < width; ++x, row += 4) out[x] = qRgba(row[2], row[1], row[0], row[3]);
+    for (int x = 0; x < width; ++x, row += 4) out[x] = qPremultiply(qRgba(row[2], row[1], row[0], row[3]));
   }
   return image;
 }

@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 TImage::TImage(QWidget* parent, const QString& name, QRect geometry, bool stretch)
     : QWidget(parent), stretch_(stretch) {
@@ -20,6 +21,11 @@ void TImage::SetPicture(const QPixmap& picture) {
 void TImage::SetPictureSource(std::function<QPixmap()> source) {
   SetPicture(QPixmap());
   source_ = std::move(source);
+}
+
+void TImage::Assign(const TImage& source) {
+  if (source.source_) SetPictureSource(source.source_);
+  else SetPicture(source.picture_);
 }
 
 const QPixmap& TImage::Picture() const {
@@ -71,11 +77,14 @@ void TImage::mouseReleaseEvent(QMouseEvent* event) {
   if (rect().contains(event->position().toPoint()) && OnClick) OnClick();
 }
 
-TImageList::TImageList(QObject* parent, const QString& name, std::vector<QPixmap> pictures)
-    : QObject(parent), pictures_(std::move(pictures)) {
+TImageList::TImageList(QObject* parent, const QString& name, int count, std::function<QPixmap(int)> entry)
+    : QObject(parent), pictures_(static_cast<size_t>(std::max(count, 0))), entry_(std::move(entry)) {
   setObjectName(name);
 }
 
 QPixmap TImageList::Get(int index) const {
-  return index >= 0 && index < Count() ? pictures_[static_cast<size_t>(index)] : QPixmap();
+  if (index < 0 || index >= Count()) return QPixmap();
+  QPixmap& picture = pictures_[static_cast<size_t>(index)];
+  if (picture.isNull()) picture = entry_(index);
+  return picture;
 }

@@ -17,8 +17,10 @@ public:
   // decode eleven pictures at start-up that the user may never step to.
   void SetPictureSource(std::function<QPixmap()> source);
   const QPixmap& Picture() const;
-  // Takes a copy of another element's picture; the source keeps its own.
-  void Assign(const TImage& source) { SetPicture(source.Picture()); }
+  // Takes a copy of another element's picture; the source keeps its own. A picture the source
+  // has not made yet is not made for it: this element makes its own when it is first drawn,
+  // and the hidden holders never keep one.
+  void Assign(const TImage& source);
   void Clear() { SetPicture(QPixmap()); }
   bool Stretch() const { return stretch_; }
 
@@ -40,14 +42,16 @@ private:
   bool pressed_ = false;
 };
 
-// A list of same-sized pictures looked up by index; the window's version logos.
+// A list of same-sized pictures looked up by index; the window's version logos. Each entry is
+// made by `entry` when first asked for and kept.
 class TImageList : public QObject {
 public:
-  TImageList(QObject* parent, const QString& name, std::vector<QPixmap> pictures);
+  TImageList(QObject* parent, const QString& name, int count, std::function<QPixmap(int)> entry);
   int Count() const { return static_cast<int>(pictures_.size()); }
   // Entry `index`, or an empty picture outside the list.
   QPixmap Get(int index) const;
 
 private:
-  std::vector<QPixmap> pictures_;
+  mutable std::vector<QPixmap> pictures_;
+  std::function<QPixmap(int)> entry_;
 };

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <limits>
 
+#include <QSysInfo>
+
 // libjpeg's header expects FILE and size_t to be declared already.
 #include <jpeglib.h>
 
@@ -57,11 +59,12 @@ bool DecodeRaw(const unsigned char* data, size_t size, Raw* raw, char* message) 
   jpeg_create_decompress(&cinfo);
   jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
   jpeg_read_header(&cinfo, TRUE);
-  cinfo.out_color_space = JCS_RGB;
+  // Straight into the 32-bit layout a pixmap keeps (0xffRRGGBB words), so that showing the
+  // picture shares its pixels instead of converting a copy.
+  cinfo.out_color_space = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? JCS_EXT_BGRA : JCS_EXT_ARGB;
   jpeg_start_decompress(&cinfo);
-  // 24-bit rows padded to whole 32-bit words, the layout QImage expects.
-  const size_t bytesPerLine = (static_cast<size_t>(cinfo.output_width) * 3 + 3) & ~size_t{3};
-  if (cinfo.output_components != 3 || cinfo.output_height > std::numeric_limits<int>::max() / 4 ||
+  const size_t bytesPerLine = static_cast<size_t>(cinfo.output_width) * 4;
+  if (cinfo.output_components != 4 || cinfo.output_height > std::numeric_limits<int>::max() / 4 ||
       cinfo.output_width > std::numeric_limits<int>::max() / 4) {
     std::snprintf(message, JMSG_LENGTH_MAX, "unsupported picture layout");
     jpeg_destroy_decompress(&cinfo);
@@ -98,7 +101,7 @@ QImage DecodeJpeg(const unsigned char* data, size_t size) {
     throw AssetError(std::string("JPEG picture does not decode: ") + message);
   }
   QImage image(
-      raw.pixels, raw.width, raw.height, static_cast<qsizetype>(raw.bytesPerLine), QImage::Format_RGB888,
+      raw.pixels, raw.width, raw.height, static_cast<qsizetype>(raw.bytesPerLine), QImage::Format_RGB32,
       [](void* pixels) { std::free(pixels); }, raw.pixels);
   if (image.isNull()) {
     std::free(raw.pixels);

@@ -57,7 +57,7 @@ TMain::TMain(Creation creation) : QWidget(nullptr) {
   move(form.storedLeft, form.storedTop);
 
   CreateElements();
-  CreatePopup();
+  popupAt_ = components_.size();
   CreateNonVisual();
   Wire();
   DetectTimer->start();
@@ -84,14 +84,32 @@ void TMain::Wire() {
   connect(DetectTimer, &QTimer::timeout, this, guard(&TMain::DetectTimerTimer));
   // For readers: the maker's logo does what the popup's studio item does and takes its name;
   // the picture area shows what the version caption says.
-  if (auto* studio = qobject_cast<QAction*>(Component("Quenly"))) Quenlylogo->setAccessibleName(studio->text());
+  for (const Form::MenuItem& item : Form::Menu())
+    if (QByteArrayView(item.name) == "Quenly") Quenlylogo->setAccessibleName(MenuCaption(item));
   MainImage->LabelledBy = CorelDRAWVersion;
 }
 
-QObject* TMain::Component(const QString& name) const {
+QObject* TMain::Made(const QString& name) const {
   for (QObject* c : components_)
     if (c->objectName() == name) return c;
   return nullptr;
+}
+
+QObject* TMain::Component(const QString& name) {
+  if (QObject* c = Made(name)) return c;
+  if (popup_) return nullptr;
+  CreatePopup();
+  return Made(name);
+}
+
+const std::vector<QObject*>& TMain::Components() {
+  ppmMain();
+  return components_;
+}
+
+QMenu* TMain::ppmMain() {
+  if (!popup_) CreatePopup();
+  return popup_;
 }
 
 // ---- The views the logic drives ----
@@ -99,7 +117,7 @@ QObject* TMain::Component(const QString& name) const {
 void TMain::SetWindowCaption(const AnsiString& text) { setWindowTitle(FromAnsi(text)); }
 
 void TMain::SetHint(const AnsiString& element, const AnsiString& hint) {
-  if (auto* widget = qobject_cast<QWidget*>(Component(FromAnsi(element)))) widget->setToolTip(FromAnsi(hint));
+  if (auto* widget = qobject_cast<QWidget*>(Made(FromAnsi(element)))) widget->setToolTip(FromAnsi(hint));
 }
 
 void TMain::SetStatusText(const AnsiString& text) { InstallStatus->SetCaption(FromAnsi(text)); }
@@ -149,7 +167,7 @@ namespace {
 HWND OwnerOf(const QWidget* w) { return reinterpret_cast<HWND>(w->winId()); }
 }  // namespace
 
-void TMain::OtherToolsClick() { ppmMain->popup(OtherToolsPopupPoint()); }
+void TMain::OtherToolsClick() { ppmMain()->popup(OtherToolsPopupPoint()); }
 void TMain::StartMenuClick() { ::StartMenuClick(ProgramTitle); }
 void TMain::ProgramsClick() { ::ProgramsClick(ProgramTitle); }
 void TMain::DesktopClick() { ::DesktopClick(ProgramTitle); }
@@ -193,6 +211,6 @@ void TMain::showEvent(QShowEvent* event) {
 
 void TMain::contextMenuEvent(QContextMenuEvent* event) {
   // Elements have no menu of their own; their right-clicks arrive here too.
-  ppmMain->popup(event->globalPos());
+  ppmMain()->popup(event->globalPos());
   event->accept();
 }

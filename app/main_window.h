@@ -72,10 +72,13 @@ public:
   QPoint OtherToolsPopupPoint() const;
 
   // The window's components in creation order (elements, popup and items, non-visual parts).
-  const std::vector<QObject*>& Components() const { return components_; }
-  QObject* Component(const QString& name) const;
+  // Asking for them all, or for one that is not made yet, makes the popup.
+  const std::vector<QObject*>& Components();
+  QObject* Component(const QString& name);
 
-  QMenu* ppmMain = nullptr;
+  // The popup, made when it is first asked for (to open it, or by a reader walking the window):
+  // the first frame does not show it, nor its pictures.
+  QMenu* ppmMain();
   QTimer* DetectTimer = nullptr;
 
 protected:
@@ -88,6 +91,8 @@ private:
   static Handler HandlerOf(Form::Handler handler);
   void CreateElements();
   void CreatePopup();
+  // An item's caption as the popup shows it: exactly as stored, no accelerator letters.
+  static QString MenuCaption(const Form::MenuItem& item);
   void CreateNonVisual();
   void Wire();
   template <class T> T* Add(T* component) {
@@ -96,7 +101,11 @@ private:
   }
   void CentreOnDesktop();
 
+  QObject* Made(const QString& name) const;
+
   std::vector<QObject*> components_;
+  QMenu* popup_ = nullptr;
+  size_t popupAt_ = 0;  // where the popup and its items stand among the components
   TImage* Image1 = nullptr;
   TBevel* Bevel2 = nullptr;
   TImage* MainImage = nullptr;
@@ -117,6 +126,7 @@ private:
   TXPMenu* XPMenu = nullptr;
   TImageList* CorelDRAWLogoS = nullptr;
   bool placed_ = false;
+  int scale_ = 1;  // of the pictures, chosen once when the window is made
 };
 
 extern TMain* Main;

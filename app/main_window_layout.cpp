@@ -73,7 +73,8 @@ TMain::Handler TMain::HandlerOf(Form::Handler handler) {
 }
 
 void TMain::CreateElements() {
-  const int scale = Assets::ScreenScale();
+  scale_ = Assets::ScreenScale();
+  const int scale = scale_;
   std::vector<std::pair<int, QWidget*>> tabbed;
   for (const Form::Element& e : Form::Elements()) {
     QWidget* widget = nullptr;
@@ -134,15 +135,18 @@ void TMain::CreateElements() {
   Image1->setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+QString TMain::MenuCaption(const Form::MenuItem& item) { return U(item.caption).replace('&', "&&"); }
+
 void TMain::CreatePopup() {
-  ppmMain = Add(new QMenu(this));
-  ppmMain->setObjectName("ppmMain");
-  const int scale = Assets::ScreenScale();
+  popup_ = new QMenu(this);
+  popup_->setObjectName(Form::PopupName);
+  std::vector<QObject*> made{popup_};
+  const int scale = scale_;
   QMenu* submenu = nullptr;
   const auto items = Form::Menu();
   for (size_t i = 0; i < items.size(); ++i) {
     const Form::MenuItem& e = items[i];
-    QMenu* into = e.depth == 1 && submenu ? submenu : ppmMain;
+    QMenu* into = e.depth == 1 && submenu ? submenu : popup_;
     QAction* action;
     if (Form::OpensSubmenu(i)) {
       submenu = new QMenu(into);
@@ -152,27 +156,27 @@ void TMain::CreatePopup() {
       action = new QAction(into);
     }
     action->setObjectName(e.name);
-    // Captions are shown exactly as stored: no accelerator letters.
-    action->setText(U(e.caption).replace('&', "&&"));
+    action->setText(MenuCaption(e));
     action->setSeparator(QByteArrayView(e.caption) == "-");
     if (e.picture) action->setIcon(MenuPicture(Assets::MenuPicture(e.picture, scale)));
     if (const Handler click = HandlerOf(e.click))
       connect(action, &QAction::triggered, this, [this, click] { Guarded([this, click] { (this->*click)(); }); });
     into->addAction(action);
-    Add(static_cast<QObject*>(action));
+    made.push_back(action);
   }
+  // The popup and its items keep their place in creation order, after the elements.
+  components_.insert(components_.begin() + static_cast<std::ptrdiff_t>(popupAt_), made.begin(), made.end());
+  XPMenu->Style(popup_);
 }
 
 void TMain::CreateNonVisual() {
   DanHint = Add(new TDanHint(this));
   XPMenu = Add(new TXPMenu(this));
-  XPMenu->Style(ppmMain);
   DetectTimer = Add(new QTimer(this));
   DetectTimer->setObjectName("DetectTimer");
   DetectTimer->setInterval(Form::DetectTimerInterval);
   DetectTimer->setSingleShot(true);
-  std::vector<QPixmap> logos;
-  const int scale = Assets::ScreenScale();
-  for (int i = 0; i < Form::Logos().count; ++i) logos.push_back(Assets::LogoListEntry(i, scale));
-  CorelDRAWLogoS = Add(new TImageList(this, Form::Logos().name, std::move(logos)));
+  // The version logos are shown only from the report on; each is cut from the list when first shown.
+  CorelDRAWLogoS = Add(new TImageList(this, Form::Logos().name, Form::Logos().count,
+                                      [scale = scale_](int i) { return Assets::LogoListEntry(i, scale); }));
 }

@@ -129,7 +129,7 @@ void TXPMenuStyle::drawControl(ControlElement element, const QStyleOption* optio
   painter->restore();
 }
 
-TXPMenu::TXPMenu(QObject* parent) : QObject(parent), style_(new TXPMenuStyle) {
+TXPMenu::TXPMenu(QObject* parent) : QObject(parent) {
   setObjectName(QStringLiteral("XPMenu"));
   // Menus open at once, without sliding or fading.
   QApplication::setEffectEnabled(Qt::UI_AnimateMenu, false);
@@ -139,6 +139,8 @@ TXPMenu::TXPMenu(QObject* parent) : QObject(parent), style_(new TXPMenuStyle) {
 TXPMenu::~TXPMenu() { delete style_; }
 
 void TXPMenu::Style(QMenu* menu) {
+  // The style (and the Fusion style it draws on) is made with the first menu it styles.
+  if (!style_) style_ = new TXPMenuStyle;
   menu->setStyle(style_);
   // A menu is a window of its own; it takes the colours of the window it belongs to.
   menu->setAttribute(Qt::WA_WindowPropagation);

@@ -41,5 +41,5 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-  TXPMenuStyle* style_;
+  TXPMenuStyle* style_ = nullptr;
 };

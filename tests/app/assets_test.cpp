@@ -94,9 +94,11 @@ TEST(Assets, EveryPictureAtScaleTwoHasTwiceThePixelsAndKeepsItsSize) {
   EXPECT_THROW(Assets::WelcomePicture(3), std::out_of_range);
 }
 
-TEST(Assets, PicturesAreDecodedOnceAndTheSplashesAllDiffer) {
-  EXPECT_EQ(Assets::WelcomePicture().cacheKey(), Assets::WelcomePicture().cacheKey());
-  EXPECT_EQ(Assets::SplashPicture(7).cacheKey(), Assets::SplashPicture(7).cacheKey());
+TEST(Assets, PicturesDecodeAlikeEachTimeAndTheSplashesAllDiffer) {
+  EXPECT_EQ(Assets::WelcomePicture(), Assets::WelcomePicture());
+  EXPECT_EQ(Assets::SplashPicture(7), Assets::SplashPicture(7));
+  EXPECT_EQ(Assets::Artwork("maker_logo.png").cacheKey(), Assets::Artwork("maker_logo.png").cacheKey())
+      << "a small picture is decoded once";
   std::vector<QImage> pictures = {Assets::WelcomePicture()};
   for (int v = 3; v <= 13; ++v) pictures.push_back(Assets::SplashPicture(v));
   for (size_t i = 0; i < pictures.size(); ++i)
@@ -116,7 +118,7 @@ TEST(Assets, DamagedJpegRaisesAssetError) {
   ASSERT_NE(splash.data, nullptr);
   const QImage whole = Assets::DecodeJpeg(splash.data, splash.size);
   EXPECT_EQ(whole.size(), QSize(512, 198));
-  EXPECT_EQ(whole.depth(), 24);
+  EXPECT_EQ(whole.format(), QImage::Format_RGB32);
 
   const Assets::EmbeddedFile png = Assets::FindEmbeddedFile("menu_1.png");
   const std::vector<unsigned char> junk(300, 0x5A);

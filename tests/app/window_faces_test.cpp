@@ -40,7 +40,7 @@ QStringList ShownTexts(TMain& main) {
     if (auto* button = dynamic_cast<QAbstractButton*>(c)) texts << button->text();
     if (auto* widget = dynamic_cast<QWidget*>(c)) texts << widget->toolTip();
   }
-  CollectMenu(main.ppmMain, texts);
+  CollectMenu(main.ppmMain(), texts);
   return texts;
 }
 

@@ -46,7 +46,7 @@ protected:
   }
   // The picture MainImage shows is the one `holder` carries.
   bool Shows(const char* holder) {
-    return Get<TImage>("MainImage")->Picture().cacheKey() == Get<TImage>(holder)->Picture().cacheKey();
+    return Get<TImage>("MainImage")->Picture().toImage() == Get<TImage>(holder)->Picture().toImage();
   }
 
   TempPrefix prefix{"win64"};

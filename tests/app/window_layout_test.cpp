@@ -3,12 +3,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QEnterEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
+#include <QTest>
 
 #include "app/assets.h"
 #include "app/bit_button.h"
+#include "app/hint_window.h"
 #include "system/application.h"
 #include "tests/app/window_fixture.h"
 
@@ -90,6 +93,30 @@ TEST_F(WindowTest, BeforeTheCreationHandler) {
   EXPECT_EQ(timer->interval(), 5000);
 }
 
+TEST_F(WindowTest, WhatTheFirstFrameDoesNotShowIsMadeWhenFirstNeeded) {
+  TMain& main = Make({9});
+  main.show();
+  const auto balloons = [] {
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) n += dynamic_cast<TNewHint*>(w) != nullptr;
+    return n;
+  };
+  EXPECT_EQ(main.findChild<QMenu*>(), nullptr) << "the popup is made with the window";
+  EXPECT_EQ(balloons(), 0) << "the hint balloon is made with the window";
+  // The tools button opens the popup, made there and then with its items.
+  QTest::mouseClick(Get<QPushButton>("OtherTools"), Qt::LeftButton);
+  ASSERT_NE(main.findChild<QMenu*>(), nullptr);
+  EXPECT_TRUE(main.ppmMain()->isVisible());
+  EXPECT_FALSE(Get<QAction>("AboutMe")->icon().isNull());
+  main.ppmMain()->hide();
+  // A hovered element's hint brings the balloon.
+  auto* tools = Get<QWidget>("OtherTools");
+  QEnterEvent enter(QPointF(5, 5), tools->mapToGlobal(QPointF(5, 5)), tools->mapToGlobal(QPointF(5, 5)));
+  QApplication::sendEvent(tools, &enter);
+  Get<TDanHint>("DanHint")->ShowPending();
+  EXPECT_EQ(balloons(), 1);
+}
+
 struct Item {
   const char* name;
   const char* caption;
@@ -121,7 +148,7 @@ void Flatten(QMenu* menu, int depth, std::vector<std::pair<QAction*, int>>& out)
 TEST_F(WindowTest, PopupTree) {
   TMain& main = Make();
   std::vector<std::pair<QAction*, int>> items;
-  Flatten(main.ppmMain, 0, items);
+  Flatten(main.ppmMain(), 0, items);
   ASSERT_EQ(items.size(), std::size(kPopup));
   for (size_t i = 0; i < items.size(); ++i) {
     const auto [action, depth] = items[i];
@@ -145,9 +172,9 @@ TEST_F(WindowTest, RightClickOnAnyElementOpensThePopupAtThePointer) {
     const QPoint local(5, 5);
     QContextMenuEvent event(QContextMenuEvent::Mouse, local, w->mapToGlobal(local));
     QApplication::sendEvent(w, &event);
-    EXPECT_TRUE(main.ppmMain->isVisible()) << name;
-    EXPECT_EQ(main.ppmMain->pos(), w->mapToGlobal(local)) << name;
-    main.ppmMain->hide();
+    EXPECT_TRUE(main.ppmMain()->isVisible()) << name;
+    EXPECT_EQ(main.ppmMain()->pos(), w->mapToGlobal(local)) << name;
+    main.ppmMain()->hide();
   }
 }
 

@@ -147,7 +147,7 @@ TEST_F(WindowTest, ReaderFindsEveryElementAndPopupItemWithRoleAndName) {
   std::vector<std::pair<QAccessible::Role, QString>> items;
   int popupDepth = -1;
   for (const Node& n : tree) {
-    if (n.iface->object() == main.ppmMain) popupDepth = n.depth;
+    if (n.iface->object() == main.ppmMain()) popupDepth = n.depth;
     if (popupDepth >= 0 && (n.iface->role() == QAccessible::MenuItem || n.iface->role() == QAccessible::Separator) &&
         n.depth > popupDepth)
       items.push_back({n.iface->role(), n.iface->text(QAccessible::Name)});
@@ -160,7 +160,7 @@ TEST_F(WindowTest, ReaderFindsEveryElementAndPopupItemWithRoleAndName) {
       if (a->menu()) flatten(a->menu());
     }
   };
-  flatten(main.ppmMain);
+  flatten(main.ppmMain());
   EXPECT_EQ(items, actions);
   ASSERT_EQ(items.size(), 21u);
   EXPECT_EQ(items[7].second, Q("建立快捷方式  "));
@@ -190,14 +190,14 @@ TEST_F(WindowTest, ReaderPressesReachTheHandlers) {
   EXPECT_NE(shell.targets[2].find("/Quenly/index.html"), std::string::npos) << shell.targets[2];
 
   Press(Get("OtherTools"));
-  EXPECT_TRUE(main.ppmMain->isVisible());
+  EXPECT_TRUE(main.ppmMain()->isVisible());
   // A submenu opens through its item's own action.
   QAccessibleInterface* support = ReaderOfItem(Get<QAction>("Support"));
   ASSERT_NE(support, nullptr);
   ASSERT_TRUE(support->actionInterface()->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
   support->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
   EXPECT_TRUE(Get<QAction>("Support")->menu()->isVisible());
-  main.ppmMain->hide();
+  main.ppmMain()->hide();
 }
 
 TEST_F(WindowTest, ReaderReadsChangedTextsAndTheChosenPopupItem) {
@@ -209,21 +209,21 @@ TEST_F(WindowTest, ReaderReadsChangedTextsAndTheChosenPopupItem) {
   EXPECT_EQ(Reader(Get("MainImage"))->text(QAccessible::Name), VersionCaption());
 
   // The popup from the keyboard: the item the arrows reach is the one a reader is told of.
-  main.ppmMain->popup(main.OtherToolsPopupPoint());
-  QAccessibleInterface* popup = Reader(main.ppmMain);
+  main.ppmMain()->popup(main.OtherToolsPopupPoint());
+  QAccessibleInterface* popup = Reader(main.ppmMain());
   const auto focused = [popup] {
     QStringList names;
     for (int i = 0; i < popup->childCount(); ++i)
       if (popup->child(i)->state().focused) names << popup->child(i)->text(QAccessible::Name);
     return names;
   };
-  QTest::keyClick(main.ppmMain, Qt::Key_Down);
+  QTest::keyClick(main.ppmMain(), Qt::Key_Down);
   EXPECT_EQ(focused(), QStringList{Q("绘影通系列软件")});
-  QTest::keyClick(main.ppmMain, Qt::Key_Down);
-  QTest::keyClick(main.ppmMain, Qt::Key_Down);
+  QTest::keyClick(main.ppmMain(), Qt::Key_Down);
+  QTest::keyClick(main.ppmMain(), Qt::Key_Down);
   EXPECT_EQ(focused(), QStringList{Q("建立快捷方式  ")});
-  QTest::keyClick(main.ppmMain, Qt::Key_Escape);
-  EXPECT_FALSE(main.ppmMain->isVisible());
+  QTest::keyClick(main.ppmMain(), Qt::Key_Escape);
+  EXPECT_FALSE(main.ppmMain()->isVisible());
 }
 
 TEST(ReaderText, MessageBoxReadWithItsCaptionAndText) {
@@ -253,8 +253,8 @@ TEST_F(WindowTest, EnterAndSpacePressTheFocusedControl) {
   for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
     tools->setFocus();
     QTest::keyClick(tools, key);
-    EXPECT_TRUE(main.ppmMain->isVisible()) << key;
-    main.ppmMain->hide();
+    EXPECT_TRUE(main.ppmMain()->isVisible()) << key;
+    main.ppmMain()->hide();
   }
 
   // The banner takes the focus last in tab order, shows it, and opens its page.

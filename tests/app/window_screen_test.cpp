@@ -76,14 +76,14 @@ TEST_P(DarkTheme, TextsStayReadableOnTheLightArtwork) {
   EXPECT_GT(Contrast(shot, repair->CaptionRect().translated(repair->pos())), 4.5);
 
   // The popup and an owned message box take the window's light colours.
-  main.ppmMain->popup(main.OtherToolsPopupPoint());
-  for (QMenu* menu : {main.ppmMain, Get<QAction>("Support")->menu()}) {
+  main.ppmMain()->popup(main.OtherToolsPopupPoint());
+  for (QMenu* menu : {main.ppmMain(), Get<QAction>("Support")->menu()}) {
     EXPECT_EQ(menu->palette().color(QPalette::Text), main.palette().color(QPalette::Text));
     EXPECT_EQ(menu->palette().color(QPalette::Base), main.palette().color(QPalette::Base));
   }
-  const QImage popup = main.ppmMain->grab().toImage();
+  const QImage popup = main.ppmMain()->grab().toImage();
   EXPECT_GT(qGray(popup.pixel(popup.width() - 8, 10)), 200) << "the menu's background is light";
-  main.ppmMain->hide();
+  main.ppmMain()->hide();
 
   auto box = MakeMessageBox(&main, A("第一行\r\r第二行"), A("标题 - 温馨提示"), MB_ICONINFORMATION);
   box->ensurePolished();
