@@ -2,8 +2,6 @@
 // reads, Wine's own hives survive our writer, and with a wineserver running our write goes
 // through it and survives its exit.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,10 +16,9 @@
 #include "system/registry.h"
 #include "system/prefix/registry/hive_edit.h"
 #include "system/prefix/registry/wineserver.h"
+#include "tests/support/run_program.h"
 #include "tests/support/temp_prefix.h"
 #include "tests/support/wine_run.h"
-
-extern char** environ;
 
 namespace {
 
@@ -32,22 +29,8 @@ const fs::path kWineserver = "/usr/lib/wine/wineserver";
 
 // Runs a program with WINEPREFIX set, output discarded; its exit status.
 int RunIn(const fs::path& prefix, std::vector<std::string> args) {
-  std::vector<std::string> env{"WINEPREFIX=" + prefix.string(), "WINEDEBUG=-all", "LC_ALL=C.UTF-8"};
-  for (char** e = environ; *e; ++e)
-    if (!std::string_view(*e).starts_with("WINEPREFIX=") && !std::string_view(*e).starts_with("LC_ALL=")) env.emplace_back(*e);
-  std::vector<char*> argv, envp;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  for (auto& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid;
-  const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return -1;
+  const pid_t pid = StartProgram(args, {"WINEPREFIX=" + prefix.string(), "WINEDEBUG=-all", "LC_ALL=C.UTF-8"});
+  if (pid < 0) return -1;
   int status = 0;
   waitpid(pid, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

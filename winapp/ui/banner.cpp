@@ -85,14 +85,22 @@ void PaintFrame(Graphics& g, int frame) {
   static const std::wstring product = FromUtf8(BF::TitleProduct), studio = FromUtf8(BF::TitleStudio);
   const FontFamily family(FaceName(Form::Face::MsSansSerif).c_str());
   const REAL height = static_cast<REAL>(BF::TitleHeight);
-  const Font titleFont(&family, height, FontStyleBold, UnitPixel);
-  RectF productBox;
-  g.MeasureString(product.c_str(), static_cast<INT>(product.size()), &titleFont, PointF(0, 0),
-                  StringFormat::GenericTypographic(), &productBox);
+  // Where the second run starts: the whole title ends where the second run, laid alone, ends.
+  // Measuring the first run instead goes wrong in a face that lacks its letters, as the
+  // window's Latin face may.
+  static const REAL studioOffset = [&] {
+    GraphicsPath whole, alone;
+    AddText(whole, product + studio, family, FontStyleBold, height, PointF(0, 0));
+    AddText(alone, studio, family, FontStyleBold, height, PointF(0, 0));
+    RectF a, b;
+    whole.GetBounds(&a);
+    alone.GetBounds(&b);
+    return (a.X + a.Width) - (b.X + b.Width);
+  }();
   GraphicsPath productPath, studioPath;
   const REAL x = static_cast<REAL>(f.titleLeft), baseline = static_cast<REAL>(BF::TitleBaseline);
   AddText(productPath, product, family, FontStyleBold, height, PointF(x, baseline));
-  AddText(studioPath, studio, family, FontStyleBold, height, PointF(x + productBox.Width, baseline));
+  AddText(studioPath, studio, family, FontStyleBold, height, PointF(x + studioOffset, baseline));
   SolidBrush productBrush(WithAlpha(BF::ProductColour, f.presence));
   SolidBrush studioBrush(WithAlpha(BF::StudioColour, f.presence));
   g.FillPath(&productBrush, &productPath);

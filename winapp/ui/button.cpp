@@ -68,7 +68,7 @@ void PrepareButton(FormWindow::Impl&, ElementState& e) {
   SendMessageW(e.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(Form::Main().font)), FALSE);
 }
 
-void DrawButton(FormWindow::Impl&, ElementState& e, const DRAWITEMSTRUCT& item) {
+void DrawButton(FormWindow::Impl& window, ElementState& e, const DRAWITEMSTRUCT& item) {
   HDC dc = item.hDC;
   const RECT& r = item.rcItem;
   const bool enabled = !(item.itemState & ODS_DISABLED);
@@ -82,14 +82,19 @@ void DrawButton(FormWindow::Impl&, ElementState& e, const DRAWITEMSTRUCT& item) 
   } else if (!enabled) {
     frame = Mix(face, frame, 50);
   }
+  // The window's own picture shows in the rounded-off corners.
+  POINT origin{};
+  SetViewportOrgEx(dc, r.left - e.box.left, r.top - e.box.top, &origin);
+  window.Paint(dc, e.box);
+  SetViewportOrgEx(dc, origin.x, origin.y, nullptr);
   StartGdiplus();
   {
-    // The parent's face shows in the rounded-off corners.
     Gdiplus::Graphics g(dc);
-    g.Clear(GdiColour(face));
     g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+    // Pixels are centred on whole coordinates here: the frame's line runs through the middle
+    // of the button's outermost pixels.
     Gdiplus::GraphicsPath body;
-    const Gdiplus::REAL x = static_cast<Gdiplus::REAL>(r.left) + 0.5f, y = static_cast<Gdiplus::REAL>(r.top) + 0.5f;
+    const Gdiplus::REAL x = static_cast<Gdiplus::REAL>(r.left), y = static_cast<Gdiplus::REAL>(r.top);
     const Gdiplus::REAL w = static_cast<Gdiplus::REAL>(r.right - r.left) - 1, h = static_cast<Gdiplus::REAL>(r.bottom - r.top) - 1;
     const Gdiplus::REAL d = static_cast<Gdiplus::REAL>(Scaled(6));
     body.AddArc(x, y, d, d, 180, 90);

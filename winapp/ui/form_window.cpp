@@ -185,13 +185,14 @@ void FormWindow::Impl::Measure(ElementState& e) {
   e.box.bottom = e.box.top + tm.tmHeight;
 }
 
-void FormWindow::Impl::Paint(HDC dc) {
-  RECT client;
-  GetClientRect(hwnd, &client);
-  FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+void FormWindow::Impl::Paint(HDC dc, const RECT& area) {
+  const int savedClip = SaveDC(dc);
+  IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
+  FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
   // The painted elements in creation order, each over the earlier ones.
   for (ElementState& e : elements) {
-    if (!e.visible || e.hwnd) continue;
+    RECT overlap;
+    if (!e.visible || e.hwnd || !IntersectRect(&overlap, &e.box, &area)) continue;
     const RECT& b = e.box;
     switch (e.def->kind) {
       case Form::Kind::Image: {
@@ -241,6 +242,7 @@ void FormWindow::Impl::Paint(HDC dc) {
         break;
     }
   }
+  RestoreDC(dc, savedClip);
 }
 
 LRESULT FormWindow::Impl::Proc(UINT message, WPARAM wparam, LPARAM lparam) {
@@ -248,7 +250,7 @@ LRESULT FormWindow::Impl::Proc(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_ERASEBKGND:
       return 1;
     case WM_PAINT:
-      PaintBuffered(hwnd, [this](HDC dc, const RECT&) { Paint(dc); });
+      PaintBuffered(hwnd, [this](HDC dc, const RECT& client) { Paint(dc, client); });
       return 0;
     case WM_TIMER:
       if (wparam == kDetectTimer) Run(Form::Handler::DetectTimerTimer);

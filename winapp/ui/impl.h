@@ -59,7 +59,8 @@ struct FormWindow::Impl {
   // Opens ppmMain at a screen point and runs the command chosen.
   void OpenPopup(POINT at, UINT flags);
   LRESULT Proc(UINT message, WPARAM wparam, LPARAM lparam);
-  void Paint(HDC dc);
+  // Paints the window's own elements (not its child windows) that lie in `area`, clipped to it.
+  void Paint(HDC dc, const RECT& area);
   void Measure(ElementState& e);
   const Picture& Shown(ElementState& e);
 };

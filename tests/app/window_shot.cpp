@@ -1,0 +1,65 @@
+#include "tests/app/window_shot.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <thread>
+
+namespace {
+
+// One colour channel of a pixel as 0..255.
+uint32_t Channel(unsigned long pixel, unsigned long mask) {
+  int shift = 0;
+  while (mask && !(mask & 1)) {
+    mask >>= 1;
+    ++shift;
+  }
+  return uint32_t(((pixel >> shift) & mask) * 255 / std::max(1ul, mask));
+}
+
+}  // namespace
+
+std::vector<uint32_t> ShootWindow(const std::string& display, int width, int height, std::chrono::seconds settle,
+                                  std::string* seen) {
+  Display* x = XOpenDisplay(display.c_str());
+  if (!x) return {};
+  const Window root = DefaultRootWindow(x);
+  XWarpPointer(x, None, root, 0, 0, 0, 0, 0, 0);  // away from the window: no button lit, no hint
+  XSync(x, False);
+  Window found = 0;
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!found && std::chrono::steady_clock::now() < giveUp) {
+    Window r, parent, *children = nullptr;
+    unsigned count = 0;
+    seen->clear();
+    if (XQueryTree(x, root, &r, &parent, &children, &count)) {
+      for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes a;
+        if (!XGetWindowAttributes(x, children[i], &a) || a.map_state != IsViewable) continue;
+        *seen += " " + std::to_string(a.width) + "x" + std::to_string(a.height);
+        if (a.width == width && a.height == height) found = children[i];
+      }
+      XFree(children);
+    }
+    if (!found) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  std::vector<uint32_t> pixels;
+  if (found) {
+    std::this_thread::sleep_for(settle);
+    XRaiseWindow(x, found);
+    XSync(x, False);
+    if (XImage* image = XGetImage(x, found, 0, 0, width, height, AllPlanes, ZPixmap)) {
+      pixels.reserve(size_t(width) * height);
+      for (int py = 0; py < height; ++py)
+        for (int px = 0; px < width; ++px) {
+          const unsigned long p = XGetPixel(image, px, py);
+          pixels.push_back(Channel(p, image->red_mask) << 16 | Channel(p, image->green_mask) << 8 |
+                           Channel(p, image->blue_mask));
+        }
+      XDestroyImage(image);
+    }
+  }
+  XCloseDisplay(x);
+  return pixels;
+}

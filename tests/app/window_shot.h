@@ -1,0 +1,13 @@
+// A picture of the top-level window a program shows on an X display of the test's own.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The window of the given size that a program maps on `display`, shot `settle` after it first
+// showed, as 0xRRGGBB pixels row by row; empty when none showed within 60 s. `seen` lists the
+// sizes of the windows that did show.
+std::vector<uint32_t> ShootWindow(const std::string& display, int width, int height, std::chrono::seconds settle,
+                                  std::string* seen);
