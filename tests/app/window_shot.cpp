@@ -18,7 +18,36 @@ uint32_t Channel(unsigned long pixel, unsigned long mask) {
   return uint32_t(((pixel >> shift) & mask) * 255 / std::max(1ul, mask));
 }
 
+// A window that goes away between finding and shooting it is no reason to end the test.
+int IgnoreError(Display*, XErrorEvent*) { return 0; }
+
+// The viewable top-level windows and their sizes.
+std::vector<std::pair<Window, XWindowAttributes>> TopLevels(Display* x) {
+  std::vector<std::pair<Window, XWindowAttributes>> shown;
+  Window root, parent, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count)) return shown;
+  for (unsigned i = 0; i < count; ++i) {
+    XWindowAttributes a;
+    if (XGetWindowAttributes(x, children[i], &a) && a.map_state == IsViewable) shown.emplace_back(children[i], a);
+  }
+  XFree(children);
+  return shown;
+}
+
 }  // namespace
+
+bool AwaitNoWindows(const std::string& display) {
+  Display* x = XOpenDisplay(display.c_str());
+  if (!x) return false;
+  XSetErrorHandler(IgnoreError);
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  bool none = false;
+  while (!(none = TopLevels(x).empty()) && std::chrono::steady_clock::now() < giveUp)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  XCloseDisplay(x);
+  return none;
+}
 
 std::vector<uint32_t> ShootWindow(const std::string& display, int width, int height, std::chrono::seconds settle,
                                   std::string* seen) {
@@ -27,20 +56,14 @@ std::vector<uint32_t> ShootWindow(const std::string& display, int width, int hei
   const Window root = DefaultRootWindow(x);
   XWarpPointer(x, None, root, 0, 0, 0, 0, 0, 0);  // away from the window: no button lit, no hint
   XSync(x, False);
+  XSetErrorHandler(IgnoreError);
   Window found = 0;
   const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (!found && std::chrono::steady_clock::now() < giveUp) {
-    Window r, parent, *children = nullptr;
-    unsigned count = 0;
     seen->clear();
-    if (XQueryTree(x, root, &r, &parent, &children, &count)) {
-      for (unsigned i = 0; i < count; ++i) {
-        XWindowAttributes a;
-        if (!XGetWindowAttributes(x, children[i], &a) || a.map_state != IsViewable) continue;
-        *seen += " " + std::to_string(a.width) + "x" + std::to_string(a.height);
-        if (a.width == width && a.height == height) found = children[i];
-      }
-      XFree(children);
+    for (const auto& [window, a] : TopLevels(x)) {
+      *seen += " " + std::to_string(a.width) + "x" + std::to_string(a.height);
+      if (a.width == width && a.height == height) found = window;
     }
     if (!found) std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+// Waits up to 30 s until no window shows on `display`; whether none does.
+bool AwaitNoWindows(const std::string& display);
+
 // The window of the given size that a program maps on `display`, shot `settle` after it first
 // showed, as 0xRRGGBB pixels row by row; empty when none showed within 60 s. `seen` lists the
 // sizes of the windows that did show.

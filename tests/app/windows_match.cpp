@@ -216,6 +216,7 @@ TEST(WindowsMatch, TheExesElementsStandWhereTheQtWindowsDo) {
     qt = ToImage(ShootWindow(display.Name(), width, height, kAfterReport, &seen), width, height);
   }
   ASSERT_FALSE(qt.isNull()) << "the Qt window did not show; windows seen:" << seen;
+  ASSERT_TRUE(AwaitNoWindows(display.Name())) << "the Qt window stayed";
   {
     std::vector<std::string> env = common;
     env.insert(env.end(), {"WINEDEBUG=-all", "WINEDLLOVERRIDES=winemenubuilder.exe,mscoree,mshtml=",
