@@ -2,6 +2,8 @@
 //   zbench_detect PREFIX RUNS
 // Each run starts a fresh detection process, then a fresh wineserver with two `reg query`s
 // (machine-wide in the 32-bit view, per-user), alternating, with the hives in the page cache.
+// Wine saves the hives when its server ends, so each detection meets hives it has not seen; a
+// second detection right after it meets them again, known to be in Wine's order.
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -58,7 +60,7 @@ int main(int argc, char** argv) {
   bench::Row("Generated hives in Wine's key order (" + bench::Fixed(hivesMb, 1) + " MB)", sorted ? "yes" : "no",
              "read as sorted", sorted);
 
-  std::vector<double> ours, wine, ratios, growth;
+  std::vector<double> ours, wine, ratios, growth, cpuFresh, cpuKnown;
   bool answersRight = true;
   const int expected = static_cast<int>(std::size(bench::kGeneratedInstalled));
   StopServer(env, prefix);
@@ -68,6 +70,11 @@ int main(int argc, char** argv) {
     const double ms = Field(out, "ms");
     growth.push_back(Field(out, "grow_kb") / 1000.0);
     answersRight &= static_cast<int>(Field(out, "installed")) == expected;
+    cpuFresh.push_back(Field(out, "cpu_ms"));
+    std::string again;
+    bench::Run({once}, env, &again);
+    answersRight &= static_cast<int>(Field(again, "installed")) == expected;
+    cpuKnown.push_back(Field(again, "cpu_ms"));
 
     // Wine as a user meets it: no server yet, so the first call starts one and loads the hives.
     std::string machine, user;
@@ -93,6 +100,8 @@ int main(int argc, char** argv) {
   bench::Row("Detection, fresh process (ms)", bench::Fixed(detect, 1), "< 60", detect < 60);
   bench::Info("Wine reg query of the same keys, fresh server (ms)", bench::Fixed(bench::Median(wine), 0));
   bench::Row("Detection speed-up over Wine (x)", bench::Fixed(speedup, 0), ">= 20", speedup >= 20);
+  bench::Info("Detection processor time, hives just saved by Wine / seen before (ms)",
+              bench::Fixed(bench::Median(cpuFresh), 1) + " / " + bench::Fixed(bench::Median(cpuKnown), 1));
   bench::Row("Detection peak memory growth (MB)", bench::Fixed(grow, 1), "< " + bench::Fixed(hivesMb / 2, 1),
              grow < hivesMb / 2);
   return 0;

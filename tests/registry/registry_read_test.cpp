@@ -2,9 +2,18 @@
 // escapes, case-insensitive names, the 32-bit view and link keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "system/registry.h"
+#include "system/prefix/registry/hive_index.h"
+#include "system/prefix/registry/key_location.h"
 #include "tests/support/temp_prefix.h"
 
 namespace {
@@ -84,23 +93,26 @@ TEST(RegistryOpen, KeyNamesMatchWholeComponentsInAnyCase) {
   EXPECT_EQ(Read(HKEY_CURRENT_USER, A("\\café"), "v"), "latin");
 }
 
-// Wine writes keys in tree order, but loads a hive in any order: keys swapped, a subkey before
-// its parent, one key in several sections (merged, the later value winning, whatever the
-// times on their lines say). Every arrangement reads as Wine reads it.
-TEST(RegistryRead, KeysAreFoundInAnyOrderAsWineLoadsThem) {
+// The same keys in the arrangements a hive may have. Wine writes keys in tree order, but loads
+// a hive in any order: keys swapped, a subkey before its parent, one key in several sections
+// (merged, the later value winning, whatever the times on their lines say).
+std::vector<std::pair<const char*, std::string>> Arrangements() {
   const std::string dupFirst = "[Dup] 1700000002\n\"only1\"=\"a\"\n\"v\"=\"first\"\n\n";
   const std::string dupSecond = "[Dup] 1700000001\n\"only2\"=\"b\"\n\"V\"=\"second\"\n\n";
   const std::string sub = "[Dup\\\\Sub] 0\n\"s\"=\"1\"\n\n";
   const std::string v12 = "[Software\\\\Corel\\\\CorelDRAW\\\\12.0\\\\Setup] 0\n\"Installed\"=\"Yes\"\n\n";
   const std::string v13 = "[Software\\\\Corel\\\\CorelDRAW\\\\13.0\\\\Setup] 0\n\"Installed\"=\"No\"\n\n";
   const std::string zeta = "[Zeta] 0\n\"v\"=\"z\"\n";
-  const std::pair<const char*, std::string> hives[] = {
+  return {
       {"in Wine's order", dupFirst + dupSecond + sub + v12 + v13 + zeta},
       {"two keys swapped", dupFirst + dupSecond + sub + v13 + v12 + zeta},
       {"a subkey before its parent", sub + dupFirst + dupSecond + v12 + v13 + zeta},
       {"a key's sections apart", dupFirst + sub + v12 + v13 + zeta + "\n\n" + dupSecond},
       {"the last key first", zeta + "\n\n" + dupFirst + dupSecond + sub + v12 + v13},
   };
+}
+
+TEST(RegistryRead, KeysAreFoundInAnyOrderAsWineLoadsThem) {
   const struct {
     const char* key;
     const char* name;
@@ -119,12 +131,59 @@ TEST(RegistryRead, KeysAreFoundInAnyOrderAsWineLoadsThem) {
       {"\\Zet", "v", "<absent>"},
       {"\\A", "v", "<absent>"},
   };
-  for (const auto& [what, blocks] : hives) {
+  for (const auto& [what, blocks] : Arrangements()) {
     SCOPED_TRACE(what);
     TempPrefix prefix;
     prefix.AddUser(blocks);
     for (const auto& r : reads) EXPECT_EQ(Read(HKEY_CURRENT_USER, r.key, r.name), r.value) << r.key << " " << r.name;
   }
+}
+
+// A hive found in tree order once is not passed over again: look-ups search the file itself.
+// They find what the index of every key line finds, and a hive in any other order is never
+// taken for one in order.
+TEST(RegistryRead, SearchingAHiveKnownInOrderFindsWhatTheFullIndexFinds) {
+  TempDir cache;
+  const char* saved = std::getenv("XDG_CACHE_HOME");
+  const std::optional<std::string> before = saved ? std::optional<std::string>(saved) : std::nullopt;
+  setenv("XDG_CACHE_HOME", cache.Path().c_str(), 1);
+  const std::u16string queries[] = {u"", u"Dup", u"dup\\sub", u"Dup\\Sub\\X", u"Du", u"Dupe", u"Software",
+                                    u"Software\\Corel\\CorelDRAW", u"software\\corel\\coreldraw\\12.0\\setup",
+                                    u"Software\\Corel\\CorelDRAW\\13.0\\Setup", u"Software\\Corel\\CorelDRAW\\14.0",
+                                    u"Zeta", u"Zeta\\Under", u"A", u"ZZZ", u"Software\\Corel\\CorelDRAW\\12.0\\Setup\\X"};
+  const auto record = cache.Path() / "ZorvinCD" / "hive-order";
+  size_t remembered = 0;
+  for (const auto& [what, blocks] : Arrangements()) {
+    SCOPED_TRACE(what);
+    TempDir dir;
+    const std::string text = TempPrefix::Header("\\\\User\\\\S-1-5-21-0-0-0-1000", "win64") + "\n" + blocks;
+    const auto file = dir.Path() / "user.reg";
+    std::ofstream(file, std::ios::binary) << text;
+    const auto full = hive::HiveIndex::FromBytes(text);
+    const auto first = hive::HiveIndex::Map(file);
+    const bool inOrder = std::string(what) == "in Wine's order";
+    std::ifstream in(record);
+    const size_t lines = std::count(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), '\n');
+    EXPECT_EQ(lines, remembered + inOrder);
+    remembered = lines;
+    const auto second = hive::HiveIndex::Map(file);
+    ASSERT_TRUE(full && first && second);
+    EXPECT_TRUE(second->Win64());
+    EXPECT_EQ(second->RootPath(), full->RootPath());
+    for (const std::u16string& q : queries) {
+      const std::u32string folded = hive::FoldKeyPath(hive::SplitKeyPath(q), SIZE_MAX);
+      const auto want = full->Lookup(folded);
+      for (const auto& index : {first, second}) {
+        const auto got = index->Lookup(folded);
+        EXPECT_EQ(got.exists, want.exists) << Utf16ToCp936(q);
+        EXPECT_EQ(got.blocks, want.blocks);
+      }
+    }
+    // Positions, for an edit, are there on demand.
+    EXPECT_EQ(second->KeyCount(), full->KeyCount());
+  }
+  if (before) setenv("XDG_CACHE_HOME", before->c_str(), 1);
+  else unsetenv("XDG_CACHE_HOME");
 }
 
 TEST(RegistryRead, ValueTypes) {

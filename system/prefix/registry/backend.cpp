@@ -200,8 +200,8 @@ std::optional<hive::ValueData> RegistryBackend::Read(HKEY root, const AnsiString
   if (!place || !place->exists) return std::nullopt;
   const auto index = hive::LoadHive(place->file);
   if (!index) return std::nullopt;
-  const auto key = index->Find(hive::FoldKeyPath(place->path, place->path.size()));
-  return index->FindValue(key, hive::FoldForCompare(hive::ToUtf16(name), false));
+  const auto key = index->Lookup(hive::FoldKeyPath(place->path, place->path.size()));
+  return hive::HiveIndex::FindValue(key, hive::FoldForCompare(hive::ToUtf16(name), false));
 }
 
 bool RegistryBackend::SetString(HKEY root, const AnsiString& path, uint32_t access, const AnsiString& name,

@@ -13,6 +13,7 @@
 #include <numeric>
 
 #include "system/prefix/registry/hive_edit.h"
+#include "system/prefix/registry/hive_order_record.h"
 #include "system/prefix/registry/hive_text.h"
 
 namespace hive {
@@ -50,10 +51,21 @@ std::shared_ptr<const HiveIndex> HiveIndex::Map(const std::filesystem::path& fil
     index->data_ = static_cast<const char*>(m);
     index->size_ = st.st_size;
   }
+  index->ReadHeader(index->NextKeyLine(0));
+  // A file found in tree order before needs no pass now: look-ups search it. Any other is
+  // passed over once, which also tells whether it is in order.
+  if (KnownInTreeOrder(fd, st)) {
+    index->lazy_ = true;
+    close(fd);
+    return index;
+  }
   const bool scanned = index->ScanKeyLines(fd);
+  if (scanned) {
+    index->Build();
+    if (index->sorted_ && index->KeyCount() > 0) RememberInTreeOrder(fd, st);
+  }
   close(fd);
   if (!scanned) return nullptr;
-  index->Build();
   return index;
 }
 
@@ -119,11 +131,88 @@ std::shared_ptr<const HiveIndex> HiveIndex::FromBytes(std::string bytes) {
   index->data_ = index->owned_.data();
   index->size_ = index->owned_.size();
   index->Build();
+  index->ReadHeader(index->OffsetOf(0));
   return index;
 }
 
 HiveIndex::~HiveIndex() {
   if (mapping_) munmap(mapping_, size_);
+}
+
+void HiveIndex::ReadHeader(size_t headerEnd) {
+  // The lines before the first key.
+  const char* end = data_ + headerEnd;
+  for (const char* p = data_; p < end;) {
+    const std::string_view line = LineAt(p, end);
+    if (line.starts_with("#arch=")) win64_ = line.substr(6).starts_with("win64");
+    if (line.starts_with(kRootComment)) {
+      const std::string_view root = line.substr(kRootComment.size());
+      rootPath_ = UnescapeString(root.data(), root.data() + root.size());
+    }
+    p += line.size() + 1;
+  }
+}
+
+size_t HiveIndex::NextKeyLine(size_t offset) const {
+  if (offset == 0) {
+    if (size_ > 0 && data_[0] == '[') return 0;
+    offset = 1;
+  }
+  // A key line is one that starts with '['.
+  const char* end = data_ + size_;
+  for (const char* p = data_ + offset - 1; end - p > 1;) {
+    const void* nl = std::memchr(p, '\n', end - 1 - p);
+    if (!nl) break;
+    p = static_cast<const char*>(nl) + 1;
+    if (*p == '[') return p - data_;
+  }
+  return size_;
+}
+
+void HiveIndex::Indexed() const {
+  if (lazy_) std::call_once(indexOnce_, [this] { const_cast<HiveIndex*>(this)->Build(); });
+}
+
+size_t HiveIndex::KeyCount() const {
+  if (base_) return base_->KeyCount() + inserts_;
+  Indexed();
+  return offsets_.size();
+}
+
+HiveIndex::Sections HiveIndex::Lookup(std::u32string_view folded) const {
+  Sections key;
+  if (!lazy_ || folded.empty()) {
+    const Found found = Find(folded);
+    key.exists = found.exists;
+    for (size_t pos = found.first; pos < found.last; ++pos) key.blocks.push_back(Block(pos));
+    return key;
+  }
+  // The file is in tree order: a binary search over its bytes for the first key line that
+  // does not sort before the key. `best` is the first such line known, at or past `hi`.
+  const char* end = data_ + size_;
+  const auto compare = [&](size_t at) { return CompareQueryToRaw(folded, data_ + at + 1, end); };
+  size_t lo = 0, hi = size_, best = size_;
+  while (lo < hi) {
+    const size_t mid = lo + (hi - lo) / 2;
+    const size_t line = NextKeyLine(mid);
+    if (line >= hi) {
+      hi = mid;
+    } else if (compare(line) == KeyOrder::Greater) {
+      lo = line + 1;
+    } else {
+      best = line;
+      hi = mid;
+    }
+  }
+  KeyOrder order = KeyOrder::Less;
+  size_t at = best;
+  while (at < size_ && (order = compare(at)) == KeyOrder::Equal) {
+    const size_t next = NextKeyLine(at + 1);
+    key.blocks.emplace_back(data_ + at, next - at);
+    at = next;
+  }
+  key.exists = !key.blocks.empty() || (at < size_ && order == KeyOrder::Ancestor);
+  return key;
 }
 
 void HiveIndex::Build() {
@@ -144,18 +233,7 @@ void HiveIndex::Build() {
     ++p;
   }
 
-  // The header: the lines before the first key.
-  const char* headerEnd = offsets_.empty() ? end : data_ + offsets_[0];
-  for (const char* p = data_; p < headerEnd;) {
-    const std::string_view line = LineAt(p, headerEnd);
-    if (line.starts_with("#arch=")) win64_ = line.substr(6).starts_with("win64");
-    if (line.starts_with(kRootComment)) {
-      const std::string_view root = line.substr(kRootComment.size());
-      rootPath_ = UnescapeString(root.data(), root.data() + root.size());
-    }
-    p += line.size() + 1;
-  }
-
+  sorted_ = sorted;
   // Any other order (a hand-made file) is sorted here once.
   if (!sorted) {
     order_.resize(offsets_.size());
@@ -167,6 +245,7 @@ void HiveIndex::Build() {
 }
 
 HiveIndex::Found HiveIndex::Find(std::u32string_view folded) const {
+  Indexed();
   Found found;
   if (folded.empty()) {  // the root itself
     found.exists = true;
@@ -191,6 +270,7 @@ HiveIndex::Found HiveIndex::Find(std::u32string_view folded) const {
 }
 
 size_t HiveIndex::OffsetOf(size_t pos) const {
+  Indexed();
   return pos < offsets_.size() ? offsets_[FileIndex(pos)] : size_;
 }
 
@@ -200,6 +280,7 @@ std::string_view HiveIndex::Block(size_t pos) const {
     const Patch* patch = Resolve(pos, &basePos);
     return patch ? std::string_view(patch->block) : base_->Block(basePos);
   }
+  Indexed();
   const size_t fi = FileIndex(pos);
   const size_t begin = offsets_[fi];
   const size_t stop = fi + 1 < offsets_.size() ? offsets_[fi + 1] : size_;
@@ -282,8 +363,7 @@ std::vector<std::string_view> HiveIndex::Pieces() const {
   return pieces;
 }
 
-bool HiveIndex::IsLink(size_t pos) const {
-  const std::string_view block = Block(pos);
+bool HiveIndex::IsLink(std::string_view block) {
   const char* end = block.data() + block.size();
   const char* p = block.data() + LineAt(block.data(), end).size() + 1;
   while (p < end && *p == '#') {
@@ -297,9 +377,14 @@ bool HiveIndex::IsLink(size_t pos) const {
 }
 
 std::optional<ValueData> HiveIndex::FindValue(const Found& key, std::u32string_view foldedName) const {
+  Sections sections{key.exists, {}};
+  for (size_t pos = key.first; pos < key.last; ++pos) sections.blocks.push_back(Block(pos));
+  return FindValue(sections, foldedName);
+}
+
+std::optional<ValueData> HiveIndex::FindValue(const Sections& key, std::u32string_view foldedName) {
   std::optional<ValueData> result;
-  for (size_t pos = key.first; pos < key.last; ++pos) {
-    const std::string_view block = Block(pos);
+  for (const std::string_view block : key.blocks) {
     const char* end = block.data() + block.size();
     const char* p = block.data() + LineAt(block.data(), end).size() + 1;
     while (p < end) {

@@ -1,6 +1,8 @@
 // One hive file's text with a sorted index of its key lines. Hives of tens of megabytes are
 // normal, so nothing is parsed up front: one pass finds the key lines, keys are found by
-// binary search in Wine's tree order, and values are parsed when asked for.
+// binary search in Wine's tree order, and values are parsed when asked for. A file already
+// known to be in that order (hive_order_record.h) is not even passed over: a look-up searches
+// the file itself, and the index of its key lines is made only when positions are asked for.
 //
 // An index may also be a view of another with some key blocks replaced or added: the edits a
 // write group holds. Look-ups see them; nothing of the hive is copied until it is written.
@@ -9,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +38,18 @@ public:
   // The header's root, such as REGISTRY\Machine or REGISTRY\User\S-1-5-21-0-0-0-1000.
   const std::u16string& RootPath() const { return rootPath_; }
 
+  // A key's own sections, in the order they apply (the last definition of a value wins), and
+  // whether it exists (also without a line of its own, when a key below it has one). In a file
+  // known to be in tree order it is found without the index of all its key lines.
+  struct Sections {
+    bool exists = false;
+    std::vector<std::string_view> blocks;
+  };
+  Sections Lookup(std::u32string_view folded) const;
+  static std::optional<ValueData> FindValue(const Sections& key, std::u32string_view foldedName);
+  // Whether a key block marks a link key (`#link` among its leading lines).
+  static bool IsLink(std::string_view block);
+
   // Where a key is. Its own lines are the sorted positions [first, last); it exists also
   // without one when a key below it has a line. `first` is where a new line of it belongs.
   struct Found {
@@ -45,13 +60,11 @@ public:
   // `folded`: the key path as FoldForCompare gives it, empty components removed.
   Found Find(std::u32string_view folded) const;
 
-  size_t KeyCount() const { return base_ ? base_->KeyCount() + inserts_ : offsets_.size(); }
+  size_t KeyCount() const;
   // The block of the key line at a sorted position: from its '[' to the next key line.
   std::string_view Block(size_t pos) const;
   // The file offset of the key line at a sorted position, or the file size past the end.
   size_t OffsetOf(size_t pos) const;
-  // Whether the key line at pos marks a link key (`#link` among its leading lines).
-  bool IsLink(size_t pos) const;
   // True when every line of the hive is understood, so that it may be written back; checked
   // once per file (an edited view is understood when its file is: the edits are our own).
   bool Understood() const;
@@ -76,6 +89,13 @@ public:
 private:
   HiveIndex() = default;
   void Build();
+  void ReadHeader(size_t headerEnd);
+  // The index of the key lines, made at the first call when the file was not passed over.
+  void Indexed() const;
+  // The first key line at or after a file offset, or the file size.
+  size_t NextKeyLine(size_t offset) const;
+  bool lazy_ = false;
+  mutable std::once_flag indexOnce_;
   // An edited view: its file's index, and its edits in view order (by base position; those
   // added before a key come before the one that replaces it).
   struct Patch {

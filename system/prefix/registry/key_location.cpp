@@ -33,9 +33,8 @@ bool StartsWithPath(const KeyPath& path, const KeyPath& head) {
 
 // A link's target, such as \Registry\Machine\Software\Classes\Wow6432Node, as a place in one
 // of the prefix's two hives.
-std::optional<KeyPlace> LinkTarget(const std::filesystem::path& prefix, const HiveIndex& hive,
-                                   const HiveIndex::Found& link) {
-  const auto value = hive.FindValue(link, FoldForCompare(u"SymbolicLinkValue", false));
+std::optional<KeyPlace> LinkTarget(const std::filesystem::path& prefix, const HiveIndex::Sections& link) {
+  const auto value = HiveIndex::FindValue(link, FoldForCompare(u"SymbolicLinkValue", false));
   if (!value) return std::nullopt;
   std::u16string text;
   for (size_t i = 0; i + 1 < value->bytes.size(); i += 2)
@@ -101,10 +100,10 @@ std::optional<KeyPlace> Locate(const std::filesystem::path& prefix, HKEY root, c
   for (int hops = 0; hops < 16; ++hops) {
     bool relinked = false;
     for (size_t level = 1; level <= place.path.size(); ++level) {
-      const HiveIndex::Found found = hive->Find(FoldKeyPath(place.path, level));
+      const HiveIndex::Sections found = hive->Lookup(FoldKeyPath(place.path, level));
       if (!found.exists) return place;
-      if (found.HasOwnLine() && hive->IsLink(found.last - 1)) {
-        auto target = LinkTarget(prefix, *hive, found);
+      if (!found.blocks.empty() && HiveIndex::IsLink(found.blocks.back())) {
+        auto target = LinkTarget(prefix, found);
         if (!target) return place;
         target->path.insert(target->path.end(), place.path.begin() + level, place.path.end());
         place = std::move(*target);
