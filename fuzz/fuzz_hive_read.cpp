@@ -44,7 +44,7 @@ void ReadEverything(const hive::HiveIndex& index) {
   for (size_t pos = 0; pos < index.KeyCount(); ++pos) {
     const std::string_view block = index.Block(pos);
     FUZZ_CHECK(!block.empty() && block[0] == '[');
-    index.IsLink(pos);
+    hive::HiveIndex::IsLink(block);
     const auto plain = PlainKeyPath(block);
     if (!plain) continue;
     const hive::KeyPath path = hive::SplitKeyPath(hive::ToUtf16(*plain));
@@ -61,6 +61,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto index = hive::HiveIndex::FromBytes(bytes);
   FUZZ_CHECK(index);
   ReadEverything(*index);
+  // Searched as a file known to be in Wine's order, a hive that is in it reads the same.
+  bool inOrder = index->KeyCount() > 0;
+  for (size_t pos = 1; inOrder && pos < index->KeyCount(); ++pos) inOrder = index->OffsetOf(pos) > index->OffsetOf(pos - 1);
+  if (inOrder) {
+    const auto searched = hive::HiveIndex::FromBytes(bytes, true);
+    FUZZ_CHECK(searched->Win64() == index->Win64() && searched->RootPath() == index->RootPath());
+    for (size_t pos = 0; pos < index->KeyCount(); ++pos) {
+      // Each key line's own path and the paths above it.
+      const std::string_view block = index->Block(pos);
+      const char* p = block.data() + 1;
+      const char* end = block.data() + block.size();
+      std::u32string folded;
+      for (int unit; (unit = hive::NextKeyUnit(p, end)) != hive::kEnd;) {
+        if (unit == hive::kSep) {
+          const auto a = index->Lookup(folded), b = searched->Lookup(folded);
+          FUZZ_CHECK(a.exists == b.exists && a.blocks == b.blocks);
+        }
+        folded += static_cast<char32_t>(unit);
+      }
+      for (const std::u32string& q : {folded, folded + U"x", folded.substr(0, folded.size() / 2)}) {
+        const auto a = index->Lookup(q), b = searched->Lookup(q);
+        FUZZ_CHECK(a.exists == b.exists && a.blocks == b.blocks);
+      }
+    }
+  }
   const bool understood = hive::IsCompletelyUnderstood(bytes);
   // The check reads strings without building them; it stops where the parser stops.
   const char* stop = nullptr;

@@ -124,14 +124,15 @@ bool HiveIndex::ScanKeyLines(int fd) {
   return true;
 }
 
-std::shared_ptr<const HiveIndex> HiveIndex::FromBytes(std::string bytes) {
+std::shared_ptr<const HiveIndex> HiveIndex::FromBytes(std::string bytes, bool knownInOrder) {
   if (bytes.size() >= std::numeric_limits<uint32_t>::max()) return nullptr;
   std::shared_ptr<HiveIndex> index(new HiveIndex);
   index->owned_ = std::move(bytes);
   index->data_ = index->owned_.data();
   index->size_ = index->owned_.size();
-  index->Build();
-  index->ReadHeader(index->OffsetOf(0));
+  index->ReadHeader(index->NextKeyLine(0));
+  index->lazy_ = knownInOrder;
+  if (!knownInOrder) index->Build();
   return index;
 }
 
@@ -154,6 +155,7 @@ void HiveIndex::ReadHeader(size_t headerEnd) {
 }
 
 size_t HiveIndex::NextKeyLine(size_t offset) const {
+  if (offset >= size_) return size_;
   if (offset == 0) {
     if (size_ > 0 && data_[0] == '[') return 0;
     offset = 1;

@@ -25,8 +25,9 @@ class HiveIndex {
 public:
   // The file mapped read-only; nullptr when it is missing or unreadable.
   static std::shared_ptr<const HiveIndex> Map(const std::filesystem::path& file);
-  // An index over bytes held in memory.
-  static std::shared_ptr<const HiveIndex> FromBytes(std::string bytes);
+  // An index over bytes held in memory. `knownInOrder`: look-ups search the bytes as those of
+  // a file known to be in tree order (for checks that the search finds what the index does).
+  static std::shared_ptr<const HiveIndex> FromBytes(std::string bytes, bool knownInOrder = false);
   ~HiveIndex();
   HiveIndex(const HiveIndex&) = delete;
   HiveIndex& operator=(const HiveIndex&) = delete;
