@@ -5,6 +5,8 @@
 #include <QFontDatabase>
 #include <QStringList>
 
+#include <fontconfig/fontconfig.h>
+
 namespace {
 
 QString ownSong, ownHei;
@@ -25,6 +27,26 @@ QString FacesBesideProgram() {
   for (const QString& folder : {QStringLiteral(ZORVIN_FACES_FROM_PROGRAM), QStringLiteral("fonts")})
     if (here.exists(folder + QStringLiteral("/song.ttf"))) return QDir::cleanPath(here.filePath(folder));
   return {};
+}
+
+bool LoadFontConfiguration() {
+  // Fontconfig's own start reads the configuration and then, only to record what each one is
+  // for, every configuration file the system offers without using (conf.avail): more than half
+  // of what the window's first text costs. The configuration made here is read from the same
+  // files (FONTCONFIG_FILE or the system's fonts.conf, with all it includes, the user's own
+  // among them) and holds the same rules and fonts; only that survey is left out. When it
+  // cannot be read, or names no cache, fontconfig is left to start on its own.
+  FcConfig* config = FcConfigCreate();
+  if (!config) return false;
+  bool made = false;
+  if (FcConfigParseAndLoad(config, nullptr, FcTrue)) {
+    FcStrList* caches = FcConfigGetCacheDirs(config);
+    const bool cached = caches && FcStrListNext(caches);
+    if (caches) FcStrListDone(caches);
+    made = cached && FcConfigBuildFonts(config) && FcConfigSetCurrent(config);
+  }
+  FcConfigDestroy(config);  // the current configuration holds a reference of its own
+  return made;
 }
 
 void LoadWindowFaces(const QString& folder) {

@@ -14,6 +14,11 @@ enum class FontFace {
 // The program's own cuts of the faces, made for its texts, are font files installed beside the
 // program (song.ttf, hei.ttf). The folder holding them, or empty when there is none.
 QString FacesBesideProgram();
+// Makes fontconfig's configuration from the user's and the system's files, as fontconfig
+// itself would but without its survey of the configuration files not in use; true when made.
+// Once, before the application object exists: nothing may have started fontconfig yet, whose
+// fonts Qt would go on using.
+bool LoadFontConfiguration();
 // Registers the faces of `folder` with the application; once, before the window is made.
 void LoadWindowFaces(const QString& folder);
 // The family of the program's own cut of the face; empty when none was loaded.

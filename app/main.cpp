@@ -105,6 +105,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("ZorvinCD"));
   QApplication::setApplicationVersion(QString::fromLatin1(kZorvinVersion));
   QApplication::setDesktopFileName(QStringLiteral("cn.quenly_studio.ZorvinCD"));
+  LoadFontConfiguration();
   QApplication app(qtArgc, argv);
   LoadWindowFaces(FacesBesideProgram());
 

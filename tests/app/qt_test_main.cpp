@@ -7,6 +7,7 @@
 
 int main(int argc, char** argv) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  LoadFontConfiguration();
   QApplication app(argc, argv);
   LoadWindowFaces(QStringLiteral(ZORVIN_FACES_DIR));
   ::testing::InitGoogleTest(&argc, argv);

@@ -6,6 +6,11 @@
 #include <QFontMetrics>
 #include <QMenu>
 #include <QRawFont>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <fontconfig/fontconfig.h>
 
 #include "app/fonts.h"
 #include "tests/app/window_fixture.h"
@@ -72,6 +77,52 @@ TEST_F(WindowTest, CharacterOutsideTheOwnFacesComesFromTheInstalledFace) {
   const QFontMetrics metrics(WindowFont(FontFace::SongTi, 13));
   EXPECT_TRUE(metrics.inFont(rare.front()));
   EXPECT_GT(metrics.horizontalAdvance(rare), 0);
+}
+
+// The configuration the program starts fontconfig with (made before the first text) holds
+// what fontconfig's own start holds: the same files read, the same fonts, the same answers
+// to what a text asks for, rendering settings included. Only fontconfig's survey of the files
+// it offers but does not use is missing.
+TEST(FontConfiguration, SameFilesAndAnswersAsFontconfigsOwnStart) {
+  FcConfig* current = FcConfigReference(nullptr);
+  FcConfig* own = FcInitLoadConfigAndFonts();
+  ASSERT_NE(own, nullptr);
+  const auto files = [](FcConfig* config, bool usedOnly) {
+    std::vector<std::string> names;
+    FcConfigFileInfoIter it;
+    FcConfigFileInfoIterInit(config, &it);
+    do {
+      FcChar8 *name = nullptr, *description = nullptr;
+      FcBool enabled = FcFalse;
+      if (!FcConfigFileInfoIterGet(config, &it, &name, &description, &enabled)) break;
+      if (enabled || !usedOnly) names.push_back(reinterpret_cast<const char*>(name));
+      FcStrFree(name);
+      FcStrFree(description);
+    } while (FcConfigFileInfoIterNext(config, &it));
+    return names;
+  };
+  EXPECT_FALSE(files(current, true).empty());
+  EXPECT_EQ(files(current, false), files(own, true));
+  EXPECT_LT(files(current, false).size(), files(own, false).size()) << "fontconfig no longer surveys its files";
+
+  const auto answer = [](FcConfig* config, const char* request) {
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(request));
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result;
+    FcPattern* match = FcFontMatch(config, pattern, &result);
+    FcChar8* text = match ? FcNameUnparse(match) : nullptr;
+    const std::string out = text ? reinterpret_cast<const char*>(text) : "";
+    std::free(text);
+    if (match) FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+    return out;
+  };
+  for (const char* request : {"sans-serif", "serif:lang=zh-cn", "monospace", "AR PL UMing CN:pixelsize=13",
+                              "WenQuanYi Zen Hei:pixelsize=12:weight=200", "Tahoma:pixelsize=11"})
+    EXPECT_EQ(answer(current, request), answer(own, request)) << request;
+  FcConfigDestroy(own);
+  FcConfigDestroy(current);
 }
 
 }  // namespace
