@@ -109,6 +109,12 @@ bool KeyHasValue(const HiveIndex& hive, size_t pos, std::u32string_view foldedNa
 // characters: the whole-hive check reads every key line.
 const char* KeyLineCloseUnfolded(const char* p, const char* end) {
   for (;;) {
+    while (end - p >= 16) {
+      const Bytes16 v = Load16(p);
+      const int lane = FirstLane(reinterpret_cast<Bytes16>((v == ']') | (v == '\n') | (v == '\r') | (v == '\\')));
+      p += lane;
+      if (lane < 16) break;
+    }
     while (p < end && *p != ']' && *p != '\n' && *p != '\r' && *p != '\\') ++p;
     if (p >= end || *p != '\\') break;
     DecodeChar(p, end);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -183,14 +182,6 @@ std::u16string UnescapeString(const char* p, const char* end, const char** stop)
   while (p < end && *p != '"' && *p != '\n') AppendUtf16(out, DecodeChar(p, end));
   if (stop) *stop = p;
   return out;
-}
-
-int FirstLane(Bytes16 mask) {
-  static_assert(std::endian::native == std::endian::little);
-  uint64_t half[2];
-  __builtin_memcpy(half, &mask, 16);
-  if (half[0]) return __builtin_ctzll(half[0]) / 8;
-  return half[1] ? 8 + __builtin_ctzll(half[1]) / 8 : 16;
 }
 
 const char* SkipEscapedString(const char* p, const char* end) {

@@ -2,6 +2,8 @@
 // names, and the tree order in which Wine writes keys and values.
 #pragma once
 
+#include <bit>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -49,7 +51,13 @@ inline Bytes16 Load16(const char* p) {
   return v;
 }
 // The first lane that holds, or 16.
-int FirstLane(Bytes16 mask);
+inline int FirstLane(Bytes16 mask) {
+  static_assert(std::endian::native == std::endian::little);
+  uint64_t half[2];
+  __builtin_memcpy(half, &mask, 16);
+  if (half[0]) return __builtin_ctzll(half[0]) / 8;
+  return half[1] ? 8 + __builtin_ctzll(half[1]) / 8 : 16;
+}
 
 // Wine's escaping of text for a hive file. Key paths escape [ and ], strings escape ".
 std::string EscapeString(std::u16string_view text, bool keyPath);
