@@ -6,6 +6,8 @@
 
 #include <QBitmap>
 #include <QBuffer>
+#include <QIconEngine>
+#include <QPainter>
 #include <QImageReader>
 #include <QGuiApplication>
 #include <QByteArrayView>
@@ -60,13 +62,48 @@ void CheckRange(const char* what, int value, int low, int high) {
                             std::to_string(low) + ".." + std::to_string(high));
 }
 
-const std::vector<QImage>& IconImages() {
-  static const std::vector<QImage> images = [] {
-    const QByteArrayView bytes = FileBytes("program_icon.ico");
-    return DecodeIcon(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<size_t>(bytes.size()));
-  }();
-  return images;
-}
+// The program icon straight from its file: the sizes it has, and each image decoded when a
+// pixmap of it is asked for (the nearest larger one scaled down for a size it lacks).
+class ProgramIconEngine : public QIconEngine {
+public:
+  ProgramIconEngine() : bytes_(FileBytes("program_icon.ico")) {}
+  QIconEngine* clone() const override { return new ProgramIconEngine; }
+  QString key() const override { return QStringLiteral("ZorvinCD program icon"); }
+  QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+    const std::vector<QSize> sizes = IconSizes(Data(), Size());
+    return QList<QSize>(sizes.begin(), sizes.end());
+  }
+  QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return Stored(size, mode, state).scaled(size, Qt::KeepAspectRatio);
+  }
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    const QSize stored = Stored(size, mode, state);
+    QImage image = DecodeIconImage(Data(), Size(), stored);
+    if (stored != size) image = image.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return QPixmap::fromImage(std::move(image));
+  }
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+  }
+
+private:
+  const unsigned char* Data() const { return reinterpret_cast<const unsigned char*>(bytes_.data()); }
+  size_t Size() const { return static_cast<size_t>(bytes_.size()); }
+  // The smallest stored size that covers `size`, else the largest.
+  QSize Stored(const QSize& size, QIcon::Mode mode, QIcon::State state) {
+    QSize best;
+    for (const QSize& s : availableSizes(mode, state)) {
+      const bool covers = s.width() >= size.width() && s.height() >= size.height();
+      const bool bestCovers = best.width() >= size.width() && best.height() >= size.height();
+      if (best.isEmpty() || (covers && (!bestCovers || s.width() < best.width())) ||
+          (!covers && !bestCovers && s.width() > best.width()))
+        best = s;
+    }
+    return best;
+  }
+
+  QByteArrayView bytes_;
+};
 
 // The stored file of a picture at `scale`: "name.ext", or "name@2x.ext".
 std::string FileName(const char* base, const char* extension, int scale) {
@@ -122,11 +159,7 @@ QImage SplashPicture(int version, int scale) {
   return Artwork(file, scale);
 }
 
-QIcon ProgramIcon() {
-  QIcon icon;
-  for (const QImage& image : IconImages()) icon.addPixmap(QPixmap::fromImage(image));
-  return icon;
-}
+QIcon ProgramIcon() { return QIcon(new ProgramIconEngine); }
 
 QPixmap PlaceholderLogo(int scale) { return QPixmap::fromImage(Artwork("placeholder_logo.png", scale)); }
 
@@ -134,9 +167,11 @@ QPixmap MakerLogo(int scale) { return QPixmap::fromImage(Artwork("maker_logo.png
 
 QPixmap LogoListEntry(int entry, int scale) {
   CheckRange("logo list entry", entry, 0, 13);
-  static std::array<QImage, 2> kept;
-  const QImage& list = PngAt(kept, "logo_list", scale, QImage::Format_ARGB32_Premultiplied);
-  return QPixmap::fromImage(list.copy(entry * 32 * scale, 0, 32 * scale, 32 * scale));
+  // The list is read for the entry and not kept: the window keeps each entry it shows.
+  const QImage list = Png(FileName("logo_list", "png", scale).c_str(), QImage::Format_ARGB32_Premultiplied);
+  QImage picture = list.copy(entry * 32 * scale, 0, 32 * scale, 32 * scale);
+  picture.setDevicePixelRatio(scale);
+  return QPixmap::fromImage(std::move(picture));
 }
 
 QPixmap ToolsGlyph(int scale) {

@@ -30,7 +30,9 @@ QImage Artwork(const char* file, int scale = 1);
 QImage BackgroundStrip(int scale = 1);  // A3: 1 × 420 JPEG
 QImage WelcomePicture(int scale = 1);   // A2: 512 × 198 JPEG
 QImage SplashPicture(int version, int scale = 1);  // A4: 512 × 198 JPEG, version 3..13
-QIcon ProgramIcon();                    // A1: 128, 96, 72, 64, 48, 32, 24, 16 px with alpha
+// A1: 128, 96, 72, 64, 48, 32, 24, 16 px with alpha. Each image is decoded when asked for and
+// not kept: the window holds its icon all its life, and the window manager has the pixels.
+QIcon ProgramIcon();
 QPixmap PlaceholderLogo(int scale = 1);  // A5: 32 × 32, masked parts transparent
 QPixmap MakerLogo(int scale = 1);        // A6: 32 × 32, masked parts transparent
 QPixmap LogoListEntry(int entry, int scale = 1);  // A7: entry 0..13, 32 × 32, masked parts transparent
@@ -49,5 +51,9 @@ QImage DecodeJpeg(const unsigned char* data, size_t size);
 // Decodes an icon file of 32-bit images into its images, in the file's order; raises
 // AssetError when it does not decode.
 std::vector<QImage> DecodeIcon(const unsigned char* data, size_t size);
+// The sizes of an icon file's images, in the file's order; and the one image of `wanted` size.
+// Both raise AssetError as DecodeIcon does.
+std::vector<QSize> IconSizes(const unsigned char* data, size_t size);
+QImage DecodeIconImage(const unsigned char* data, size_t size, QSize wanted);
 
 }  // namespace Assets

@@ -16,8 +16,12 @@ uint32_t U32(const unsigned char* p) { return qFromLittleEndian<uint32_t>(p); }
 
 [[noreturn]] void Fail(const std::string& why) { throw AssetError("icon does not decode: " + why); }
 
+// An entry's image size; 0 in the directory stands for 256.
+QSize SizeOf(const unsigned char* entry) { return QSize(entry[0] == 0 ? 256 : entry[0], entry[1] == 0 ? 256 : entry[1]); }
+
 QImage Image(const unsigned char* data, size_t size, const unsigned char* entry) {
-  const int width = entry[0] == 0 ? 256 : entry[0], height = entry[1] == 0 ? 256 : entry[1];
+  const QSize stated = SizeOf(entry);
+  const int width = stated.width(), height = stated.height();
   const uint32_t length = U32(entry + 8), offset = U32(entry + 12);
   if (offset > size || length > size - offset || length < kHeaderSize) Fail("image outside the file");
   const unsigned char* header = data + offset;
@@ -39,15 +43,34 @@ QImage Image(const unsigned char* data, size_t size, const unsigned char* entry)
   return image;
 }
 
-}  // namespace
-
-std::vector<QImage> DecodeIcon(const unsigned char* data, size_t size) {
+// The directory's entries; raises AssetError when there is no whole directory.
+std::vector<const unsigned char*> Entries(const unsigned char* data, size_t size) {
   if (size < kDirectorySize || U16(data) != 0 || U16(data + 2) != 1) Fail("not an icon file");
   const size_t count = U16(data + 4);
   if (count == 0 || size - kDirectorySize < count * kEntrySize) Fail("directory cut short");
+  std::vector<const unsigned char*> entries;
+  for (size_t i = 0; i < count; ++i) entries.push_back(data + kDirectorySize + i * kEntrySize);
+  return entries;
+}
+
+}  // namespace
+
+std::vector<QImage> DecodeIcon(const unsigned char* data, size_t size) {
   std::vector<QImage> images;
-  for (size_t i = 0; i < count; ++i) images.push_back(Image(data, size, data + kDirectorySize + i * kEntrySize));
+  for (const unsigned char* entry : Entries(data, size)) images.push_back(Image(data, size, entry));
   return images;
+}
+
+std::vector<QSize> IconSizes(const unsigned char* data, size_t size) {
+  std::vector<QSize> sizes;
+  for (const unsigned char* entry : Entries(data, size)) sizes.push_back(SizeOf(entry));
+  return sizes;
+}
+
+QImage DecodeIconImage(const unsigned char* data, size_t size, QSize wanted) {
+  for (const unsigned char* entry : Entries(data, size))
+    if (SizeOf(entry) == wanted) return Image(data, size, entry);
+  Fail("no image of the size asked for");
 }
 
 }  // namespace Assets

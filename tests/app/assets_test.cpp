@@ -45,6 +45,8 @@ TEST(Assets, EveryPictureDecodesAtItsStoredSize) {
     EXPECT_TRUE(image.hasAlphaChannel()) << size;
     EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << "icon corner is transparent at " << size;
   }
+  // A size the icon lacks comes from the next larger image.
+  EXPECT_EQ(icon.pixmap(QSize(40, 40)).size(), QSize(40, 40));
 
   EXPECT_THROW(Assets::SplashPicture(14), std::out_of_range);
   EXPECT_THROW(Assets::LogoListEntry(-1), std::out_of_range);
@@ -140,6 +142,14 @@ TEST(Assets, DamagedIconRaisesAssetError) {
   ASSERT_EQ(images.size(), 8u);
   EXPECT_EQ(images.front().size(), QSize(128, 128));
   EXPECT_EQ(images.back().size(), QSize(16, 16));
+  // One image alone, by its size, is the same image; a size the file lacks is an error.
+  const std::vector<QSize> sizes = Assets::IconSizes(icon.data, icon.size);
+  ASSERT_EQ(sizes.size(), images.size());
+  for (size_t i = 0; i < sizes.size(); ++i) {
+    EXPECT_EQ(sizes[i], images[i].size());
+    EXPECT_EQ(Assets::DecodeIconImage(icon.data, icon.size, sizes[i]), images[i]);
+  }
+  EXPECT_THROW(Assets::DecodeIconImage(icon.data, icon.size, QSize(40, 40)), AssetError);
 
   std::vector<unsigned char> badOffset(icon.data, icon.data + icon.size);
   badOffset[6 + 12 + 3] = 0x7F;  // the first image far beyond the end
