@@ -17,7 +17,9 @@ uint32_t U32(const unsigned char* p) { return qFromLittleEndian<uint32_t>(p); }
 [[noreturn]] void Fail(const std::string& why) { throw AssetError("icon does not decode: " + why); }
 
 // An entry's image size; 0 in the directory stands for 256.
-QSize SizeOf(const unsigned char* entry) { return QSize(entry[0] == 0 ? 256 : entry[0], entry[1] == 0 ? 256 : entry[1]); }
+QSize SizeOf(const unsigned char* entry) {
+  return QSize(entry[0] == 0 ? 256 : entry[0], entry[1] == 0 ? 256 : entry[1]);
+}
 
 QImage Image(const unsigned char* data, size_t size, const unsigned char* entry) {
   const QSize stated = SizeOf(entry);
