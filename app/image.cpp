@@ -24,8 +24,11 @@ void TImage::SetPictureSource(std::function<QPixmap()> source) {
 }
 
 void TImage::Assign(const TImage& source) {
-  if (source.source_) SetPictureSource(source.source_);
-  else SetPicture(source.picture_);
+  if (!source.source_) return SetPicture(source.picture_);
+  // Made here, inside the handler that asks for it (a picture that does not decode is reported
+  // there), after the old one is let go, so that the two are never held at once.
+  SetPicture(QPixmap());
+  SetPicture(source.source_());
 }
 
 const QPixmap& TImage::Picture() const {

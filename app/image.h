@@ -18,8 +18,7 @@ public:
   void SetPictureSource(std::function<QPixmap()> source);
   const QPixmap& Picture() const;
   // Takes a copy of another element's picture; the source keeps its own. A picture the source
-  // has not made yet is not made for it: this element makes its own when it is first drawn,
-  // and the hidden holders never keep one.
+  // has not made yet is made for this element only: the hidden holders never keep one.
   void Assign(const TImage& source);
   void Clear() { SetPicture(QPixmap()); }
   bool Stretch() const { return stretch_; }
