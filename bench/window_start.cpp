@@ -41,7 +41,11 @@ StartSample MeasureStart(Display* display, const std::vector<std::string>& argv,
   Child child = Start(argv, env);
   if (AwaitMap(display, t0)) {
     s.mapMs = NowMs() - t0;
+    // Held while its figure is read: what it does after showing its window (painting it,
+    // for one) must not count, however late this process gets to read it.
+    kill(child.pid, SIGSTOP);
     if (const auto cpu = CpuSecondsOfLiveThreads(child.pid)) s.cpuMs = *cpu * 1000;
+    kill(child.pid, SIGCONT);
   }
   XSelectInput(display, root, NoEventMask);
   XSync(display, True);

@@ -394,7 +394,6 @@ FormWindow::FormWindow(std::function<void(Form::Handler)> dispatch) : impl_(std:
     }
   }
   w.popup = BuildPopup(w);
-  CreateBalloon(w);
   w.hintPause = Form::Hints().ownPause;
   SetTimer(w.hwnd, kDetectTimer, Form::DetectTimerInterval, nullptr);
   w.timerRunning = true;

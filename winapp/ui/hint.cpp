@@ -112,14 +112,15 @@ LRESULT CALLBACK BalloonProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpar
   }
 }
 
-}  // namespace
-
+// The balloon's window, made when the first hint shows: the first frame has no use for it.
 void CreateBalloon(FormWindow::Impl& w) {
   RegisterClassOnce(kClassName, BalloonProc, IDC_ARROW);
   w.balloon = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, kClassName, L"", WS_POPUP, 0, 0,
                               1, 1, w.hwnd, nullptr, GetModuleHandleW(nullptr), nullptr);
   SetWindowLongPtrW(w.balloon, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&w));
 }
+
+}  // namespace
 
 void HintHover(FormWindow::Impl& w, ElementState* e) {
   if (e == w.hintCurrent) return;
@@ -132,6 +133,7 @@ void HintShowPending(FormWindow::Impl& w) {
   KillTimer(w.hwnd, kHintPauseTimer);
   ElementState* e = w.hintCurrent;
   if (!e || e->hint.empty() || !e->visible || !IsWindowVisible(w.hwnd)) return;
+  if (!w.balloon) CreateBalloon(w);
   // Every CR ends a line, so CR CR leaves an empty line between.
   w.hintLines.assign(1, std::wstring());
   for (size_t i = 0; i < e->hint.size(); ++i) {

@@ -73,7 +73,6 @@ HMENU BuildPopup(FormWindow::Impl& w);
 void MeasureMenuItem(FormWindow::Impl& w, MEASUREITEMSTRUCT& item);
 void DrawMenuItem(FormWindow::Impl& w, const DRAWITEMSTRUCT& item);
 
-void CreateBalloon(FormWindow::Impl& w);
 // The pointer rests on `e` (or on nothing with a hint): a pending or shown hint of another
 // element goes, and this one's pause starts.
 void HintHover(FormWindow::Impl& w, ElementState* e);
