@@ -5,5 +5,6 @@ if(TARGET zwindow)
   target_link_libraries(test_hardening_session PRIVATE zwindow ztest_support GTest::gtest)
   target_compile_definitions(test_hardening_session PRIVATE ZORVIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   gtest_discover_tests(test_hardening_session
-    PROPERTIES LABELS gui ENVIRONMENT QT_QPA_PLATFORM=offscreen DISCOVERY_TIMEOUT 60)
+    PROPERTIES LABELS gui ENVIRONMENT QT_QPA_PLATFORM=offscreen ENVIRONMENT_MODIFICATION ${ZORVIN_TEST_CACHE}
+    DISCOVERY_TIMEOUT 60)
 endif()
