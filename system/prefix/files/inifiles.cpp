@@ -2,37 +2,16 @@
 // file whole, as the Windows profile API does.
 #include "system/inifiles.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <string>
+#include <utility>
 
 #include "system/files.h"
 #include "system/prefix/core/atomic_replace.h"
+#include "system/prefix/core/file_text.h"
 #include "system/prefix/files/profile_text.h"
-
-namespace {
-
-bool ReadAll(const char* path, std::string& out) {
-  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  char buf[65536];
-  ssize_t n;
-  while ((n = ::read(fd, buf, sizeof buf)) != 0) {
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ::close(fd);
-      return false;
-    }
-    out.append(buf, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  return true;
-}
-
-}  // namespace
 
 void TIniFile::WriteString(const AnsiString& section, const AnsiString& ident, const AnsiString& value) {
   const auto fail = [this] { throw EIniFileException(FormatMessage1("Unable to write to %s", FileName)); };
@@ -49,7 +28,11 @@ void TIniFile::WriteString(const AnsiString& section, const AnsiString& ident, c
   std::string before;
   if (::stat(file->c_str(), &st) == 0) {
     // Refused even when the value would not change, as Windows refuses it.
-    if (!S_ISREG(st.st_mode) || !zfiles::Writable(*file) || !ReadAll(file->c_str(), before)) fail();
+    if (!S_ISREG(st.st_mode) || !zfiles::Writable(*file)) fail();
+    if (auto bytes = zfiles::ReadWholeFile(*file))
+      before = std::move(*bytes);
+    else
+      fail();
   } else if (errno != ENOENT) {
     fail();
   }
@@ -65,7 +48,7 @@ void TIniFile::WriteInteger(const AnsiString& section, const AnsiString& ident, 
 
 AnsiString TIniFile::ReadString(const AnsiString& section, const AnsiString& ident, const AnsiString& defaultValue) {
   const auto file = WindowsPathToUnix(FileName);
-  std::string bytes;
-  if (!file || !ReadAll(file->c_str(), bytes)) return defaultValue;
-  return zfiles::GetProfileString(zfiles::ParseProfile(bytes), section, ident).value_or(defaultValue);
+  const auto bytes = file ? zfiles::ReadWholeFile(*file) : std::nullopt;
+  if (!bytes) return defaultValue;
+  return zfiles::GetProfileString(zfiles::ParseProfile(*bytes), section, ident).value_or(defaultValue);
 }

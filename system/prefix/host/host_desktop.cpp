@@ -3,11 +3,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <vector>
 
 #include "system/files.h"
 #include "system/prefix/core/atomic_replace.h"
+#include "system/prefix/core/file_text.h"
 #include "system/prefix/core/run_quietly.h"
 #include "system/prefix/files/drives.h"
 #include "system/prefix.h"
@@ -74,9 +74,9 @@ void WriteLauncher(const fs::path& folder, const std::string& name, const std::s
 }  // namespace
 
 fs::path HostDesktopFolder(const HostFolders& f) {
-  std::ifstream in(f.configHome / "user-dirs.dirs");
-  std::string line;
-  while (std::getline(in, line)) {
+  const std::string text = zfiles::ReadWholeFile(f.configHome / "user-dirs.dirs").value_or(std::string());
+  for (const std::string_view lineView : zfiles::TextLines(text)) {
+    const std::string line(lineView);
     const std::string key = "XDG_DESKTOP_DIR=\"";
     if (line.rfind(key, 0) != 0 || line.size() < key.size() + 1 || line.back() != '"') continue;
     const std::string value = line.substr(key.size(), line.size() - key.size() - 1);

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <set>
 
 #include "system/prefix/core/atomic_replace.h"
+#include "system/prefix/core/file_text.h"
 #include "system/prefix.h"
 
 namespace fs = std::filesystem;
@@ -38,10 +38,10 @@ std::string Trim(const std::string& s) {
 
 // The prefix a Lutris game file configures: `prefix:` in its top-level `game:` section.
 std::optional<fs::path> LutrisGamePrefix(const fs::path& file, const fs::path& home) {
-  std::ifstream in(file);
-  std::string line;
+  const std::string text = zfiles::ReadWholeFile(file).value_or(std::string());
   bool inGame = false;
-  while (std::getline(in, line)) {
+  for (const std::string_view lineView : zfiles::TextLines(text)) {
+    const std::string line(lineView);
     if (line.empty() || line[0] == '#') continue;
     if (line[0] != ' ' && line[0] != '\t') {
       inGame = Trim(line) == "game:";
@@ -135,9 +135,9 @@ std::string PrefixKey(const fs::path& prefix) {
 
 std::optional<fs::path> RememberedPrefix(const HostFolders& f) {
   if (f.configHome.empty()) return std::nullopt;
-  std::ifstream in(RememberFile(f), std::ios::binary);
-  std::string line;
-  if (!std::getline(in, line) || line.empty() || line[0] != '/') return std::nullopt;
+  const std::string text = zfiles::ReadWholeFile(RememberFile(f)).value_or(std::string());
+  const std::string line(text, 0, text.find('\n'));
+  if (line.empty() || line[0] != '/') return std::nullopt;
   return fs::path(line);
 }
 

@@ -1,15 +1,18 @@
 #include "system/prefix/registry/hive_order_record.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "system/prefix/core/file_text.h"
 
 namespace hive {
 
@@ -52,10 +55,20 @@ std::string Line(int fd, const struct stat& st) {
 
 std::vector<std::string> Lines(const fs::path& file) {
   std::vector<std::string> lines;
-  std::ifstream in(file, std::ios::binary);
-  for (std::string line; std::getline(in, line);)
-    if (!line.empty()) lines.push_back(line);
+  const std::string text = zfiles::ReadWholeFile(file).value_or(std::string());
+  for (const std::string_view line : zfiles::TextLines(text))
+    if (!line.empty()) lines.emplace_back(line);
   return lines;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
 }
 
 }  // namespace
@@ -79,17 +92,16 @@ void RememberInTreeOrder(int fd, const struct stat& st) {
   std::vector<std::string> lines = Lines(record);
   lines.push_back(Line(fd, st));
   if (lines.size() > kKept) lines.erase(lines.begin(), lines.end() - kKept);
-  std::ostringstream text;
-  for (const std::string& line : lines) text << line << '\n';
+  std::string text;
+  for (const std::string& line : lines) text += line + '\n';
   // Not flushed to disk: a record lost in a crash only costs the next start one pass.
   const fs::path temp = record.string() + "." + std::to_string(::getpid());
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << text.str();
-    if (!out) {
-      fs::remove(temp, ec);
-      return;
-    }
+  const int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (out < 0) return;
+  const bool written = WriteAll(out, text);
+  if (::close(out) != 0 || !written) {
+    fs::remove(temp, ec);
+    return;
   }
   fs::rename(temp, record, ec);
   if (ec) fs::remove(temp, ec);

@@ -1,5 +1,6 @@
 #include "system/prefix/registry/wineserver.h"
 
+#include "system/prefix/core/file_text.h"
 #include "system/prefix/core/run_quietly.h"
 
 #include <fcntl.h>
@@ -10,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 
 extern char** environ;
 
@@ -32,9 +32,8 @@ bool LockHeld(const std::filesystem::path& lockFile) {
 }
 
 std::string TrimmedFileText(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  std::string text;
-  std::getline(in, text);
+  const std::string bytes = zfiles::ReadWholeFile(file).value_or(std::string());
+  std::string text(bytes, 0, bytes.find('\n'));
   while (!text.empty() && (text.back() == ' ' || text.back() == '\r' || text.back() == '\n')) text.pop_back();
   return text;
 }
