@@ -3,13 +3,16 @@
 //   zbench_startup PROGRAM BARE_WINDOW DEMO_PREFIX LARGE_PREFIX RUNS
 // Time is from starting the process to the MapNotify of its first top-level window, which
 // the root window reports to a client watching it. Memory is the peak resident size read
-// after the program's detection report (5 s after start), at the same moment for both. A third
-// window, the bare one with a line of Chinese text, shows the share of fonts in start-up; the
-// program on the large registry shows what the size of the hives costs. Last, the program's
-// processor use while it sits open after its report: shown with its banner playing, wholly
-// covered by another window, and minimised.
+// after the program's detection report (6.5 s after start), at the same moment for both, with
+// both program files first dropped from the page cache so that neither is measured as the
+// linker left it. A third window, the bare one with a line of Chinese text, shows the share of
+// fonts in start-up; the program on the large registry shows what the size of the hives costs.
+// Last, the program's processor use while it sits open after its report: shown with its banner
+// playing, wholly covered by another window, and minimised.
 #include <X11/Xlib.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <iostream>
 #include <string>
@@ -23,6 +26,17 @@ namespace {
 
 constexpr double kMemoryAtMs = 6500;
 constexpr double kIdleSeconds = 10;
+
+// Drops a program file's pages from the page cache (best effort). A file the linker has just
+// written is wholly cached, and the kernel maps every cached page near one a program touches,
+// so its resident size would depend on how the build left it rather than on what it reads.
+void DropFromCache(const std::string& file) {
+  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  fdatasync(fd);  // written pages are dropped only once they are on disk
+  posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+  close(fd);
+}
 
 // The share of one core a process uses over the next `seconds`, in per cent.
 double CpuShare(pid_t pid, double seconds) {
@@ -98,7 +112,10 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  // One unmeasured start of each, so that both find their libraries and fonts in the cache.
+  // Both programs read afresh, then one unmeasured start of each, so that both find their
+  // libraries and fonts in the cache and their own files hold in it what a start reads.
+  DropFromCache(argv[1]);
+  DropFromCache(argv[2]);
   bench::MeasureStart(display, program, env, 0);
   bench::MeasureStart(display, labelled, env, 0);
   bench::MeasureStart(display, program, largeEnv, 0);
