@@ -29,9 +29,7 @@ void ShowApplicationError() {
 
 int main() {
   ui::Toolkit toolkit;
-  // The GUI thread is a single-threaded COM apartment: the shortcut commands create shell link
-  // objects on it.
-  const bool comStarted = SUCCEEDED(CoInitialize(nullptr));
+  bool comStarted = false;
   Application.Title = A("绘影通之CorelDRAW篇");
   Application.presenter = [](const AnsiString& text, const AnsiString& caption, unsigned flags) {
     return ShowMessageBox(Main ? Main->Handle() : nullptr, text, caption, flags);
@@ -47,6 +45,9 @@ int main() {
     }
     if (window) {
       window->Window().Show();
+      // The GUI thread is a single-threaded COM apartment: the shortcut commands create shell
+      // link objects on it. Nothing before needs COM, so it starts once the window shows.
+      comStarted = SUCCEEDED(CoInitialize(nullptr));
       code = ui::FormWindow::Run();
     }
   }
