@@ -8,10 +8,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "system/prefix.h"
 #include "system/prefix/core/file_text.h"
 
 namespace hive {
@@ -26,8 +28,8 @@ constexpr size_t kKept = 16;
 fs::path RecordFile() {
   const char* cache = std::getenv("XDG_CACHE_HOME");
   if (cache && cache[0] == '/') return fs::path(cache) / "ZorvinCD" / "hive-order";
-  const char* home = std::getenv("HOME");
-  if (home && home[0] == '/') return fs::path(home) / ".cache" / "ZorvinCD" / "hive-order";
+  const std::optional<fs::path> home = HomeFolder();
+  if (home && home->is_absolute()) return *home / ".cache" / "ZorvinCD" / "hive-order";
   return {};
 }
 
