@@ -11,7 +11,11 @@
 #include <QImageReader>
 #include <QGuiApplication>
 #include <QByteArrayView>
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <array>
+#include <cstdint>
 #include <map>
 #include <string_view>
 #include <string>
@@ -21,6 +25,24 @@
 namespace Assets {
 namespace {
 
+// A picture's file is read once, to decode it, and never again while the decoded picture is
+// kept. The kernel maps the neighbours of each page a decoder touches as well, so the files'
+// pages would stay in the process long after: once a picture is decoded they are all handed
+// back. They stay in the page cache, and a later decode maps them afresh.
+void ReleaseFilePages() {
+  const EmbeddedFile span = EmbeddedSpan();
+  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto first = reinterpret_cast<std::uintptr_t>(span.data);
+  const std::uintptr_t start = (first + page - 1) / page * page, end = (first + span.size) / page * page;
+  if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED);
+}
+
+template <class Decode> auto Released(Decode decode) {
+  auto decoded = decode();
+  ReleaseFilePages();
+  return decoded;
+}
+
 QByteArrayView FileBytes(const char* name) {
   const EmbeddedFile file = FindEmbeddedFile(name);
   if (file.data == nullptr) throw AssetError(std::string("picture ") + name + " is missing");
@@ -29,7 +51,8 @@ QByteArrayView FileBytes(const char* name) {
 
 QImage Jpeg(const char* name) {
   const QByteArrayView bytes = FileBytes(name);
-  return DecodeJpeg(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<size_t>(bytes.size()));
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  return Released([&] { return DecodeJpeg(data, static_cast<size_t>(bytes.size())); });
 }
 
 QImage Png(const char* name, QImage::Format format) {
@@ -40,7 +63,7 @@ QImage Png(const char* name, QImage::Format format) {
   QBuffer buffer(&data);
   QImageReader reader(&buffer, "png");
   reader.setAutoDetectImageFormat(false);
-  QImage image = reader.read();
+  QImage image = Released([&] { return reader.read(); });
   if (image.isNull()) throw AssetError(std::string("picture ") + name + " does not decode");
   return image.convertToFormat(format);
 }
@@ -70,7 +93,7 @@ public:
   QIconEngine* clone() const override { return new ProgramIconEngine; }
   QString key() const override { return QStringLiteral("ZorvinCD program icon"); }
   QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
-    const std::vector<QSize> sizes = IconSizes(Data(), Size());
+    const std::vector<QSize> sizes = Released([&] { return IconSizes(Data(), Size()); });
     return QList<QSize>(sizes.begin(), sizes.end());
   }
   QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
@@ -78,7 +101,7 @@ public:
   }
   QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
     const QSize stored = Stored(size, mode, state);
-    QImage image = DecodeIconImage(Data(), Size(), stored);
+    QImage image = Released([&] { return DecodeIconImage(Data(), Size(), stored); });
     if (stored != size) image = image.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     return QPixmap::fromImage(std::move(image));
   }

@@ -13,4 +13,8 @@ struct EmbeddedFile {
 
 EmbeddedFile FindEmbeddedFile(const char* name);
 
+// The stretch of the program's memory that holds every embedded file (and possibly other
+// read-only data between them).
+EmbeddedFile EmbeddedSpan();
+
 }  // namespace Assets

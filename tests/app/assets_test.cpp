@@ -7,7 +7,11 @@
 #include <QIcon>
 #include <QImage>
 #include <QSet>
+#include <cstdint>
+#include <cstdio>
 #include <vector>
+
+#include <unistd.h>
 
 #include "app/assets_embedded.h"
 #include "app/banner_movie.h"
@@ -114,6 +118,40 @@ struct BytesCase {
   const unsigned char* data;
   size_t size;
 };
+
+// How many pages of [start, start + size) are mapped in this process now, from its page map.
+int PresentPages(const void* start, size_t size) {
+  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto first = (reinterpret_cast<std::uintptr_t>(start) + page - 1) / page;
+  const auto end = (reinterpret_cast<std::uintptr_t>(start) + size) / page;
+  FILE* map = std::fopen("/proc/self/pagemap", "rb");
+  if (map == nullptr) return -1;
+  int present = 0;
+  for (std::uintptr_t p = first; p < end; ++p) {
+    std::uint64_t entry = 0;
+    if (std::fseek(map, static_cast<long>(p * sizeof entry), SEEK_SET) != 0 ||
+        std::fread(&entry, sizeof entry, 1, map) != 1)
+      present = -1;
+    if (present >= 0 && (entry >> 63) != 0) ++present;
+  }
+  std::fclose(map);
+  return present;
+}
+
+// The pictures' files are only read to decode them: what a decode touched is given back after
+// it, whichever kind of picture it was, and decoding again reads the same bytes.
+TEST(Assets, DecodedPicturesLeaveNoPageOfTheirFilesInTheProcess) {
+  const Assets::EmbeddedFile span = Assets::EmbeddedSpan();
+  const QImage welcome = Assets::WelcomePicture();
+  EXPECT_EQ(PresentPages(span.data, span.size), 0) << "JPEG";
+  const QPixmap logo = Assets::LogoListEntry(5);
+  EXPECT_EQ(PresentPages(span.data, span.size), 0) << "PNG";
+  const QPixmap icon = Assets::ProgramIcon().pixmap(QSize(128, 128));
+  EXPECT_EQ(PresentPages(span.data, span.size), 0) << "icon";
+  EXPECT_EQ(Assets::WelcomePicture(), welcome);
+  EXPECT_EQ(Assets::LogoListEntry(5).toImage(), logo.toImage());
+  EXPECT_EQ(Assets::ProgramIcon().pixmap(QSize(128, 128)).toImage(), icon.toImage());
+}
 
 TEST(Assets, DamagedJpegRaisesAssetError) {
   const Assets::EmbeddedFile splash = Assets::FindEmbeddedFile("splash_13.jpg");
