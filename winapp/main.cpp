@@ -28,7 +28,6 @@ void ShowApplicationError() {
 }  // namespace
 
 int main() {
-  ui::Toolkit toolkit;
   bool comStarted = false;
   Application.Title = A("绘影通之CorelDRAW篇");
   Application.presenter = [](const AnsiString& text, const AnsiString& caption, unsigned flags) {

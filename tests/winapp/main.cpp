@@ -1,12 +1,9 @@
-// The window tests' entry: GDI+ and the common controls, a single-threaded COM apartment, as
-// the program has them.
+// The window tests' entry: a single-threaded COM apartment, as the program has it.
 #include <gtest/gtest.h>
 
 #include "system/comobj.h"
-#include "winapp/ui/form_window.h"
 
 int main(int argc, char** argv) {
-  ui::Toolkit toolkit;
   CoInitialize(nullptr);
   testing::InitGoogleTest(&argc, argv);
   const int code = RUN_ALL_TESTS();

@@ -97,6 +97,44 @@ TEST_F(WinWindow, LaidOutAsTheFormSays) {
   EXPECT_EQ(Application.HintPause, 200);
 }
 
+// The buttons are push buttons to the keyboard, the mouse and screen readers: Tab goes from one
+// to the next, Space and Enter press the focused one, a press let go off the button does
+// nothing, and a disabled one cannot be pressed at all.
+TEST_F(WinWindow, TheButtonsAnswerAsPushButtons) {
+  using H = Form::Handler;
+  std::vector<H> ran;
+  ui::FormWindow w([&ran](H h) { ran.push_back(h); });
+  w.Show();
+  void* repair = w.ElementWindow("OneKeyRepair");
+  void* tools = w.ElementWindow("OtherTools");
+  void* corel = w.ElementWindow("CorelDRAWX");
+
+  win::Click(repair);
+  EXPECT_TRUE(ran.empty()) << "pressed while disabled";
+  w.SetEnabled("OneKeyRepair", true);
+  w.SetEnabled("CorelDRAWX", true);
+  win::Click(repair);
+  win::Drag(repair, 5, 5, 6, 6);
+  win::Drag(repair, 5, 5, 300, 5);  // let go outside
+  EXPECT_EQ(ran, (std::vector<H>{H::OneKeyRepairClick, H::OneKeyRepairClick}));
+
+  win::Focus(repair);
+  win::Press(w.Handle(), win::Key::Tab);
+  EXPECT_EQ(win::Focused(), tools);
+  win::Focus(corel);
+  EXPECT_EQ(win::ButtonStateOf(corel), (win::ButtonLook{false, true}));
+  EXPECT_EQ(win::ButtonStateOf(repair), (win::ButtonLook{false, false}));
+  ran.clear();
+  win::Press(w.Handle(), win::Key::Space);
+  win::Press(w.Handle(), win::Key::Enter);
+  EXPECT_EQ(ran, (std::vector<H>{H::CorelDRAWXClick, H::CorelDRAWXClick}));
+  EXPECT_EQ(win::ButtonStateOf(corel), (win::ButtonLook{false, true}));
+
+  const win::Accessible a = win::AccessibleOf(repair);
+  EXPECT_EQ(a.role, win::kPushButtonRole);
+  EXPECT_EQ(a.name, "一键修复");
+}
+
 TEST_F(WinWindow, PaintsTheRidgesTheFrameAndTheStripBelowItsTop) {
   TMain& main = Make(TMain::Creation::ElementsOnly);
   W().Show();

@@ -3,6 +3,7 @@
 #include "winapp/ui/pictures.h"
 #include "winapp/ui/win.h"
 
+#include <oleacc.h>
 #include <shlobj.h>
 
 #include <chrono>
@@ -183,6 +184,56 @@ Point MovePointer(void* window, int x, int y) {
 }
 
 void Click(void* button) { SendMessageW(static_cast<HWND>(button), BM_CLICK, 0, 0); }
+
+void Focus(void* child) { SetFocus(static_cast<HWND>(child)); }
+
+void* Focused() { return GetFocus(); }
+
+void Press(void* window, Key key) {
+  const WPARAM vk = key == Key::Space ? VK_SPACE : key == Key::Enter ? VK_RETURN : VK_TAB;
+  for (const UINT message : {WM_KEYDOWN, WM_KEYUP}) {
+    MSG msg{GetFocus(), message, vk, message == WM_KEYUP ? 0xC0000001 : 1, 0, {}};
+    if (!IsDialogMessageW(static_cast<HWND>(window), &msg)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
+}
+
+void Drag(void* child, int downX, int downY, int upX, int upY) {
+  HWND hwnd = static_cast<HWND>(child);
+  SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(downX, downY));
+  SendMessageW(hwnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(upX, upY));
+  SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(upX, upY));
+}
+
+ButtonLook ButtonStateOf(void* button) {
+  const LRESULT state = SendMessageW(static_cast<HWND>(button), BM_GETSTATE, 0, 0);
+  return {(state & BST_PUSHED) != 0, (state & BST_FOCUS) != 0};
+}
+
+Accessible AccessibleOf(void* window) {
+  using FromWindow = HRESULT(WINAPI*)(HWND, DWORD, REFIID, void**);
+  static HMODULE oleacc = LoadLibraryW(L"oleacc.dll");
+  const auto from = reinterpret_cast<FromWindow>(reinterpret_cast<void*>(GetProcAddress(oleacc, "AccessibleObjectFromWindow")));
+  IAccessible* object = nullptr;
+  if (!from || FAILED(from(static_cast<HWND>(window), static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                           reinterpret_cast<void**>(&object))))
+    return {0, {}};
+  VARIANT self{};
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  VARIANT role{};
+  Accessible out{0, {}};
+  if (SUCCEEDED(object->get_accRole(self, &role)) && role.vt == VT_I4) out.role = role.lVal;
+  BSTR name = nullptr;
+  if (SUCCEEDED(object->get_accName(self, &name)) && name) {
+    out.name = U(name);
+    SysFreeString(name);
+  }
+  object->Release();
+  return out;
+}
 
 unsigned ClientPixel(void* window, int x, int y) {
   HWND hwnd = static_cast<HWND>(window);

@@ -66,6 +66,30 @@ Point MovePointer(void* window, int x, int y);
 // Presses a button as a click does.
 void Click(void* button);
 
+// The keyboard and the mouse on a child window, as the message loop hands them on.
+enum class Key { Space, Enter, Tab };
+void Focus(void* child);
+void* Focused();
+// A key pressed and let go on the focused window, through the dialog keys' handling of
+// `window` (Tab moves the focus, Enter presses the focused button) and then to the focused one.
+void Press(void* window, Key key);
+// The left mouse button pressed at one point of a child window and let go at another (both in
+// its client area).
+void Drag(void* child, int downX, int downY, int upX, int upY);
+// BM_GETSTATE of a button: pushed, focused.
+struct ButtonLook {
+  bool pushed, focused;
+  bool operator==(const ButtonLook&) const = default;
+};
+ButtonLook ButtonStateOf(void* button);
+// What a screen reader is told of a window: its role (ROLE_SYSTEM_…) and name.
+struct Accessible {
+  long role;
+  std::string name;
+};
+Accessible AccessibleOf(void* window);
+constexpr long kPushButtonRole = 0x2B;  // ROLE_SYSTEM_PUSHBUTTON
+
 // A pixel of the window's client area as it is on the screen now, 0x00BBGGRR.
 unsigned ClientPixel(void* window, int x, int y);
 // System colours, by the names the layout uses.

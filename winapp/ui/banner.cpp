@@ -162,7 +162,12 @@ void Paint(FormWindow::Impl& w, HWND hwnd, HDC memory, const RECT& client) {
 }
 
 LRESULT CALLBACK BannerProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_NCCREATE)
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA,
+                      reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams));
   auto* w = reinterpret_cast<FormWindow::Impl*>(GetWindowLongPtrW(GetParent(hwnd), GWLP_USERDATA));
+  auto* e = reinterpret_cast<ElementState*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (w && e) ChildPointer(*w, hwnd, *e, message);
   switch (message) {
     case WM_ERASEBKGND:
       return 1;
@@ -211,7 +216,7 @@ HWND CreateBanner(FormWindow::Impl& w, ElementState& e, int controlId) {
   HWND hwnd = CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, e.box.left, e.box.top,
                               e.box.right - e.box.left, e.box.bottom - e.box.top, w.hwnd,
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId)), GetModuleHandleW(nullptr),
-                              nullptr);
+                              &e);
   SetTimer(hwnd, kFrameTimer, 1000 / BF::FrameRate, nullptr);
   return hwnd;
 }

@@ -1,6 +1,12 @@
 // The push buttons: a glyph left of the caption, the pair centred 4 px apart, drawn flat with
 // rounded corners and lit while the pointer is over them; and the pointer tracking of every
 // child window for the hint balloon.
+//
+// The buttons are a window class of the program's own on USER32 alone: the system's button
+// class would load the common controls library before the window can show, and these buttons
+// draw themselves whole anyway. They answer as push buttons do: a click, Space, BM_CLICK, the
+// focus and the Tab key, the pressed and focused state (BM_GETSTATE), and to accessibility
+// tools a push button (accessible.cpp).
 
 #include "winapp/ui/fonts.h"
 #include "winapp/ui/impl.h"
@@ -8,45 +14,29 @@
 namespace ui {
 namespace {
 
+constexpr wchar_t kClassName[] = L"TBitBtn";
 constexpr int kSpacing = 4;
 
-LRESULT CALLBACK ChildProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR, DWORD_PTR data) {
-  auto* e = reinterpret_cast<ElementState*>(data);
-  auto* w = reinterpret_cast<FormWindow::Impl*>(GetWindowLongPtrW(GetParent(hwnd), GWLP_USERDATA));
-  switch (message) {
-    case WM_MOUSEMOVE:
-      if (w) {
-        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, hwnd, 0};
-        TrackMouseEvent(&track);
-        if (!e->hot && e->def->kind == Form::Kind::Button) {
-          e->hot = true;
-          InvalidateRect(hwnd, nullptr, FALSE);
-        }
-        HintHover(*w, e->hint.empty() ? nullptr : e);
-      }
-      break;
-    case WM_MOUSELEAVE:
-      if (w) {
-        e->hot = false;
-        InvalidateRect(hwnd, nullptr, FALSE);
-        POINT p;
-        GetCursorPos(&p);
-        HWND under = WindowFromPoint(p);
-        if (under != w->hwnd && GetParent(under) != w->hwnd) HintHover(*w, nullptr);
-      }
-      break;
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-    case WM_KEYDOWN:
-      if (w) HintHide(*w);
-      break;
-    case WM_NCDESTROY:
-      RemoveWindowSubclass(hwnd, ChildProc, 1);
-      break;
-    default:
-      break;
-  }
-  return DefSubclassProc(hwnd, message, wparam, lparam);
+struct ButtonState {
+  ElementState* e;
+  bool pushed = false;  // drawn pressed: the mouse button or Space is held on it
+};
+
+ButtonState* StateOf(HWND hwnd) { return reinterpret_cast<ButtonState*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)); }
+
+FormWindow::Impl* OwnerOf(HWND child) {
+  return reinterpret_cast<FormWindow::Impl*>(GetWindowLongPtrW(GetParent(child), GWLP_USERDATA));
+}
+
+void SetPushed(HWND hwnd, ButtonState& b, bool pushed) {
+  if (b.pushed == pushed) return;
+  b.pushed = pushed;
+  InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+// BN_CLICKED to the window, as the system's buttons send it.
+void Clicked(HWND hwnd) {
+  SendMessageW(GetParent(hwnd), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd), BN_CLICKED), reinterpret_cast<LPARAM>(hwnd));
 }
 
 // The glyph strip cut into its normal and disabled glyph, when the button is first drawn.
@@ -58,16 +48,7 @@ void CutGlyphs(ElementState& e) {
   e.disabledGlyph = e.def->glyphs > 1 ? Cut(strip, w, 0, w, h) : Greyed(e.glyph);
 }
 
-}  // namespace
-
-void TrackHover(FormWindow::Impl&, HWND child, ElementState& e) {
-  SetWindowSubclass(child, ChildProc, 1, reinterpret_cast<DWORD_PTR>(&e));
-}
-
-void PrepareButton(FormWindow::Impl&, ElementState& e) {
-  SendMessageW(e.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(Form::Main().font)), FALSE);
-}
-
+// Draws the button of `e` as its item describes it.
 void DrawButton(FormWindow::Impl& window, ElementState& e, const DRAWITEMSTRUCT& item) {
   HDC dc = item.hDC;
   const RECT& r = item.rcItem;
@@ -127,6 +108,154 @@ void DrawButton(FormWindow::Impl& window, ElementState& e, const DRAWITEMSTRUCT&
     RECT focus{r.left + 3, r.top + 3, r.right - 3, r.bottom - 3};
     DrawFocusRect(dc, &focus);
   }
+}
+
+void PaintButton(HWND hwnd, ButtonState& b) {
+  FormWindow::Impl* w = OwnerOf(hwnd);
+  PaintBuffered(hwnd, [&](HDC dc, const RECT& client) {
+    if (!w) return;
+    DRAWITEMSTRUCT item{};
+    item.CtlType = ODT_BUTTON;
+    item.CtlID = static_cast<UINT>(GetDlgCtrlID(hwnd));
+    item.itemAction = ODA_DRAWENTIRE;
+    if (b.pushed) item.itemState |= ODS_SELECTED;
+    if (!IsWindowEnabled(hwnd)) item.itemState |= ODS_DISABLED;
+    if (GetFocus() == hwnd) item.itemState |= ODS_FOCUS;
+    if (SendMessageW(hwnd, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS) item.itemState |= ODS_NOFOCUSRECT;
+    item.hwndItem = hwnd;
+    item.hDC = dc;
+    item.rcItem = client;
+    DrawButton(*w, *b.e, item);
+  });
+}
+
+LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_NCCREATE) {
+    auto* e = static_cast<ElementState*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new ButtonState{e}));
+  }
+  ButtonState* b = StateOf(hwnd);
+  if (!b) return DefWindowProcW(hwnd, message, wparam, lparam);
+  if (FormWindow::Impl* w = OwnerOf(hwnd)) ChildPointer(*w, hwnd, *b->e, message);
+  switch (message) {
+    case WM_NCDESTROY:
+      SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+      delete b;
+      break;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT:
+      PaintButton(hwnd, *b);
+      return 0;
+    case WM_GETDLGCODE:
+      return DLGC_BUTTON;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(FontFor(Form::Main().font));
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      SetFocus(hwnd);
+      SetCapture(hwnd);
+      SetPushed(hwnd, *b, true);
+      return 0;
+    case WM_MOUSEMOVE:
+      if (GetCapture() == hwnd) {
+        RECT r;
+        GetClientRect(hwnd, &r);
+        SetPushed(hwnd, *b, PtInRect(&r, {static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))}));
+      }
+      return 0;
+    case WM_LBUTTONUP: {
+      if (GetCapture() != hwnd) return 0;
+      const bool click = b->pushed;
+      ReleaseCapture();  // WM_CAPTURECHANGED lets the button up
+      if (click) Clicked(hwnd);
+      return 0;
+    }
+    case WM_CAPTURECHANGED:
+    case WM_KILLFOCUS:
+      SetPushed(hwnd, *b, false);
+      if (message == WM_KILLFOCUS) {
+        if (GetCapture() == hwnd) ReleaseCapture();
+        InvalidateRect(hwnd, nullptr, FALSE);
+      }
+      return 0;
+    case WM_SETFOCUS:
+      InvalidateRect(hwnd, nullptr, FALSE);
+      return 0;
+    case WM_KEYDOWN:
+      if (wparam == VK_SPACE && !(lparam & (1 << 30))) {
+        SetCapture(hwnd);
+        SetPushed(hwnd, *b, true);
+      }
+      return 0;
+    case WM_KEYUP:
+      if (wparam == VK_SPACE && b->pushed) {
+        SetPushed(hwnd, *b, false);
+        if (GetCapture() == hwnd) ReleaseCapture();
+        Clicked(hwnd);
+      }
+      return 0;
+    case BM_CLICK:
+      if (IsWindowEnabled(hwnd)) Clicked(hwnd);
+      return 0;
+    case BM_GETSTATE:
+      return (b->pushed ? BST_PUSHED : 0) | (GetFocus() == hwnd ? BST_FOCUS : 0) | (b->e->hot ? kButtonHot : 0);
+    case BM_SETSTATE:
+      SetPushed(hwnd, *b, wparam != 0);
+      return 0;
+    case WM_ENABLE:
+    case WM_SETTEXT:
+    case WM_UPDATEUISTATE: {
+      const LRESULT r = DefWindowProcW(hwnd, message, wparam, lparam);
+      InvalidateRect(hwnd, nullptr, FALSE);
+      return r;
+    }
+    case WM_GETOBJECT:
+      return AccessibleButton(hwnd, wparam, lparam);
+    default:
+      break;
+  }
+  return DefWindowProcW(hwnd, message, wparam, lparam);
+}
+
+}  // namespace
+
+void ChildPointer(FormWindow::Impl& w, HWND child, ElementState& e, UINT message) {
+  switch (message) {
+    case WM_MOUSEMOVE: {
+      TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, child, 0};
+      TrackMouseEvent(&track);
+      if (!e.hot && e.def->kind == Form::Kind::Button) {
+        e.hot = true;
+        InvalidateRect(child, nullptr, FALSE);
+      }
+      HintHover(w, e.hint.empty() ? nullptr : &e);
+      break;
+    }
+    case WM_MOUSELEAVE: {
+      e.hot = false;
+      InvalidateRect(child, nullptr, FALSE);
+      POINT p;
+      GetCursorPos(&p);
+      HWND under = WindowFromPoint(p);
+      if (under != w.hwnd && GetParent(under) != w.hwnd) HintHover(w, nullptr);
+      break;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_KEYDOWN:
+      HintHide(w);
+      break;
+    default:
+      break;
+  }
+}
+
+HWND CreateButton(FormWindow::Impl& w, ElementState& e, int controlId) {
+  RegisterClassOnce(kClassName, ButtonProc, IDC_ARROW, CS_DBLCLKS);
+  return CreateWindowExW(0, kClassName, e.text.c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | (e.enabled ? 0 : WS_DISABLED),
+                         e.box.left, e.box.top, e.box.right - e.box.left, e.box.bottom - e.box.top, w.hwnd,
+                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId)), GetModuleHandleW(nullptr), &e);
 }
 
 }  // namespace ui

@@ -111,15 +111,6 @@ void RegisterMainClass() {
 
 }  // namespace
 
-// ---- Toolkit ----
-
-Toolkit::Toolkit() {
-  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
-  InitCommonControlsEx(&controls);
-}
-
-Toolkit::~Toolkit() = default;
-
 // ---- Impl ----
 
 ElementState* FormWindow::Impl::Find(const char* name) {
@@ -273,13 +264,7 @@ LRESULT FormWindow::Impl::Proc(UINT message, WPARAM wparam, LPARAM lparam) {
     }
     case WM_DRAWITEM: {
       const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
-      if (item.CtlType == ODT_MENU) {
-        DrawMenuItem(*this, item);
-      } else {
-        const int index = static_cast<int>(item.CtlID) - kFirstControlId;
-        if (index >= 0 && index < static_cast<int>(elements.size()))
-          DrawButton(*this, elements[static_cast<size_t>(index)], item);
-      }
+      if (item.CtlType == ODT_MENU) DrawMenuItem(*this, item);
       return TRUE;
     }
     case WM_MEASUREITEM: {
@@ -380,15 +365,9 @@ FormWindow::FormWindow(std::function<void(Form::Handler)> dispatch) : impl_(std:
     ElementState& e = w.elements[i];
     const int id = kFirstControlId + static_cast<int>(i);
     if (e.def->kind == Form::Kind::Button) {
-      e.hwnd = CreateWindowExW(0, L"BUTTON", e.text.c_str(),
-                               WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW | (e.enabled ? 0 : WS_DISABLED),
-                               e.box.left, e.box.top, e.box.right - e.box.left, e.box.bottom - e.box.top, w.hwnd,
-                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
-      PrepareButton(w, e);
-      TrackHover(w, e.hwnd, e);
+      e.hwnd = CreateButton(w, e, id);
     } else if (e.def->kind == Form::Kind::Banner) {
       e.hwnd = CreateBanner(w, e, id);
-      TrackHover(w, e.hwnd, e);
     } else {
       w.Measure(e);
     }

@@ -17,16 +17,6 @@ struct Rect {
   bool operator==(const Rect&) const = default;
 };
 
-// What drawing the window needs for the program's lifetime: the common controls now, GDI+ from
-// the first picture on (so that the window shows before GDI+ has loaded).
-class Toolkit {
-public:
-  Toolkit();
-  ~Toolkit();
-  Toolkit(const Toolkit&) = delete;
-  Toolkit& operator=(const Toolkit&) = delete;
-};
-
 class FormWindow {
 public:
   // Creates the window, hidden, with every element as stored and the detection timer armed.

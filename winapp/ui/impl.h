@@ -66,8 +66,11 @@ struct FormWindow::Impl {
 };
 
 // The parts (button.cpp, menu.cpp, hint.cpp, banner.cpp).
-void PrepareButton(FormWindow::Impl& w, ElementState& e);
-void DrawButton(FormWindow::Impl& w, ElementState& e, const DRAWITEMSTRUCT& item);
+HWND CreateButton(FormWindow::Impl& w, ElementState& e, int controlId);
+// BM_GETSTATE of our buttons also has this bit while the pointer is over one.
+constexpr LRESULT kButtonHot = 0x0200;
+// Answers WM_GETOBJECT for one of our buttons (accessible.cpp).
+LRESULT AccessibleButton(HWND button, WPARAM wparam, LPARAM lparam);
 
 HMENU BuildPopup(FormWindow::Impl& w);
 void MeasureMenuItem(FormWindow::Impl& w, MEASUREITEMSTRUCT& item);
@@ -80,7 +83,8 @@ void HintShowPending(FormWindow::Impl& w);
 void HintHide(FormWindow::Impl& w);
 
 HWND CreateBanner(FormWindow::Impl& w, ElementState& e, int controlId);
-// Forwards the pointer's moves over a child window to the hint balloon.
-void TrackHover(FormWindow::Impl& w, HWND child, ElementState& e);
+// What every child window does with the pointer, called with each of its messages: moves go to
+// the hint balloon and light a button, a press or a key hides the hint.
+void ChildPointer(FormWindow::Impl& w, HWND child, ElementState& e, UINT message);
 
 }  // namespace ui

@@ -12,7 +12,6 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
-#include <commctrl.h>
 // GDI+ wants min and max from somewhere; the standard ones do.
 #include <algorithm>
 namespace Gdiplus {
