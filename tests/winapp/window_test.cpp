@@ -99,7 +99,7 @@ TEST_F(WinWindow, LaidOutAsTheFormSays) {
 
 // The buttons are push buttons to the keyboard, the mouse and screen readers: Tab goes from one
 // to the next, Space and Enter press the focused one, a press let go off the button does
-// nothing, and a disabled one cannot be pressed at all.
+// nothing, a double click presses once, and a disabled one cannot be pressed at all.
 TEST_F(WinWindow, TheButtonsAnswerAsPushButtons) {
   using H = Form::Handler;
   std::vector<H> ran;
@@ -116,7 +116,8 @@ TEST_F(WinWindow, TheButtonsAnswerAsPushButtons) {
   win::Click(repair);
   win::Drag(repair, 5, 5, 6, 6);
   win::Drag(repair, 5, 5, 300, 5);  // let go outside
-  EXPECT_EQ(ran, (std::vector<H>{H::OneKeyRepairClick, H::OneKeyRepairClick}));
+  win::DoubleClick(repair, 5, 5);
+  EXPECT_EQ(ran, std::vector<H>(3, H::OneKeyRepairClick));
 
   win::Focus(repair);
   win::Press(w.Handle(), win::Key::Tab);

@@ -207,6 +207,12 @@ void Drag(void* child, int downX, int downY, int upX, int upY) {
   SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(upX, upY));
 }
 
+void DoubleClick(void* child, int x, int y) {
+  HWND hwnd = static_cast<HWND>(child);
+  for (const UINT message : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP})
+    SendMessageW(hwnd, message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(x, y));
+}
+
 ButtonLook ButtonStateOf(void* button) {
   const LRESULT state = SendMessageW(static_cast<HWND>(button), BM_GETSTATE, 0, 0);
   return {(state & BST_PUSHED) != 0, (state & BST_FOCUS) != 0};

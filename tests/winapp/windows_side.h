@@ -76,6 +76,7 @@ void Press(void* window, Key key);
 // The left mouse button pressed at one point of a child window and let go at another (both in
 // its client area).
 void Drag(void* child, int downX, int downY, int upX, int upY);
+void DoubleClick(void* child, int x, int y);
 // BM_GETSTATE of a button: pushed, focused.
 struct ButtonLook {
   bool pushed, focused;

@@ -151,8 +151,12 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
       return DLGC_BUTTON;
     case WM_GETFONT:
       return reinterpret_cast<LRESULT>(FontFor(Form::Main().font));
-    case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
+      // The second press of a double click presses nothing: one double click, one click.
+      SendMessageW(GetParent(hwnd), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd), BN_DOUBLECLICKED),
+                   reinterpret_cast<LPARAM>(hwnd));
+      return 0;
+    case WM_LBUTTONDOWN:
       SetFocus(hwnd);
       SetCapture(hwnd);
       SetPushed(hwnd, *b, true);
