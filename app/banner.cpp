@@ -3,6 +3,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
+#include <cmath>
 
 #include "app/banner_movie.h"
 #include "app/window_sight.h"
@@ -17,7 +19,9 @@ TBanner::TBanner(QWidget* parent, const QString& name, QRect geometry) : QWidget
   ticks_.setTimerType(Qt::PreciseTimer);
   connect(&ticks_, &QTimer::timeout, this, [this] {
     frame_ = (frame_ + 1) % BannerFrames::FrameCount;
-    update();
+    // Painted here and now rather than through a posted update request: the frame is due, and
+    // the request would cost the event loop a wake-up of its own on every frame.
+    repaint();
   });
 }
 
@@ -31,8 +35,12 @@ QRectF TBanner::StageRect() const {
 
 void TBanner::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  p.fillRect(rect(), BannerMovie::BackgroundColour());
   const QRectF stage = StageRect();
+  // The player fills the stage with the background itself; only the margins around it are
+  // left here. The pixels wholly inside the stage are the player's.
+  const QRect inside(QPoint(int(std::ceil(stage.left())), int(std::ceil(stage.top()))),
+                     QPoint(int(std::floor(stage.right())) - 1, int(std::floor(stage.bottom())) - 1));
+  for (const QRect& margin : QRegion(rect()).subtracted(inside)) p.fillRect(margin, BannerMovie::BackgroundColour());
   if (!player_ || player_->Stage() != stage || player_->PixelRatio() != devicePixelRatioF())
     player_ = std::make_unique<BannerMovie::Player>(stage, devicePixelRatioF());
   player_->Paint(p, frame_);

@@ -64,6 +64,19 @@ TEST(BannerPlayer, FramesLookAsDrawnShapeByShape) {
   }
 }
 
+// The banner paints every one of its pixels itself (it is opaque): the frame as the player
+// draws it, and the background in the margins around the stage.
+TEST(BannerPlayer, BannerShowsThePlayersFrameEdgeToEdge) {
+  for (const QSize size : {QSize(512, 70), QSize(300, 79), QSize(589, 100)}) {
+    TBanner banner(nullptr, "ADFlash", QRect(QPoint(), size));
+    BannerMovie::Player player(banner.StageRect(), 1);
+    QImage shown(size, QImage::Format_RGB32);
+    shown.fill(Qt::magenta);
+    banner.render(&shown, QPoint(), QRegion(), QWidget::DrawChildren);
+    EXPECT_EQ(shown, PlayedFrame(size, player, banner.Frame())) << size.width() << "x" << size.height();
+  }
+}
+
 // The player turns the leaf without smoothing its edges, which only holds while the picture's
 // border is see-through.
 TEST(BannerPlayer, LeafBorderIsSeeThrough) {
