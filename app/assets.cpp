@@ -89,18 +89,18 @@ void CheckRange(const char* what, int value, int low, int high) {
 // pixmap of it is asked for (the nearest larger one scaled down for a size it lacks).
 class ProgramIconEngine : public QIconEngine {
 public:
-  ProgramIconEngine() : bytes_(FileBytes("program_icon.ico")) {}
+  ProgramIconEngine() : bytes_(FileBytes("program_icon.ico")) {
+    const std::vector<QSize> sizes = Released([&] { return IconSizes(Data(), Size()); });
+    sizes_ = QList<QSize>(sizes.begin(), sizes.end());
+  }
   QIconEngine* clone() const override { return new ProgramIconEngine; }
   QString key() const override { return QStringLiteral("ZorvinCD program icon"); }
-  QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
-    const std::vector<QSize> sizes = Released([&] { return IconSizes(Data(), Size()); });
-    return QList<QSize>(sizes.begin(), sizes.end());
+  QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return sizes_; }
+  QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+    return Stored(size).scaled(size, Qt::KeepAspectRatio);
   }
-  QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-    return Stored(size, mode, state).scaled(size, Qt::KeepAspectRatio);
-  }
-  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-    const QSize stored = Stored(size, mode, state);
+  QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
+    const QSize stored = Stored(size);
     QImage image = Released([&] { return DecodeIconImage(Data(), Size(), stored); });
     if (stored != size) image = image.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     return QPixmap::fromImage(std::move(image));
@@ -113,9 +113,9 @@ private:
   const unsigned char* Data() const { return reinterpret_cast<const unsigned char*>(bytes_.data()); }
   size_t Size() const { return static_cast<size_t>(bytes_.size()); }
   // The smallest stored size that covers `size`, else the largest.
-  QSize Stored(const QSize& size, QIcon::Mode mode, QIcon::State state) {
+  QSize Stored(const QSize& size) const {
     QSize best;
-    for (const QSize& s : availableSizes(mode, state)) {
+    for (const QSize& s : sizes_) {
       const bool covers = s.width() >= size.width() && s.height() >= size.height();
       const bool bestCovers = best.width() >= size.width() && best.height() >= size.height();
       if (best.isEmpty() || (covers && (!bestCovers || s.width() < best.width())) ||
@@ -126,6 +126,7 @@ private:
   }
 
   QByteArrayView bytes_;
+  QList<QSize> sizes_;  // read from the file's directory once
 };
 
 // The stored file of a picture at `scale`: "name.ext", or "name@2x.ext".

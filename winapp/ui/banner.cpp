@@ -165,7 +165,7 @@ LRESULT CALLBACK BannerProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
   if (message == WM_NCCREATE)
     SetWindowLongPtrW(hwnd, GWLP_USERDATA,
                       reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams));
-  auto* w = reinterpret_cast<FormWindow::Impl*>(GetWindowLongPtrW(GetParent(hwnd), GWLP_USERDATA));
+  FormWindow::Impl* w = WindowOf(hwnd);
   auto* e = reinterpret_cast<ElementState*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (w && e) ChildPointer(*w, hwnd, *e, message);
   switch (message) {

@@ -24,19 +24,16 @@ struct ButtonState {
 
 ButtonState* StateOf(HWND hwnd) { return reinterpret_cast<ButtonState*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)); }
 
-FormWindow::Impl* OwnerOf(HWND child) {
-  return reinterpret_cast<FormWindow::Impl*>(GetWindowLongPtrW(GetParent(child), GWLP_USERDATA));
-}
-
 void SetPushed(HWND hwnd, ButtonState& b, bool pushed) {
   if (b.pushed == pushed) return;
   b.pushed = pushed;
   InvalidateRect(hwnd, nullptr, FALSE);
 }
 
-// BN_CLICKED to the window, as the system's buttons send it.
-void Clicked(HWND hwnd) {
-  SendMessageW(GetParent(hwnd), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd), BN_CLICKED), reinterpret_cast<LPARAM>(hwnd));
+// A button notification (BN_CLICKED, BN_DOUBLECLICKED) to the window, as the system's buttons
+// send it.
+void Notify(HWND hwnd, WORD code) {
+  SendMessageW(GetParent(hwnd), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd), code), reinterpret_cast<LPARAM>(hwnd));
 }
 
 // The glyph strip cut into its normal and disabled glyph, when the button is first drawn.
@@ -111,7 +108,7 @@ void DrawButton(FormWindow::Impl& window, ElementState& e, const DRAWITEMSTRUCT&
 }
 
 void PaintButton(HWND hwnd, ButtonState& b) {
-  FormWindow::Impl* w = OwnerOf(hwnd);
+  FormWindow::Impl* w = WindowOf(hwnd);
   PaintBuffered(hwnd, [&](HDC dc, const RECT& client) {
     if (!w) return;
     DRAWITEMSTRUCT item{};
@@ -136,7 +133,7 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
   }
   ButtonState* b = StateOf(hwnd);
   if (!b) return DefWindowProcW(hwnd, message, wparam, lparam);
-  if (FormWindow::Impl* w = OwnerOf(hwnd)) ChildPointer(*w, hwnd, *b->e, message);
+  if (FormWindow::Impl* w = WindowOf(hwnd)) ChildPointer(*w, hwnd, *b->e, message);
   switch (message) {
     case WM_NCDESTROY:
       SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
@@ -153,8 +150,7 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
       return reinterpret_cast<LRESULT>(FontFor(Form::Main().font));
     case WM_LBUTTONDBLCLK:
       // The second press of a double click presses nothing: one double click, one click.
-      SendMessageW(GetParent(hwnd), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd), BN_DOUBLECLICKED),
-                   reinterpret_cast<LPARAM>(hwnd));
+      Notify(hwnd, BN_DOUBLECLICKED);
       return 0;
     case WM_LBUTTONDOWN:
       SetFocus(hwnd);
@@ -172,7 +168,7 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
       if (GetCapture() != hwnd) return 0;
       const bool click = b->pushed;
       ReleaseCapture();  // WM_CAPTURECHANGED lets the button up
-      if (click) Clicked(hwnd);
+      if (click) Notify(hwnd, BN_CLICKED);
       return 0;
     }
     case WM_CAPTURECHANGED:
@@ -196,11 +192,11 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
       if (wparam == VK_SPACE && b->pushed) {
         SetPushed(hwnd, *b, false);
         if (GetCapture() == hwnd) ReleaseCapture();
-        Clicked(hwnd);
+        Notify(hwnd, BN_CLICKED);
       }
       return 0;
     case BM_CLICK:
-      if (IsWindowEnabled(hwnd)) Clicked(hwnd);
+      if (IsWindowEnabled(hwnd)) Notify(hwnd, BN_CLICKED);
       return 0;
     case BM_GETSTATE:
       return (b->pushed ? BST_PUSHED : 0) | (GetFocus() == hwnd ? BST_FOCUS : 0) | (b->e->hot ? kButtonHot : 0);

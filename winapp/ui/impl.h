@@ -65,6 +65,11 @@ struct FormWindow::Impl {
   const Picture& Shown(ElementState& e);
 };
 
+// The window a child window of ours belongs to.
+inline FormWindow::Impl* WindowOf(HWND child) {
+  return reinterpret_cast<FormWindow::Impl*>(GetWindowLongPtrW(GetParent(child), GWLP_USERDATA));
+}
+
 // The parts (button.cpp, menu.cpp, hint.cpp, banner.cpp).
 HWND CreateButton(FormWindow::Impl& w, ElementState& e, int controlId);
 // BM_GETSTATE of our buttons also has this bit while the pointer is over one.

@@ -84,7 +84,12 @@ int CreateTemp(const fs::path& file, fs::path& temp) {
   return -1;
 }
 
-// All pieces, as few system calls as the kernel takes them in.
+}  // namespace
+
+void SetReplaceHookForTesting(ReplaceHook hook) { Hook() = std::move(hook); }
+
+namespace zfiles {
+
 int WriteAll(int fd, const std::vector<std::string_view>& pieces) {
   std::vector<iovec> left;
   for (const std::string_view piece : pieces)
@@ -105,12 +110,6 @@ int WriteAll(int fd, const std::vector<std::string_view>& pieces) {
   }
   return 0;
 }
-
-}  // namespace
-
-void SetReplaceHookForTesting(ReplaceHook hook) { Hook() = std::move(hook); }
-
-namespace zfiles {
 
 bool Writable(const fs::path& path) {
   struct stat st;

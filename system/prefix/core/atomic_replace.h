@@ -14,6 +14,10 @@ namespace zfiles {
 // sees one without any write bit as read-only, so root must not slip past that either.
 bool Writable(const std::filesystem::path& path);
 
+// Writes all `pieces` to `fd`, in as few system calls as the kernel takes them in. Returns 0 or
+// the errno of the write that failed.
+int WriteAll(int fd, const std::vector<std::string_view>& pieces);
+
 // Writes `bytes` as `file`, keeping the old file's owner, group and mode (the owner only where
 // we may give a file away, as root may). A new file gets the usual mode (0666 less the umask).
 // `stillCurrent`, when given, is asked right before the rename; false gives up with ESTALE (the

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "system/prefix.h"
+#include "system/prefix/core/atomic_replace.h"
 #include "system/prefix/core/file_text.h"
 
 namespace hive {
@@ -63,16 +63,6 @@ std::vector<std::string> Lines(const fs::path& file) {
   return lines;
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
-}
-
 }  // namespace
 
 bool KnownInTreeOrder(int fd, const struct stat& st) {
@@ -100,7 +90,7 @@ void RememberInTreeOrder(int fd, const struct stat& st) {
   const fs::path temp = record.string() + "." + std::to_string(::getpid());
   const int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (out < 0) return;
-  const bool written = WriteAll(out, text);
+  const bool written = zfiles::WriteAll(out, {text}) == 0;
   if (::close(out) != 0 || !written) {
     fs::remove(temp, ec);
     return;
