@@ -61,11 +61,13 @@ if(TARGET zwinapp)
   add_executable(test_winapp winapp/main.cpp winapp/window_test.cpp winapp/windows_side.cpp
                  $<TARGET_OBJECTS:zwinapp_resources>)
   target_link_libraries(test_winapp PRIVATE zwinapp gtest)
+  add_dependencies(test_winapp ZorvinCD)
   find_program(ZORVIN_XVFB_RUN xvfb-run NO_CMAKE_FIND_ROOT_PATH)
   if(ZORVIN_XVFB_RUN)
     set(zorvin_xvfb ${ZORVIN_XVFB_RUN} -a -s "-screen 0 1024x768x24 -nolisten tcp")
     list(FILTER zorvin_wine_env EXCLUDE REGEX "^DISPLAY=")
-    add_test(NAME test_winapp COMMAND ${zorvin_xvfb} ${ZORVIN_WINE64} $<TARGET_FILE:test_winapp>)
+    add_test(NAME test_winapp COMMAND ${zorvin_xvfb} ${ZORVIN_WINE64} $<TARGET_FILE:test_winapp>
+                                      $<TARGET_FILE:ZorvinCD>)
     add_test(NAME winapp_screenshot
              COMMAND ${zorvin_xvfb} bash ${CMAKE_SOURCE_DIR}/scripts/windows-screenshot.sh ${ZORVIN_WINE64}
                      $<TARGET_FILE:ZorvinCD> ${CMAKE_BINARY_DIR}/ZorvinCD-wine.png)

@@ -33,6 +33,8 @@ int main() {
   Application.presenter = [](const AnsiString& text, const AnsiString& caption, unsigned flags) {
     return ShowMessageBox(Main ? Main->Handle() : nullptr, text, caption, flags);
   };
+  // One window per user: a second start brings the first window forward and ends.
+  if (!ui::FormWindow::ClaimOnlyWindow()) return 0;
   int code = 1;
   {
     std::unique_ptr<TMain> window;

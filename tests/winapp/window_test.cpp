@@ -99,7 +99,7 @@ TEST_F(WinWindow, LaidOutAsTheFormSays) {
 
 // The buttons are push buttons to the keyboard, the mouse and screen readers: Tab goes from one
 // to the next, Space and Enter press the focused one, a press let go off the button does
-// nothing, a double click presses once, and a disabled one cannot be pressed at all.
+// nothing, a double click presses twice, and a disabled one cannot be pressed at all.
 TEST_F(WinWindow, TheButtonsAnswerAsPushButtons) {
   using H = Form::Handler;
   std::vector<H> ran;
@@ -117,7 +117,7 @@ TEST_F(WinWindow, TheButtonsAnswerAsPushButtons) {
   win::Drag(repair, 5, 5, 6, 6);
   win::Drag(repair, 5, 5, 300, 5);  // let go outside
   win::DoubleClick(repair, 5, 5);
-  EXPECT_EQ(ran, std::vector<H>(3, H::OneKeyRepairClick));
+  EXPECT_EQ(ran, std::vector<H>(4, H::OneKeyRepairClick));
 
   win::Focus(repair);
   win::Press(w.Handle(), win::Key::Tab);
@@ -302,6 +302,35 @@ TEST_F(WinWindow, AnErrorInAHandlerIsShownAndTheWindowGoesOn) {
   EXPECT_EQ(boxes[0].flags, MB_ICONERROR);
   window->Dispatch(Form::Handler::AboutMeClick);
   EXPECT_EQ(Status(), "绘影通之CorelDRAW篇  v0.09  Build 0602");
+}
+
+}  // namespace
+
+namespace {
+
+// One window per user: a second ZorvinCD.exe brings the first one's window forward, restored
+// from the taskbar, and ends without a window of its own; the first one goes on.
+TEST(WinProgram, ASecondStartBringsTheFirstWindowForwardAndEnds) {
+  ASSERT_FALSE(win::ProgramFile().empty()) << "the test run names ZorvinCD.exe";
+  void* first = win::Start(win::ProgramFile());
+  ASSERT_NE(first, nullptr);
+  std::vector<void*> shown;
+  ASSERT_TRUE(win::PumpUntil([&] { return (shown = win::MainWindows(first)).size() == 1; }, 15000));
+  win::Minimise(shown[0]);
+  ASSERT_TRUE(win::PumpUntil([&] { return win::Minimised(shown[0]); }, 2000));
+
+  void* second = win::Start(win::ProgramFile());
+  ASSERT_NE(second, nullptr);
+  const int code = win::WaitForExit(second, 15000);
+  if (code == -1) win::Kill(second);
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(win::PumpUntil([&] { return !win::Minimised(shown[0]); }, 2000));
+  EXPECT_EQ(win::MainWindows(), shown);
+
+  win::Close(shown[0]);
+  const int firstCode = win::WaitForExit(first, 10000);
+  if (firstCode == -1) win::Kill(first);
+  EXPECT_EQ(firstCode, 0);
 }
 
 }  // namespace

@@ -241,6 +241,58 @@ Accessible AccessibleOf(void* window) {
   return out;
 }
 
+std::string& ProgramFile() {
+  static std::string file;
+  return file;
+}
+
+void* Start(const std::string& program) {
+  std::string path = program;
+  if (!path.empty() && path[0] == '/') {
+    path.insert(0, "Z:");
+    std::replace(path.begin(), path.end(), '/', '\\');
+  }
+  std::wstring line = L"\"" + W(path) + L"\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION started{};
+  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started))
+    return nullptr;
+  CloseHandle(started.hThread);
+  return started.hProcess;
+}
+
+int WaitForExit(void* process, int ms) {
+  if (WaitForSingleObject(static_cast<HANDLE>(process), static_cast<DWORD>(ms)) != WAIT_OBJECT_0) return -1;
+  DWORD code = 0;
+  GetExitCodeProcess(static_cast<HANDLE>(process), &code);
+  CloseHandle(static_cast<HANDLE>(process));
+  return static_cast<int>(code);
+}
+
+void Kill(void* process) {
+  TerminateProcess(static_cast<HANDLE>(process), 9);
+  WaitForExit(process, 5000);
+}
+
+std::vector<void*> MainWindows(void* process) {
+  const DWORD wanted = process ? GetProcessId(static_cast<HANDLE>(process)) : 0;
+  std::vector<void*> found;
+  for (HWND w = nullptr; (w = FindWindowExW(nullptr, w, L"TMain", nullptr));) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(w, &owner);
+    if (owner == GetCurrentProcessId() || (wanted && owner != wanted) || !IsWindowVisible(w)) continue;
+    found.push_back(w);
+  }
+  return found;
+}
+
+void Minimise(void* window) { ShowWindow(static_cast<HWND>(window), SW_MINIMIZE); }
+
+bool Minimised(void* window) { return IsIconic(static_cast<HWND>(window)) != FALSE; }
+
+void Close(void* window) { PostMessageW(static_cast<HWND>(window), WM_CLOSE, 0, 0); }
+
 unsigned ClientPixel(void* window, int x, int y) {
   HWND hwnd = static_cast<HWND>(window);
   UpdateWindow(hwnd);

@@ -91,6 +91,22 @@ struct Accessible {
 Accessible AccessibleOf(void* window);
 constexpr long kPushButtonRole = 0x2B;  // ROLE_SYSTEM_PUSHBUTTON
 
+// ZorvinCD.exe, as the test run names it (a Unix path is reached through drive Z:).
+std::string& ProgramFile();
+// Another program started with no arguments; null when it cannot start.
+void* Start(const std::string& program);
+// Waits for a started program to end: its exit code, or -1 when it still runs after `ms`
+// (it is then left running). The handle is closed once it ended.
+int WaitForExit(void* process, int ms);
+void Kill(void* process);
+// The visible main windows (the program's window class) of another process; of `process`
+// alone when given.
+std::vector<void*> MainWindows(void* process = nullptr);
+void Minimise(void* window);
+bool Minimised(void* window);
+// Asks a window to close, as its close box does.
+void Close(void* window);
+
 // A pixel of the window's client area as it is on the screen now, 0x00BBGGRR.
 unsigned ClientPixel(void* window, int x, int y);
 // System colours, by the names the layout uses.

@@ -149,9 +149,10 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
     case WM_GETFONT:
       return reinterpret_cast<LRESULT>(FontFor(Form::Main().font));
     case WM_LBUTTONDBLCLK:
-      // The second press of a double click presses nothing: one double click, one click.
+      // The second press of a double click is a press like the first, as on the system's push
+      // buttons: a double click steps twice. The window learns of the double click as well.
       Notify(hwnd, BN_DOUBLECLICKED);
-      return 0;
+      [[fallthrough]];
     case WM_LBUTTONDOWN:
       SetFocus(hwnd);
       SetCapture(hwnd);

@@ -82,7 +82,6 @@ void PaintBuffered(HWND hwnd, const std::function<void(HDC dc, const RECT& clien
 
 namespace {
 
-constexpr wchar_t kClassName[] = L"TMain";
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 HWND g_main = nullptr;  // the one main window, for the message loop's keyboard handling
 
@@ -105,7 +104,7 @@ void RegisterMainClass() {
   const auto icon = [instance](int size) {
     return static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
   };
-  RegisterClassOnce(kClassName, MainProc, IDC_ARROW, CS_DBLCLKS, icon(GetSystemMetrics(SM_CXICON)),
+  RegisterClassOnce(kMainClassName, MainProc, IDC_ARROW, CS_DBLCLKS, icon(GetSystemMetrics(SM_CXICON)),
                     icon(GetSystemMetrics(SM_CXSMICON)));
 }
 
@@ -330,6 +329,10 @@ LRESULT FormWindow::Impl::Proc(UINT message, WPARAM wparam, LPARAM lparam) {
       if (g_main == hwnd) PostQuitMessage(0);
       return 0;
     default:
+      if (message == ShowWindowMessage() && hwnd == g_main) {
+        ComeForward(hwnd);
+        return kShowWindowAnswer;
+      }
       break;
   }
   return DefWindowProcW(hwnd, message, wparam, lparam);
@@ -344,7 +347,7 @@ FormWindow::FormWindow(std::function<void(Form::Handler)> dispatch) : impl_(std:
   const Form::FormSettings& form = Form::Main();
   RECT outer{0, 0, Scaled(form.clientWidth), Scaled(form.clientHeight)};
   AdjustWindowRectEx(&outer, kStyle, FALSE, 0);
-  CreateWindowExW(0, kClassName, FromUtf8(form.caption).c_str(), kStyle, form.storedLeft, form.storedTop,
+  CreateWindowExW(0, kMainClassName, FromUtf8(form.caption).c_str(), kStyle, form.storedLeft, form.storedTop,
                   outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr, GetModuleHandleW(nullptr), &w);
   if (!w.hwnd) throw std::runtime_error("the main window cannot be created");
   if (!g_main) g_main = w.hwnd;

@@ -77,6 +77,10 @@ public:
 
   // Runs the message loop until the window is closed; the exit code.
   static int Run();
+  // One window per user: true when this program may open its window; false when another
+  // program of the user's holds it, which has then been asked to come forward (or did not
+  // answer within a few seconds).
+  static bool ClaimOnlyWindow();
 
   struct Impl;
 

@@ -24,6 +24,14 @@ struct ElementState {
   bool hot = false;  // buttons: the pointer is over it
 };
 
+// The main window's class, by which a later start finds it.
+constexpr wchar_t kMainClassName[] = L"TMain";
+// What a later start sends the main window to bring it forward, and its answer.
+UINT ShowWindowMessage();
+constexpr LRESULT kShowWindowAnswer = 0x5A43;
+// Restores the window when minimised and brings it to the foreground.
+void ComeForward(HWND hwnd);
+
 // Timer ids on the main window.
 enum : UINT_PTR { kDetectTimer = 1, kHintPauseTimer = 2, kHintHideTimer = 3 };
 // Control ids of the windowed elements: this plus the element's index.
