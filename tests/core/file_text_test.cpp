@@ -27,9 +27,10 @@ TEST(FileText, ReadsWholeFilesAndNothingElse) {
   TempDir dir;
   const std::string big(200000, 'x');
   WriteBytes(dir.Path() / "big", big + "\n");
-  EXPECT_EQ(zfiles::ReadWholeFile(dir.Path() / "big"), big + "\n");
+  EXPECT_EQ(zfiles::ReadWholeFile(dir.Path() / "big", 1 << 20), big + "\n");
   WriteBytes(dir.Path() / "empty", "");
-  EXPECT_EQ(zfiles::ReadWholeFile(dir.Path() / "empty"), std::string());
-  EXPECT_EQ(zfiles::ReadWholeFile(dir.Path() / "missing"), std::nullopt);
-  EXPECT_EQ(zfiles::ReadWholeFile(dir.Path()), std::nullopt);  // a folder
+  EXPECT_EQ(zfiles::ReadWholeFile(dir.Path() / "empty", 0), std::string());
+  EXPECT_EQ(zfiles::ReadWholeFile(dir.Path() / "missing", 1), std::nullopt);
+  EXPECT_EQ(zfiles::ReadWholeFile(dir.Path(), 1), std::nullopt);  // a folder
+  EXPECT_EQ(zfiles::ReadWholeFile(dir.Path() / "big", big.size()), std::nullopt);  // one byte over its limit
 }

@@ -1,22 +1,30 @@
 #include "system/prefix/core/file_text.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 namespace zfiles {
 
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, size_t limit) {
+  // Not blocking: opening a FIFO for reading would otherwise wait for a writer forever.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<unsigned long long>(st.st_size) > limit) {
+    ::close(fd);
+    return std::nullopt;
+  }
   std::string bytes;
   char buf[65536];
   for (;;) {
     const ssize_t n = ::read(fd, buf, sizeof buf);
     if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
+    // The file may grow while we read it: the limit holds for what is read, too.
+    if (n < 0 || bytes.size() + static_cast<size_t>(n) > limit) {
+      if (n < 0 && errno == EINTR) continue;
       ::close(fd);
       return std::nullopt;
     }

@@ -29,7 +29,7 @@ void TIniFile::WriteString(const AnsiString& section, const AnsiString& ident, c
   if (::stat(file->c_str(), &st) == 0) {
     // Refused even when the value would not change, as Windows refuses it.
     if (!S_ISREG(st.st_mode) || !zfiles::Writable(*file)) fail();
-    if (auto bytes = zfiles::ReadWholeFile(*file))
+    if (auto bytes = zfiles::ReadWholeFile(*file, zfiles::kProfileFileLimit))
       before = std::move(*bytes);
     else
       fail();
@@ -48,7 +48,7 @@ void TIniFile::WriteInteger(const AnsiString& section, const AnsiString& ident, 
 
 AnsiString TIniFile::ReadString(const AnsiString& section, const AnsiString& ident, const AnsiString& defaultValue) {
   const auto file = WindowsPathToUnix(FileName);
-  const auto bytes = file ? zfiles::ReadWholeFile(*file) : std::nullopt;
+  const auto bytes = file ? zfiles::ReadWholeFile(*file, zfiles::kProfileFileLimit) : std::nullopt;
   if (!bytes) return defaultValue;
   return zfiles::GetProfileString(zfiles::ParseProfile(*bytes), section, ident).value_or(defaultValue);
 }

@@ -74,7 +74,7 @@ void WriteLauncher(const fs::path& folder, const std::string& name, const std::s
 }  // namespace
 
 fs::path HostDesktopFolder(const HostFolders& f) {
-  const std::string text = zfiles::ReadWholeFile(f.configHome / "user-dirs.dirs").value_or(std::string());
+  const std::string text = zfiles::ReadWholeFile(f.configHome / "user-dirs.dirs", zfiles::kConfigFileLimit).value_or(std::string());
   for (const std::string_view lineView : zfiles::TextLines(text)) {
     const std::string line(lineView);
     const std::string key = "XDG_DESKTOP_DIR=\"";

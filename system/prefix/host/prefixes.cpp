@@ -38,7 +38,7 @@ std::string Trim(const std::string& s) {
 
 // The prefix a Lutris game file configures: `prefix:` in its top-level `game:` section.
 std::optional<fs::path> LutrisGamePrefix(const fs::path& file, const fs::path& home) {
-  const std::string text = zfiles::ReadWholeFile(file).value_or(std::string());
+  const std::string text = zfiles::ReadWholeFile(file, zfiles::kConfigFileLimit).value_or(std::string());
   bool inGame = false;
   for (const std::string_view lineView : zfiles::TextLines(text)) {
     const std::string line(lineView);
@@ -135,7 +135,7 @@ std::string PrefixKey(const fs::path& prefix) {
 
 std::optional<fs::path> RememberedPrefix(const HostFolders& f) {
   if (f.configHome.empty()) return std::nullopt;
-  const std::string text = zfiles::ReadWholeFile(RememberFile(f)).value_or(std::string());
+  const std::string text = zfiles::ReadWholeFile(RememberFile(f), zfiles::kStateFileLimit).value_or(std::string());
   const std::string line(text, 0, text.find('\n'));
   if (line.empty() || line[0] != '/') return std::nullopt;
   return fs::path(line);

@@ -30,7 +30,7 @@ std::string_view LineAt(const char* p, const char* end) {
 }  // namespace
 
 std::shared_ptr<const HiveIndex> HiveIndex::Map(const std::filesystem::path& file) {
-  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return nullptr;
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||

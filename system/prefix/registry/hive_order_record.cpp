@@ -57,7 +57,7 @@ std::string Line(int fd, const struct stat& st) {
 
 std::vector<std::string> Lines(const fs::path& file) {
   std::vector<std::string> lines;
-  const std::string text = zfiles::ReadWholeFile(file).value_or(std::string());
+  const std::string text = zfiles::ReadWholeFile(file, zfiles::kStateFileLimit).value_or(std::string());
   for (const std::string_view line : zfiles::TextLines(text))
     if (!line.empty()) lines.emplace_back(line);
   return lines;
@@ -88,7 +88,7 @@ void RememberInTreeOrder(int fd, const struct stat& st) {
   for (const std::string& line : lines) text += line + '\n';
   // Not flushed to disk: a record lost in a crash only costs the next start one pass.
   const fs::path temp = record.string() + "." + std::to_string(::getpid());
-  const int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  const int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
   if (out < 0) return;
   const bool written = zfiles::WriteAll(out, {text}) == 0;
   if (::close(out) != 0 || !written) {

@@ -19,7 +19,7 @@ namespace hive {
 namespace {
 
 bool LockHeld(const std::filesystem::path& lockFile) {
-  const int fd = open(lockFile.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = open(lockFile.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   struct flock query {};
   query.l_type = F_WRLCK;
@@ -32,7 +32,7 @@ bool LockHeld(const std::filesystem::path& lockFile) {
 }
 
 std::string TrimmedFileText(const std::filesystem::path& file) {
-  const std::string bytes = zfiles::ReadWholeFile(file).value_or(std::string());
+  const std::string bytes = zfiles::ReadWholeFile(file, zfiles::kStateFileLimit).value_or(std::string());
   std::string text(bytes, 0, bytes.find('\n'));
   while (!text.empty() && (text.back() == ' ' || text.back() == '\r' || text.back() == '\n')) text.pop_back();
   return text;
