@@ -3,6 +3,7 @@
 // window's own buttons and commands, and the handler guard.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -131,9 +132,85 @@ TEST_F(WinWindow, TheButtonsAnswerAsPushButtons) {
   EXPECT_EQ(ran, (std::vector<H>{H::CorelDRAWXClick, H::CorelDRAWXClick}));
   EXPECT_EQ(win::ButtonStateOf(corel), (win::ButtonLook{false, true}));
 
-  const win::Accessible a = win::AccessibleOf(repair);
+  const win::AccessibleNode a = win::AccessibleTree(repair);
   EXPECT_EQ(a.role, win::kPushButtonRole);
   EXPECT_EQ(a.name, "一键修复");
+}
+
+// A screen reader finds every part of the window under its client object, with the texts
+// the window shows now, and presses what can be pressed through the default action.
+TEST_F(WinWindow, AScreenReaderReadsAndPressesEveryPart) {
+  using H = Form::Handler;
+  std::vector<H> ran;
+  ui::FormWindow w([&ran](H h) { ran.push_back(h); });
+  w.SetHint("ADFlash", u"广告位招租\r\r\u3000\u3000联系电话");
+  w.SetText("CorelDRAWVersion", u"CorelDRAW 9.0 于2000年发布！");
+  w.Show();
+  const std::string logo = "这是 CorelDRAW 软件的LOGO，单击这里进入 Corel 公司网站！";
+  struct Row {
+    long role;
+    std::string name, action;
+    long state;  // unavailable, invisible
+  };
+  const Row rows[] = {
+      {win::kGraphicRole, "CorelDRAW 9.0 于2000年发布！", "", 0},  // the shown picture, named by the caption
+      {win::kStaticTextRole, "安装路径： C:\\Program Files\\Corel\\Graphics9", "", 0},
+      {win::kStaticTextRole, "CorelDRAW 9.0 于2000年发布！", "", 0},
+      {win::kPushButtonRole, logo, "Press", 0},
+      {win::kStaticTextRole, "青蔓软件工作室 荣誉出品 ", "", win::kInvisible},
+      {win::kStaticTextRole, "(C) 2006 青蔓软件", "", win::kInvisible},
+      {win::kPushButtonRole, "青蔓软件工作室", "Press", win::kInvisible},  // no hint: the popup item's caption
+      {win::kPushButtonRole, "一键修复", "Press", win::kUnavailable},
+      {win::kPushButtonRole, "其它工具", "Press", 0},
+      {win::kPushButtonRole, "CorelDRAW X", "Press", win::kUnavailable},
+      {win::kPushButtonRole, "广告位招租联系电话", "Press", 0},  // the banner's hint as one line
+  };
+  const win::AccessibleNode tree = win::AccessibleTree(w.Handle());
+  EXPECT_EQ(tree.role, win::kClientRole);
+  EXPECT_EQ(tree.name, "绘影通Corel家族之CorelDRAW篇");
+  ASSERT_EQ(tree.children.size(), std::size(rows) + 1);
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    const win::AccessibleNode& n = tree.children[i];
+    SCOPED_TRACE(rows[i].name);
+    EXPECT_EQ(n.role, rows[i].role);
+    EXPECT_EQ(n.name, rows[i].name);
+    EXPECT_EQ(n.action, rows[i].action);
+    EXPECT_EQ(n.state & (win::kUnavailable | win::kInvisible), rows[i].state);
+  }
+
+  // The popup last: its items by their captions, each submenu below the item that opens it.
+  const win::AccessibleNode& popup = tree.children.back();
+  EXPECT_EQ(popup.role, win::kMenuPopupRole);
+  std::vector<std::string> top;
+  for (const win::AccessibleNode& item : popup.children) top.push_back(item.name);
+  EXPECT_EQ(top, (std::vector<std::string>{"绘影通系列软件", "", "桌角精灵", "", "建立快捷方式", "技术支持", "关于．．．"}));
+  EXPECT_EQ(popup.children[1].role, win::kSeparatorRole);
+  const win::AccessibleNode& shortcuts = popup.children[4];
+  EXPECT_EQ(shortcuts.role, win::kMenuItemRole);
+  ASSERT_EQ(shortcuts.children.size(), 1u);
+  ASSERT_EQ(shortcuts.children[0].children.size(), 6u);
+  EXPECT_EQ(shortcuts.children[0].children[2].name, "桌面");
+  EXPECT_EQ(shortcuts.children[0].children[2].action, "Execute");
+  // The menu itself carries the captions too, for the system's own reading of an open popup.
+  const std::vector<std::string> texts = win::MenuTexts(w.PopupMenu());
+  for (const char* caption : {"开始菜单", "桌面", "技术支持", "关于．．．"})
+    EXPECT_NE(std::find(texts.begin(), texts.end(), caption), texts.end()) << caption;
+
+  // Pressing: what is hidden or disabled takes no press.
+  EXPECT_TRUE(win::AccessiblePress(w.Handle(), {4}));
+  EXPECT_FALSE(win::AccessiblePress(w.Handle(), {7}));
+  EXPECT_FALSE(win::AccessiblePress(w.Handle(), {8}));
+  w.SetEnabled("CorelDRAWX", true);
+  EXPECT_TRUE(win::AccessiblePress(w.Handle(), {10}));
+  EXPECT_TRUE(win::AccessiblePress(w.Handle(), {11}));
+  EXPECT_TRUE(win::AccessiblePress(w.Handle(), {12, 5, 1, 3}));
+  EXPECT_EQ(ran, (std::vector<H>{H::CorelDRAWLogoClick, H::CorelDRAWXClick, H::ADFlashClick, H::DesktopClick}));
+
+  // A new status line is announced.
+  const std::vector<long> changed =
+      win::NameChangesDuring(w.Handle(), [&w] { w.SetText("InstallStatus", u"您的电脑中安装有9.0等1个 CorelDRAW 版本！"); });
+  EXPECT_EQ(changed, std::vector<long>{2});
+  EXPECT_EQ(win::AccessibleTree(w.Handle()).children[1].name, "您的电脑中安装有9.0等1个 CorelDRAW 版本！");
 }
 
 TEST_F(WinWindow, PaintsTheRidgesTheFrameAndTheStripBelowItsTop) {

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <utility>
 
 namespace win {
 namespace {
@@ -218,29 +219,6 @@ ButtonLook ButtonStateOf(void* button) {
   return {(state & BST_PUSHED) != 0, (state & BST_FOCUS) != 0};
 }
 
-Accessible AccessibleOf(void* window) {
-  using FromWindow = HRESULT(WINAPI*)(HWND, DWORD, REFIID, void**);
-  static HMODULE oleacc = LoadLibraryW(L"oleacc.dll");
-  const auto from = reinterpret_cast<FromWindow>(reinterpret_cast<void*>(GetProcAddress(oleacc, "AccessibleObjectFromWindow")));
-  IAccessible* object = nullptr;
-  if (!from || FAILED(from(static_cast<HWND>(window), static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
-                           reinterpret_cast<void**>(&object))))
-    return {0, {}};
-  VARIANT self{};
-  self.vt = VT_I4;
-  self.lVal = CHILDID_SELF;
-  VARIANT role{};
-  Accessible out{0, {}};
-  if (SUCCEEDED(object->get_accRole(self, &role)) && role.vt == VT_I4) out.role = role.lVal;
-  BSTR name = nullptr;
-  if (SUCCEEDED(object->get_accName(self, &name)) && name) {
-    out.name = U(name);
-    SysFreeString(name);
-  }
-  object->Release();
-  return out;
-}
-
 std::string& ProgramFile() {
   static std::string file;
   return file;
@@ -292,6 +270,120 @@ void Minimise(void* window) { ShowWindow(static_cast<HWND>(window), SW_MINIMIZE)
 bool Minimised(void* window) { return IsIconic(static_cast<HWND>(window)) != FALSE; }
 
 void Close(void* window) { PostMessageW(static_cast<HWND>(window), WM_CLOSE, 0, 0); }
+
+namespace {
+
+IAccessible* ClientObject(void* window) {
+  using FromWindow = HRESULT(WINAPI*)(HWND, DWORD, REFIID, void**);
+  static HMODULE oleacc = LoadLibraryW(L"oleacc.dll");
+  const auto from = reinterpret_cast<FromWindow>(reinterpret_cast<void*>(GetProcAddress(oleacc, "AccessibleObjectFromWindow")));
+  IAccessible* object = nullptr;
+  if (!from || FAILED(from(static_cast<HWND>(window), static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                           reinterpret_cast<void**>(&object))))
+    return nullptr;
+  return object;
+}
+
+IAccessible* ChildObject(IAccessible* parent, long n) {
+  VARIANT which{};
+  which.vt = VT_I4;
+  which.lVal = n;
+  IDispatch* child = nullptr;
+  if (FAILED(parent->get_accChild(which, &child)) || !child) return nullptr;
+  IAccessible* object = nullptr;
+  child->QueryInterface(IID_IAccessible, reinterpret_cast<void**>(&object));
+  child->Release();
+  return object;
+}
+
+AccessibleNode Walk(IAccessible* object) {
+  VARIANT self{};
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  AccessibleNode node;
+  VARIANT v{};
+  if (SUCCEEDED(object->get_accRole(self, &v)) && v.vt == VT_I4) node.role = v.lVal;
+  if (SUCCEEDED(object->get_accState(self, &v)) && v.vt == VT_I4) node.state = v.lVal;
+  for (auto [get, into] : {std::pair{&IAccessible::get_accName, &node.name},
+                           std::pair{&IAccessible::get_accDefaultAction, &node.action}}) {
+    BSTR text = nullptr;
+    if (SUCCEEDED((object->*get)(self, &text)) && text) {
+      *into = U(text);
+      SysFreeString(text);
+    }
+  }
+  LONG count = 0;
+  object->get_accChildCount(&count);
+  for (long i = 1; i <= count; ++i)
+    if (IAccessible* child = ChildObject(object, i)) {
+      node.children.push_back(Walk(child));
+      child->Release();
+    }
+  return node;
+}
+
+std::vector<long>* g_nameChanges = nullptr;
+HWND g_watched = nullptr;
+
+void CALLBACK NameChanged(HWINEVENTHOOK, DWORD, HWND hwnd, LONG object, LONG child, DWORD, DWORD) {
+  if (g_nameChanges && hwnd == g_watched && object == OBJID_CLIENT) g_nameChanges->push_back(child);
+}
+
+void AddMenuTexts(HMENU menu, std::vector<std::string>& out) {
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+    wchar_t text[128] = L"";
+    GetMenuStringW(menu, static_cast<UINT>(i), text, 128, MF_BYPOSITION);
+    out.push_back(U(text));
+    if (HMENU sub = GetSubMenu(menu, i)) AddMenuTexts(sub, out);
+  }
+}
+
+}  // namespace
+
+AccessibleNode AccessibleTree(void* window) {
+  IAccessible* client = ClientObject(window);
+  if (!client) return {};
+  AccessibleNode tree = Walk(client);
+  client->Release();
+  return tree;
+}
+
+bool AccessiblePress(void* window, const std::vector<int>& path) {
+  IAccessible* object = ClientObject(window);
+  for (int n : path) {
+    if (!object) return false;
+    IAccessible* child = ChildObject(object, n);
+    object->Release();
+    object = child;
+  }
+  if (!object) return false;
+  VARIANT self{};
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  const bool took = SUCCEEDED(object->accDoDefaultAction(self));
+  object->Release();
+  Pump(100);
+  return took;
+}
+
+std::vector<long> NameChangesDuring(void* window, const std::function<void()>& during) {
+  std::vector<long> changes;
+  g_nameChanges = &changes;
+  g_watched = static_cast<HWND>(window);
+  HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr, NameChanged,
+                                       GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+  during();
+  Pump(200);
+  UnhookWinEvent(hook);
+  g_nameChanges = nullptr;
+  return changes;
+}
+
+std::vector<std::string> MenuTexts(void* menu) {
+  std::vector<std::string> texts;
+  AddMenuTexts(static_cast<HMENU>(menu), texts);
+  return texts;
+}
 
 unsigned ClientPixel(void* window, int x, int y) {
   HWND hwnd = static_cast<HWND>(window);

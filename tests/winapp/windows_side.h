@@ -83,13 +83,27 @@ struct ButtonLook {
   bool operator==(const ButtonLook&) const = default;
 };
 ButtonLook ButtonStateOf(void* button);
-// What a screen reader is told of a window: its role (ROLE_SYSTEM_…) and name.
-struct Accessible {
-  long role;
-  std::string name;
-};
-Accessible AccessibleOf(void* window);
 constexpr long kPushButtonRole = 0x2B;  // ROLE_SYSTEM_PUSHBUTTON
+constexpr long kClientRole = 0x0A, kMenuPopupRole = 0x0B, kMenuItemRole = 0x0C, kSeparatorRole = 0x15,
+               kStaticTextRole = 0x29, kGraphicRole = 0x28;
+constexpr long kUnavailable = 0x1, kInvisible = 0x8000;  // STATE_SYSTEM_…
+// What a screen reader is told (roles ROLE_SYSTEM_…).
+// The window's client object as a reader walks it: every node with its role, name, state,
+// default action and children.
+struct AccessibleNode {
+  long role = 0, state = 0;
+  std::string name, action;
+  std::vector<AccessibleNode> children;
+};
+AccessibleNode AccessibleTree(void* window);
+// The default action of the node at `path` below the client object (child numbers from 1,
+// level by level), and the message loop a moment after; whether the node took it.
+bool AccessiblePress(void* window, const std::vector<int>& path);
+// The children of the window's client object whose name change was announced while `during`
+// ran (their child numbers).
+std::vector<long> NameChangesDuring(void* window, const std::function<void()>& during);
+// The text every item of a menu and of its submenus carries, in order.
+std::vector<std::string> MenuTexts(void* menu);
 
 // ZorvinCD.exe, as the test run names it (a Unix path is reached through drive Z:).
 std::string& ProgramFile();

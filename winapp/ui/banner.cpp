@@ -204,6 +204,9 @@ LRESULT CALLBACK BannerProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
     case WM_KILLFOCUS:
       InvalidateRect(hwnd, nullptr, FALSE);
       return 0;
+    case WM_GETOBJECT:
+      if (w && e) return AccessibleObject(hwnd, w->hwnd, w->IndexOf(*e), wparam, lparam);
+      return DefWindowProcW(hwnd, message, wparam, lparam);
     default:
       return DefWindowProcW(hwnd, message, wparam, lparam);
   }

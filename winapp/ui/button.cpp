@@ -5,8 +5,8 @@
 // The buttons are a window class of the program's own on USER32 alone: the system's button
 // class would load the common controls library before the window can show, and these buttons
 // draw themselves whole anyway. They answer as push buttons do: a click, Space, BM_CLICK, the
-// focus and the Tab key, the pressed and focused state (BM_GETSTATE), and to accessibility
-// tools a push button (accessible.cpp).
+// focus and the Tab key, the pressed and focused state (BM_GETSTATE), a double click as two
+// presses, and to accessibility tools a push button (accessible.cpp).
 
 #include "winapp/ui/fonts.h"
 #include "winapp/ui/impl.h"
@@ -212,7 +212,8 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
       return r;
     }
     case WM_GETOBJECT:
-      return AccessibleButton(hwnd, wparam, lparam);
+      if (FormWindow::Impl* w = WindowOf(hwnd)) return AccessibleObject(hwnd, w->hwnd, w->IndexOf(*b->e), wparam, lparam);
+      break;
     default:
       break;
   }

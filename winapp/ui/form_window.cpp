@@ -322,6 +322,17 @@ LRESULT FormWindow::Impl::Proc(UINT message, WPARAM wparam, LPARAM lparam) {
       OpenPopup(p, TPM_RIGHTBUTTON);
       return 0;
     }
+    case WM_GETOBJECT:
+      return AccessibleObject(hwnd, hwnd, -1, wparam, lparam);
+    case kAccessibleAction: {
+      const size_t i = static_cast<size_t>(lparam);
+      if (wparam == 1 && i < Form::Menu().size()) {
+        Run(Form::Menu()[i].click);
+      } else if (wparam == 0 && i < elements.size() && elements[i].visible && elements[i].enabled) {
+        Run(elements[i].def->click);
+      }
+      return 0;
+    }
     case WM_ACTIVATEAPP:
       if (!wparam) HintHide(*this);
       break;
@@ -409,11 +420,15 @@ void FormWindow::SetText(const char* element, const std::u16string& text) {
   if (e.hwnd) {
     SetWindowTextW(e.hwnd, e.text.c_str());
     InvalidateRect(e.hwnd, nullptr, FALSE);
+    NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, e.hwnd, OBJID_CLIENT, CHILDID_SELF);
     return;
   }
   impl_->Measure(e);
   InvalidateRect(impl_->hwnd, &before, FALSE);
   InvalidateRect(impl_->hwnd, &e.box, FALSE);
+  // The status line and the caption tell what happened: a reader speaks them as they change.
+  Announce(impl_->hwnd, impl_->IndexOf(e), EVENT_OBJECT_NAMECHANGE);
+  Announce(impl_->hwnd, impl_->IndexOf(e), kLiveRegionChanged);
 }
 
 std::u16string FormWindow::Text(const char* element) const { return Narrow16(impl_->Find(element)->text); }
@@ -425,8 +440,12 @@ std::u16string FormWindow::Hint(const char* element) const { return Narrow16(imp
 void FormWindow::SetVisible(const char* element, bool visible) {
   ElementState& e = *impl_->Find(element);
   e.visible = visible;
-  if (e.hwnd) ShowWindow(e.hwnd, visible ? SW_SHOWNA : SW_HIDE);
-  else InvalidateRect(impl_->hwnd, &e.box, FALSE);
+  if (e.hwnd) {
+    ShowWindow(e.hwnd, visible ? SW_SHOWNA : SW_HIDE);
+  } else {
+    InvalidateRect(impl_->hwnd, &e.box, FALSE);
+    Announce(impl_->hwnd, impl_->IndexOf(e), visible ? EVENT_OBJECT_SHOW : EVENT_OBJECT_HIDE);
+  }
 }
 
 bool FormWindow::Visible(const char* element) const { return impl_->Find(element)->visible; }
@@ -509,6 +528,8 @@ void FormWindow::Show() {
 void FormWindow::Popup(int x, int y) { impl_->OpenPopup({x, y}, 0); }
 
 void* FormWindow::ElementWindow(const char* element) const { return impl_->Find(element)->hwnd; }
+
+void* FormWindow::PopupMenu() const { return impl_->popup; }
 
 Rect FormWindow::ElementBox(const char* element) const {
   const RECT& b = impl_->Find(element)->box;

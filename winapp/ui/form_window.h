@@ -64,6 +64,8 @@ public:
 
   // The window of a button or of the banner; null for painted elements.
   void* ElementWindow(const char* element) const;
+  // ppmMain as a menu of the system's (HMENU).
+  void* PopupMenu() const;
 
   // Where things are: an element in client coordinates, the window's outer rectangle on the
   // screen, the client area's size.

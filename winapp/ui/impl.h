@@ -61,6 +61,7 @@ struct FormWindow::Impl {
   int bannerFrame = 0;
 
   ElementState* Find(const char* name);
+  int IndexOf(const ElementState& e) const { return static_cast<int>(&e - elements.data()); }
   const ElementState* Find(const char* name) const;
   ElementState* At(POINT client, bool clickableOnly);
   void Run(Form::Handler handler);
@@ -82,8 +83,17 @@ inline FormWindow::Impl* WindowOf(HWND child) {
 HWND CreateButton(FormWindow::Impl& w, ElementState& e, int controlId);
 // BM_GETSTATE of our buttons also has this bit while the pointer is over one.
 constexpr LRESULT kButtonHot = 0x0200;
-// Answers WM_GETOBJECT for one of our buttons (accessible.cpp).
-LRESULT AccessibleButton(HWND button, WPARAM wparam, LPARAM lparam);
+// Answers WM_GETOBJECT (accessible.cpp): for the main window (`element` -1) its client object,
+// which lists the elements and the popup; for the window of a button or of the banner the
+// element's own object.
+LRESULT AccessibleObject(HWND hwnd, HWND main, int element, WPARAM wparam, LPARAM lparam);
+// Tells accessibility tools that an element of the main window changed (EVENT_OBJECT_…).
+void Announce(HWND main, int element, DWORD event);
+// A reader's text changed where the focus is not: readers that follow live regions speak it.
+constexpr DWORD kLiveRegionChanged = 0x8019;  // EVENT_OBJECT_LIVEREGIONCHANGED
+// Posted to the main window by a reader's default action: wparam 0 for element lparam, 1 for
+// popup item lparam.
+constexpr UINT kAccessibleAction = WM_APP + 1;
 
 HMENU BuildPopup(FormWindow::Impl& w);
 void MeasureMenuItem(FormWindow::Impl& w, MEASUREITEMSTRUCT& item);

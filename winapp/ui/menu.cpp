@@ -55,8 +55,12 @@ HMENU BuildPopup(FormWindow::Impl& w) {
     HMENU into = item.depth == 1 && submenu ? submenu : root;
     MENUITEMINFOW info{};
     info.cbSize = sizeof info;
-    info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_DATA;
+    // Drawn by the window, but with its caption as the item's text, which screen readers and
+    // the menu's own keyboard search read.
+    const std::wstring caption = FromUtf8(item.caption);
+    info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_DATA | (IsSeparator(item) ? 0 : MIIM_STRING);
     info.fType = MFT_OWNERDRAW | (IsSeparator(item) ? MFT_SEPARATOR : 0);
+    info.dwTypeData = const_cast<wchar_t*>(caption.c_str());
     info.wID = static_cast<UINT>(kFirstMenuId + static_cast<int>(i));
     info.dwItemData = i;
     if (Form::OpensSubmenu(i)) {
