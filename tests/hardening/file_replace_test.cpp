@@ -1,6 +1,7 @@
 // Every file the program replaces (a hive, a profile file, a link) keeps its owner, group and
-// mode; what a write killed halfway leaves behind is cleared by the next write into that folder,
-// but never a file another living process is still writing.
+// mode; what a write killed halfway leaves behind is cleared by the next write of that file,
+// but never a file another living process is still writing, nor a user's file that only looks
+// like one of ours.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -65,7 +66,7 @@ protected:
   static std::vector<std::string> Leftovers(const fs::path& file) {
     std::vector<std::string> found;
     for (const auto& e : fs::directory_iterator(file.parent_path()))
-      if (e.path().filename().string().find(".zorvin-") != std::string::npos) found.push_back(e.path().filename());
+      if (e.path().filename().string().find("~zorvin-tmp~") != std::string::npos) found.push_back(e.path().filename());
     return found;
   }
 
@@ -110,13 +111,15 @@ TEST_F(FileReplace, LeftoversOfAKilledWriteGoButNotThoseOfALivingOne) {
     }
 
     // Another process that is writing right now, as far as anyone can tell: it holds its file.
-    const fs::path living = w.file.parent_path() / ("." + w.file.filename().string() + ".zorvin-LIVE01");
     int ready[2], release[2];
     ASSERT_EQ(::pipe(ready), 0);
     ASSERT_EQ(::pipe(release), 0);
+    const auto living = [&](pid_t pid) {
+      return w.file.parent_path() / ("." + w.file.filename().string() + "~zorvin-tmp~" + std::to_string(pid) + "~LIVE01");
+    };
     const pid_t writer = fork();
     if (writer == 0) {
-      const int fd = ::open(living.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+      const int fd = ::open(living(::getpid()).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
       ::flock(fd, LOCK_EX);
       char c = 0;
       (void)!::write(ready[1], &c, 1);
@@ -127,7 +130,7 @@ TEST_F(FileReplace, LeftoversOfAKilledWriteGoButNotThoseOfALivingOne) {
     ASSERT_EQ(::read(ready[0], &c, 1), 1);
 
     w.write(3);
-    EXPECT_EQ(Leftovers(w.file), std::vector<std::string>{living.filename()});
+    EXPECT_EQ(Leftovers(w.file), std::vector<std::string>{living(writer).filename()});
     (void)!::write(release[1], &c, 1);
     int status = 0;
     ::waitpid(writer, &status, 0);
@@ -135,6 +138,37 @@ TEST_F(FileReplace, LeftoversOfAKilledWriteGoButNotThoseOfALivingOne) {
 
     w.write(4);
     EXPECT_TRUE(Leftovers(w.file).empty());
+  }
+}
+
+// Files that look like temporary files but are not ours to remove: a user's own names, the
+// forms earlier builds used, and a temporary file of another file. Wine links the prefix's
+// Desktop to the home folder when there is no desktop folder, so a link written there sits
+// among the user's own files.
+TEST_F(FileReplace, FilesThatOnlyLookLikeOursStay) {
+  const pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  ::waitpid(gone, nullptr, 0);
+  for (const Writer& w : Writers()) {
+    SCOPED_TRACE(w.name);
+    const std::string name = w.file.filename().string(), dead = std::to_string(gone);
+    const std::vector<std::string> theirs = {
+        "thesis.zorvin-draft1",
+        "notes.zorvin-tmp",
+        "." + name + ".zorvin-abc123",
+        name + "~zorvin-tmp~" + dead + "~abc123",              // no leading dot
+        ".other.lnk~zorvin-tmp~" + dead + "~abc123",           // another file's
+        "." + name + "~zorvin-tmp~" + dead + "~abc12",         // one letter short
+        "." + name + "~zorvin-tmp~x" + dead + "~abc123",       // no process number
+        "." + name + "~zorvin-tmp~" + std::to_string(::getpid()) + "~abc123",  // a living writer
+    };
+    for (const std::string& t : theirs) WriteBytes(w.file.parent_path() / t, "mine");
+    const fs::path stale = w.file.parent_path() / ("." + name + "~zorvin-tmp~" + dead + "~abc123");
+    WriteBytes(stale, "left by a killed write");
+    w.write(1);
+    for (const std::string& t : theirs) EXPECT_EQ(ReadBytes(w.file.parent_path() / t), "mine") << t;
+    EXPECT_FALSE(fs::exists(stale));
+    for (const std::string& t : theirs) fs::remove(w.file.parent_path() / t);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -27,26 +29,53 @@ ReplaceHook& Hook() {
 
 int Injected(ReplaceStep step) { return Hook() ? Hook()(step) : 0; }
 
-// Our temporary files are "." + the file's name + kTempMark + six letters or digits. Builds
-// before this one ended theirs in ".zorvin-tmp" or named them "<file>.zorvin-XXXXXX"; those
-// count as ours too.
-constexpr std::string_view kTempMark = ".zorvin-";
+// Our temporary file for `<name>` is ".<name>~zorvin-tmp~<pid>~" plus six letters or digits:
+// it carries the name of the file it replaces, a mark nobody gives a file of their own, and
+// the writing process. Only such a file is ever removed, and only once that process is gone:
+// a user's file that merely looks like a temporary file (`thesis.zorvin-draft1`) is theirs.
+constexpr std::string_view kTempMark = "~zorvin-tmp~";
 constexpr size_t kTempTail = 6;
 
-bool IsOurTemp(std::string_view name) {
-  if (name.ends_with(".zorvin-tmp")) return true;
-  const size_t mark = name.rfind(kTempMark);
-  return mark != std::string_view::npos && mark > 0 && name.size() - mark - kTempMark.size() == kTempTail;
+std::string TempPrefix(const fs::path& file) {
+  // Appended piece by piece: GCC 12 warns (-Wrestrict) about an inlined `"." + std::string`.
+  std::string name(1, '.');
+  name += file.filename().string();
+  name += kTempMark;
+  return name;
 }
 
-// A writer holds a lock on its temporary file from its creation to its rename. One that nobody
-// holds was left by a writer that died; it is removed while we hold the lock ourselves, so a
+bool IsAlnum(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// The writer of one of our temporary files for the file whose prefix is `prefix`; nothing when
+// the name is not one.
+std::optional<pid_t> TempWriter(std::string_view name, std::string_view prefix) {
+  if (!name.starts_with(prefix)) return std::nullopt;
+  name.remove_prefix(prefix.size());
+  const size_t sep = name.find('~');
+  if (sep == 0 || sep == std::string_view::npos || sep > 9 || name.size() - sep - 1 != kTempTail) return std::nullopt;
+  pid_t pid = 0;
+  for (size_t i = 0; i < sep; ++i) {
+    if (name[i] < '0' || name[i] > '9') return std::nullopt;
+    pid = pid * 10 + (name[i] - '0');
+  }
+  for (const char c : name.substr(sep + 1))
+    if (!IsAlnum(c)) return std::nullopt;
+  return pid;
+}
+
+bool ProcessGone(pid_t pid) { return pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH; }
+
+// A writer holds a lock on its temporary file from its creation to its rename. One whose
+// writer has died and that nobody holds is removed while we hold the lock ourselves, so a
 // writer that just created it finds it gone and takes another name.
-void RemoveStaleTemps(const fs::path& folder) {
+void RemoveStaleTemps(const fs::path& file) {
+  const fs::path folder = file.parent_path();
+  const std::string prefix = TempPrefix(file);
   DIR* d = ::opendir(folder.empty() ? "." : folder.c_str());
   if (!d) return;
   while (const dirent* e = ::readdir(d)) {
-    if (!IsOurTemp(e->d_name)) continue;
+    const std::optional<pid_t> writer = TempWriter(e->d_name, prefix);
+    if (!writer || !ProcessGone(*writer)) continue;
     const fs::path temp = folder / e->d_name;
     const int fd = ::open(temp.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;
@@ -64,10 +93,9 @@ int CreateTemp(const fs::path& file, fs::path& temp) {
   static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   static thread_local std::mt19937_64 rng{std::random_device{}()};
   for (int attempt = 0; attempt < 100; ++attempt) {
-    // Appended piece by piece: GCC 12 warns (-Wrestrict) about an inlined `"." + std::string`.
-    std::string name(1, '.');
-    name += file.filename().string();
-    name += kTempMark;
+    std::string name = TempPrefix(file);
+    name += std::to_string(::getpid());
+    name += '~';
     for (size_t i = 0; i < kTempTail; ++i) name += letters[rng() % (sizeof letters - 1)];
     temp = file.parent_path() / name;
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -126,7 +154,7 @@ int ReplaceFile(const fs::path& file, const std::vector<std::string_view>& piece
   const bool existed = ::stat(file.c_str(), &old) == 0;
 
   if (int e = Injected(ReplaceStep::CreateTemp)) return e;
-  RemoveStaleTemps(file.parent_path());
+  RemoveStaleTemps(file);
   fs::path temp;
   const int fd = CreateTemp(file, temp);
   if (fd < 0) return errno;

@@ -23,8 +23,8 @@ int WriteAll(int fd, const std::vector<std::string_view>& pieces);
 // `stillCurrent`, when given, is asked right before the rename; false gives up with ESTALE (the
 // caller read the file before another writer replaced it). Returns 0 or the errno of the step
 // that failed; on failure the old file is untouched and no temporary file is left.
-// Temporary files a crashed writer left in the folder are removed first: only ours, and only
-// those no living process holds.
+// Temporary files a crashed writer left for this same file are removed first: only names that
+// can only be ours, only when the process named in them is gone and nobody holds them.
 int ReplaceFile(const std::filesystem::path& file, std::string_view bytes,
                 const std::function<bool()>& stillCurrent = {});
 // The same with the bytes given as pieces, written one after another.
