@@ -10,6 +10,8 @@
 #include "catalogue/program_texts.h"
 #include "catalogue/versions.h"
 #include "repair/one_key_repair.h"
+#include "system/comobj.h"
+#include "system/inifiles.h"
 #include "tests/hardening/tree_snapshot.h"
 #include "tests/support/recording_view.h"
 #include "tests/support/repair_state.h"
@@ -117,6 +119,64 @@ TEST(Confinement, RepairDeletesOnlyTheSixFilesOfTheNamedFolder) {
     // Put back what the row deleted for the next one.
     if (!row.folder.empty() && row.outcome == Outcome::Repaired) FillWorkspace(c / row.folder);
   }
+}
+
+// A link planted where a shortcut or a profile file is written: the new file takes the link's
+// place and the file it pointed to keeps its bytes; a link leading out of every drive is
+// refused and stays as it was.
+TEST(Confinement, AWriteReplacesALinkAtItsNameNeverTheFileItPointsTo) {
+  struct Writer {
+    const char* name;
+    const char* file;  // in C:\Desktop
+    std::function<bool()> write;
+  };
+  const Writer writers[] = {
+      {"shortcut", "x.lnk",
+       [] {
+         const auto object = CreateComObject(CLSID_ShellLink);
+         InterfaceCast<IShellLinkA>(object)->SetPath("C:\\x.exe");
+         return InterfaceCast<IPersistFile>(object)->Save(u"C:\\Desktop\\x.lnk", FALSE) == S_OK;
+       }},
+      {"profile file", "x.ini",
+       [] {
+         try {
+           TIniFile("C:\\Desktop\\x.ini").WriteString("A", "k", "new");
+           return true;
+         } catch (const EIniFileException&) {
+           return false;
+         }
+       }},
+  };
+  struct Row {
+    const char* what;
+    bool mapRoot;   // z: maps / (Wine's default), so the target lies inside a drive
+    bool inPrefix;  // the target is a file of drive_c
+    bool written;
+  };
+  const Row rows[] = {
+      {"target outside, z: maps /", true, false, true},
+      {"target outside every drive", false, false, false},
+      {"target inside drive_c", false, true, true},
+  };
+  CoInitialize(nullptr);
+  for (const Writer& w : writers) {
+    for (const Row& row : rows) {
+      SCOPED_TRACE(std::string(w.name) + ", " + row.what);
+      TempPrefix prefix;
+      TempDir outside;
+      if (row.mapRoot) prefix.MapDrive('z', "/", false);
+      fs::create_directories(prefix.DriveC() / "Desktop");
+      const fs::path target = row.inPrefix ? prefix.DriveC() / "victim" : outside.Path() / "victim";
+      WriteBytes(target, "[A]\r\nk=victim\r\n");
+      const fs::path name = prefix.DriveC() / "Desktop" / w.file;
+      fs::create_symlink(target, name);
+
+      EXPECT_EQ(w.write(), row.written);
+      EXPECT_EQ(ReadBytes(target), "[A]\r\nk=victim\r\n");
+      EXPECT_EQ(fs::is_symlink(name), !row.written);
+    }
+  }
+  CoUninitialize();
 }
 
 }  // namespace

@@ -11,12 +11,14 @@
 #include "system/files.h"
 #include "system/prefix/core/atomic_replace.h"
 #include "system/prefix/core/file_text.h"
+#include "system/prefix/files/path_mapping.h"
 #include "system/prefix/files/profile_text.h"
 
 void TIniFile::WriteString(const AnsiString& section, const AnsiString& ident, const AnsiString& value) {
   const auto fail = [this] { throw EIniFileException(FormatMessage1("Unable to write to %s", FileName)); };
 
-  const auto file = WindowsPathToUnix(FileName);
+  // A link at the name is replaced by the new file; what it points to is only read.
+  const auto file = zfiles::MapWindowsPathForReplace(FileName);
   if (!file || file->filename().empty()) fail();
   // The folder must be there already and open to writing; nothing is created on the way.
   struct stat st;

@@ -132,6 +132,16 @@ std::optional<fs::path> zfiles::MapWindowsPath(const AnsiString& windowsPath, bo
   return cur;
 }
 
+std::optional<fs::path> zfiles::MapWindowsPathForReplace(const AnsiString& windowsPath) {
+  auto name = zfiles::MapWindowsPath(windowsPath, false);
+  struct stat st;
+  if (!name || ::lstat(name->c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return name;
+  std::error_code ec;
+  const fs::path target = fs::canonical(*name, ec);
+  if (ec || !zfiles::InsideSomeDrive(target)) return std::nullopt;
+  return name;
+}
+
 std::optional<AnsiString> UnixPathToWindows(const fs::path& unixPath) {
   std::error_code ec;
   const fs::path absolute = fs::absolute(unixPath, ec);

@@ -12,4 +12,9 @@ namespace zfiles {
 // followed, so the result names the link itself (what deleting that name must remove).
 std::optional<std::filesystem::path> MapWindowsPath(const AnsiString& windowsPath, bool followLastLink);
 
+// The name a write of a whole file at `windowsPath` replaces. A link there is itself replaced,
+// never the file it points to; one whose target is outside every drive of the prefix (or does
+// not resolve) is refused with nothing.
+std::optional<std::filesystem::path> MapWindowsPathForReplace(const AnsiString& windowsPath);
+
 }  // namespace zfiles

@@ -9,6 +9,7 @@
 #include "system/common/shell/shell_link_base.h"
 #include "system/files.h"
 #include "system/prefix/core/atomic_replace.h"
+#include "system/prefix/files/path_mapping.h"
 #include "system/prefix/shell/lnk_format.h"
 
 namespace {
@@ -66,8 +67,10 @@ class ShellLink final : public ShellLinkBase {
     const AnsiString windowsPath = Utf16ToCp936(name);
     // A path without a drive (one starting with a backslash, say) names no file we can place.
     if (TargetDriveLetter(windowsPath) == 0) return STG_E_PATHNOTFOUND;
-    const std::optional<std::filesystem::path> file = WindowsPathToUnix(windowsPath);
-    if (!file) return STG_E_PATHNOTFOUND;
+    // A link planted at the name is replaced, never the file it points to; one leading out of
+    // the prefix's drives is refused.
+    const std::optional<std::filesystem::path> file = zfiles::MapWindowsPathForReplace(windowsPath);
+    if (!file) return zfiles::MapWindowsPath(windowsPath, false) ? STG_E_ACCESSDENIED : STG_E_PATHNOTFOUND;
 
     ShellLinkFields link = fields_;
     if (const char letter = TargetDriveLetter(link.path)) {
