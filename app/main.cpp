@@ -114,14 +114,14 @@ int main(int argc, char** argv) {
   if (!SettlePrefix(line, folders, choice)) return 0;
 
   // A second start on the same prefix shows the first window and ends.
-  InstanceLock lock(folders, PrefixKey(choice.prefix.value_or(choice.named)));
+  InstanceLock lock(folders, PrefixLockKey(choice.prefix.value_or(choice.named)));
   if (lock.state() == InstanceLock::State::HeldByOther) {
     if (AskHolderToShow(lock.Channel(), 5000)) return 0;
     Print(stderr, "ZorvinCD: another ZorvinCD works on this prefix but does not answer\n");
     return 1;
   }
   if (lock.state() == InstanceLock::State::Unavailable)
-    Print(stderr, "ZorvinCD: no private runtime folder for the lock; a second start on this prefix will open a second window\n");
+    Print(stderr, "ZorvinCD: no private folder for the lock; a second start on this prefix will open a second window\n");
   std::unique_ptr<TWindowChannel> channel;
   if (lock.state() == InstanceLock::State::Held) {
     channel = std::make_unique<TWindowChannel>(QString::fromStdString(lock.Channel().string()), [] {

@@ -1,12 +1,17 @@
-// One window per prefix. The first start on a prefix holds a lock named after the prefix in the
-// user's runtime folder; the system drops it with the process however that ends, so a crash
-// leaves nothing behind that would turn the next start away.
+// One window per prefix. The first start on a prefix holds a lock named after the prefix in a
+// folder only this user owns (the runtime folder, else one below /tmp, else one in the cache
+// folder); the system drops it with the process however that ends, so a crash leaves nothing
+// behind that would turn the next start away.
 #pragma once
 
 #include <filesystem>
 #include <string>
 
 #include "system/prefixes.h"
+
+// The name of a prefix's lock: its folder's device and inode, so that every spelling of the
+// folder (a link, a bind mount) names the same lock. PrefixKey when the folder is not there.
+std::string PrefixLockKey(const std::filesystem::path& prefix);
 
 class InstanceLock {
 public:
@@ -16,7 +21,7 @@ public:
     Unavailable,  // no safe place for the lock (runtime folder not ours, say)
   };
 
-  // Tries to take the lock for the prefix `key` (PrefixKey) at once, without waiting.
+  // Tries to take the lock for the prefix `key` (PrefixLockKey) at once, without waiting.
   InstanceLock(const HostFolders& folders, const std::string& key);
   ~InstanceLock();
   InstanceLock(const InstanceLock&) = delete;

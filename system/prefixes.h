@@ -14,6 +14,7 @@ struct HostFolders {
   std::filesystem::path configHome;  // $XDG_CONFIG_HOME, else ~/.config
   std::filesystem::path dataHome;    // $XDG_DATA_HOME, else ~/.local/share
   std::filesystem::path runtimeDir;  // $XDG_RUNTIME_DIR; empty when unset
+  std::filesystem::path cacheHome;   // $XDG_CACHE_HOME, else ~/.cache
 
   static HostFolders FromEnvironment();
 };

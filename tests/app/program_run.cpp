@@ -11,6 +11,7 @@
 #include <chrono>
 #include <thread>
 
+#include "system/instance_lock.h"
 #include "system/prefixes.h"
 #include "tests/support/small_prefixes.h"
 #include "tests/support/temp_home.h"
@@ -123,7 +124,7 @@ TEST_F(ProgramTest, OneWindowPerPrefixAndNoneLeftBehindByACrash) {
   const fs::path one = home.Path() / "one", two = home.Path() / "two";
   MakeSmallPrefix(one, {9});
   MakeSmallPrefix(two, {12});
-  auto socketOf = [&](const fs::path& p) { return runtime.Path() / "zorvincd" / (PrefixKey(p) + ".socket"); };
+  auto socketOf = [&](const fs::path& p) { return runtime.Path() / "zorvincd" / (PrefixLockKey(p) + ".socket"); };
 
   Program first(out.Path(), {"--prefix", one.string()});
   ASSERT_TRUE(AppearsWithin(socketOf(one), 20s)) << first.Err();

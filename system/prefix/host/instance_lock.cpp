@@ -5,25 +5,49 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <vector>
+
 namespace fs = std::filesystem;
 
 namespace {
 
-// The folder of the locks: the session's runtime folder, else one of our own below /tmp. Other
-// users must not be able to plant or remove anything in it.
-fs::path LockFolder(const HostFolders& folders) {
-  const fs::path folder = folders.runtimeDir.empty()
-                              ? fs::temp_directory_path() / ("zorvincd-" + std::to_string(getuid()))
-                              : folders.runtimeDir / "zorvincd";
+// A folder of ours for the locks: made if missing, and used only when it is a folder (not a
+// link) that this user owns and nobody else may enter. Anyone who could plant or remove a file
+// in it could turn the lock off or answer for the window.
+bool PrivateFolder(const fs::path& folder) {
   ::mkdir(folder.c_str(), 0700);
   struct stat st;
-  if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid() ||
-      (st.st_mode & 0077) != 0)
-    return {};
-  return folder;
+  return ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
+         (st.st_mode & 0077) == 0;
+}
+
+// The session's runtime folder; without one a folder below /tmp; and when that is not ours
+// (another user may have made it first), one in the user's own cache folder.
+fs::path LockFolder(const HostFolders& folders) {
+  std::vector<fs::path> candidates;
+  if (!folders.runtimeDir.empty()) candidates.push_back(folders.runtimeDir / "zorvincd");
+  else candidates.push_back(fs::temp_directory_path() / ("zorvincd-" + std::to_string(::getuid())));
+  if (!folders.cacheHome.empty()) {
+    std::error_code ec;
+    fs::create_directories(folders.cacheHome / "ZorvinCD", ec);
+    candidates.push_back(folders.cacheHome / "ZorvinCD" / "instances");
+  }
+  for (const fs::path& folder : candidates)
+    if (PrivateFolder(folder)) return folder;
+  return {};
 }
 
 }  // namespace
+
+std::string PrefixLockKey(const fs::path& prefix) {
+  struct stat st;
+  if (::stat(prefix.c_str(), &st) != 0) return PrefixKey(prefix);
+  char key[48];
+  std::snprintf(key, sizeof key, "%llx-%llx", static_cast<unsigned long long>(st.st_dev),
+                static_cast<unsigned long long>(st.st_ino));
+  return key;
+}
 
 InstanceLock::InstanceLock(const HostFolders& folders, const std::string& key) {
   const fs::path folder = LockFolder(folders);

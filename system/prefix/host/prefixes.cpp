@@ -82,6 +82,7 @@ HostFolders HostFolders::FromEnvironment() {
   f.configHome = XdgFolder("XDG_CONFIG_HOME", f.home.empty() ? fs::path() : f.home / ".config");
   f.dataHome = XdgFolder("XDG_DATA_HOME", f.home.empty() ? fs::path() : f.home / ".local/share");
   f.runtimeDir = XdgFolder("XDG_RUNTIME_DIR", {});
+  f.cacheHome = XdgFolder("XDG_CACHE_HOME", f.home.empty() ? fs::path() : f.home / ".cache");
   return f;
 }
 
