@@ -11,16 +11,11 @@
 #include "app/bevel.h"
 #include "app/bit_button.h"
 #include "app/fonts.h"
-#include "app/handler_guard.h"
 #include "app/hint_window.h"
 #include "app/image.h"
 #include "app/label.h"
 #include "app/window_palette.h"
 #include "app/xp_menu.h"
-#include "catalogue/program_texts.h"
-#include "catalogue/showcase.h"
-#include "repair/one_key_repair.h"
-#include "shell/commands.h"
 
 TMain* Main = nullptr;
 
@@ -61,7 +56,7 @@ TMain::TMain(Creation creation) : QWidget(nullptr) {
   CreateNonVisual();
   Wire();
   DetectTimer->start();
-  if (creation == Creation::Full) Guarded([this] { FormCreate(); });
+  if (creation == Creation::Full) Dispatch(*this, Form::Handler::FormCreate);
 }
 
 TMain::~TMain() {
@@ -69,19 +64,17 @@ TMain::~TMain() {
 }
 
 void TMain::Wire() {
-  const auto guard = [this](Handler handler) {
-    return [this, handler] { Guarded([this, handler] { (this->*handler)(); }); };
-  };
+  const auto dispatch = [this](Form::Handler handler) { return [this, handler] { Dispatch(*this, handler); }; };
   // The clicks the form names, and the timer's tick.
   for (const Form::Element& e : Form::Elements()) {
-    const Handler click = HandlerOf(e.click);
-    if (!click) continue;
+    if (e.click == Form::Handler::None) continue;
+    const auto click = dispatch(e.click);
     QObject* c = Component(e.name);
-    if (auto* button = qobject_cast<QPushButton*>(c)) connect(button, &QPushButton::clicked, this, guard(click));
-    else if (auto* image = dynamic_cast<TImage*>(c)) image->OnClick = guard(click);
-    else if (auto* banner = dynamic_cast<TBanner*>(c)) banner->OnClick = guard(click);
+    if (auto* button = qobject_cast<QPushButton*>(c)) connect(button, &QPushButton::clicked, this, click);
+    else if (auto* image = dynamic_cast<TImage*>(c)) image->OnClick = click;
+    else if (auto* banner = dynamic_cast<TBanner*>(c)) banner->OnClick = click;
   }
-  connect(DetectTimer, &QTimer::timeout, this, guard(&TMain::DetectTimerTimer));
+  connect(DetectTimer, &QTimer::timeout, this, dispatch(Form::Handler::DetectTimerTimer));
   // For readers: the maker's logo does what the popup's studio item does and takes its name;
   // the picture area shows what the version caption says.
   for (const Form::MenuItem& item : Form::Menu())
@@ -153,42 +146,17 @@ void TMain::EnableActionButtons() {
 
 void TMain::Refresh() { repaint(); }
 
-// ---- Handlers ----
+// ---- What the handlers ask of the window ----
 
-void TMain::FormCreate() { ::FormCreate(*this); }
-void TMain::AboutMeClick() { ::AboutMeClick(*this); }
-void TMain::DetectTimerTimer() { ::DetectTimerTimer(*this); }
-void TMain::CorelDRAWXClick() { ::CorelDRAWXClick(*this); }
-void TMain::OneKeyRepairClick() { ::OneKeyRepairClick(*this); }
+HWND TMain::OwnerHandle() const { return reinterpret_cast<HWND>(winId()); }
 
-// Shortcut, web and mail commands: the shell module does the work; the window gives it its
-// handle as the owner and ProgramTitle as the link name.
-namespace {
-HWND OwnerOf(const QWidget* w) { return reinterpret_cast<HWND>(w->winId()); }
-}  // namespace
-
-void TMain::OtherToolsClick() { ppmMain()->popup(OtherToolsPopupPoint()); }
-void TMain::StartMenuClick() { ::StartMenuClick(ProgramTitle); }
-void TMain::ProgramsClick() { ::ProgramsClick(ProgramTitle); }
-void TMain::DesktopClick() { ::DesktopClick(ProgramTitle); }
-void TMain::QuickLaunchClick() { ::QuickLaunchClick(ProgramTitle); }
-void TMain::AllShortClick() { ::AllShortClick(ProgramTitle); }
-void TMain::ZorvinPSClick() { ::ZorvinPSClick(OwnerOf(this)); }
-void TMain::Zorvin3DClick() { ::Zorvin3DClick(OwnerOf(this)); }
-void TMain::ZorvinACADClick() { ::ZorvinACADClick(OwnerOf(this)); }
-void TMain::TovrinClick() { ::TovrinClick(OwnerOf(this)); }
-void TMain::SoftWWWUrlClick() { ::SoftWWWUrlClick(OwnerOf(this)); }
-void TMain::MailToClick() { ::MailToClick(OwnerOf(this)); }
-void TMain::TalkToFriendClick() { ::TalkToFriendClick(OwnerOf(this)); }
-void TMain::QuenlyClick() { ::QuenlyClick(OwnerOf(this)); }
-void TMain::CorelDRAWLogoClick() { ::CorelDRAWLogoClick(OwnerOf(this)); }
-void TMain::ADFlashClick() { ::BannerClick(OwnerOf(this)); }
+void TMain::DropToolsPopup() { ppmMain()->popup(OtherToolsPopupPoint()); }
 
 QPoint TMain::OtherToolsPopupPoint() const {
   const QPoint outer = frameGeometry().topLeft();
-  const TPoint p = ::OtherToolsPopupPoint({OtherTools->x(), OtherTools->y(), OtherTools->width(), OtherTools->height()},
-                                          outer.x(), outer.y());
-  return QPoint(p.X, p.Y);
+  const Form::Point p =
+      Form::ToolsPopupPoint({OtherTools->x(), OtherTools->y(), OtherTools->width(), OtherTools->height()}, outer.x(), outer.y());
+  return QPoint(p.x, p.y);
 }
 
 // ---- Window behaviour ----

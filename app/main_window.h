@@ -1,5 +1,5 @@
 // TMain, the program's one window: the elements in their creation order, the views the logic
-// drives through MainView, and the event handlers. `Main` points at the window from the start
+// drives through MainView, and what the event handlers (frontend/dispatch) ask of the window. `Main` points at the window from the start
 // of its construction on.
 #pragma once
 
@@ -8,8 +8,8 @@
 #include <QWidget>
 #include <vector>
 
-#include "catalogue/main_view.h"
 #include "form/window_form.h"
+#include "frontend/dispatch.h"
 
 class TBanner;
 class TBevel;
@@ -20,7 +20,7 @@ class TImageList;
 class TLabel;
 class TXPMenu;
 
-class TMain : public QWidget, public MainView {
+class TMain : public QWidget, public HandlerWindow {
   Q_OBJECT
 
 public:
@@ -43,32 +43,11 @@ public:
   void EnableActionButtons() override;
   void Refresh() override;
 
-  // Event handlers. The window wires each one through the handler guard.
-  void FormCreate();
-  void AboutMeClick();
-  void DetectTimerTimer();
-  void CorelDRAWXClick();
-  void OneKeyRepairClick();
-  void OtherToolsClick();
-  void StartMenuClick();
-  void ProgramsClick();
-  void DesktopClick();
-  void QuickLaunchClick();
-  void AllShortClick();
-  void ZorvinPSClick();
-  void Zorvin3DClick();
-  void ZorvinACADClick();
-  void TovrinClick();
-  void SoftWWWUrlClick();
-  void MailToClick();
-  void TalkToFriendClick();
-  void QuenlyClick();
-  void CorelDRAWLogoClick();
-  // A click on the banner: the advertised page.
-  void ADFlashClick();
+  // HandlerWindow.
+  HWND OwnerHandle() const override;
+  void DropToolsPopup() override;
 
-  // Where OtherToolsClick drops ppmMain: beside the button's lower right corner, reckoned from
-  // the window's outer top-left corner with fixed allowances for the frame and title bar.
+  // Where OtherToolsClick drops ppmMain (Form::ToolsPopupPoint), in screen pixels.
   QPoint OtherToolsPopupPoint() const;
 
   // The window's components in creation order (elements, popup and items, non-visual parts).
@@ -86,9 +65,6 @@ protected:
   void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-  using Handler = void (TMain::*)();
-  // The member that handles what the form names; null for none.
-  static Handler HandlerOf(Form::Handler handler);
   void CreateElements();
   void CreatePopup();
   // An item's caption as the popup shows it: exactly as stored, no accelerator letters.

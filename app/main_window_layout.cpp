@@ -2,20 +2,19 @@
 // place, size, font, text and flags; the popup tree; the non-visual parts.
 #include <QAction>
 #include <algorithm>
-#include <map>
 
 #include "app/assets.h"
 #include "app/banner.h"
 #include "app/bevel.h"
 #include "app/bit_button.h"
 #include "app/fonts.h"
-#include "app/handler_guard.h"
 #include "app/hint_window.h"
 #include "app/image.h"
 #include "app/label.h"
 #include "app/main_window.h"
 #include "app/xp_menu.h"
 #include "form/window_form.h"
+#include "frontend/dispatch.h"
 
 namespace {
 
@@ -44,33 +43,6 @@ QPalette::ColorRole RoleOf(Form::SysColour colour) {
 }
 
 }  // namespace
-
-TMain::Handler TMain::HandlerOf(Form::Handler handler) {
-  static const std::map<Form::Handler, Handler> kHandlers = {
-      {Form::Handler::OneKeyRepairClick, &TMain::OneKeyRepairClick},
-      {Form::Handler::OtherToolsClick, &TMain::OtherToolsClick},
-      {Form::Handler::CorelDRAWXClick, &TMain::CorelDRAWXClick},
-      {Form::Handler::CorelDRAWLogoClick, &TMain::CorelDRAWLogoClick},
-      {Form::Handler::QuenlyClick, &TMain::QuenlyClick},
-      {Form::Handler::ADFlashClick, &TMain::ADFlashClick},
-      {Form::Handler::DetectTimerTimer, &TMain::DetectTimerTimer},
-      {Form::Handler::AboutMeClick, &TMain::AboutMeClick},
-      {Form::Handler::StartMenuClick, &TMain::StartMenuClick},
-      {Form::Handler::ProgramsClick, &TMain::ProgramsClick},
-      {Form::Handler::DesktopClick, &TMain::DesktopClick},
-      {Form::Handler::QuickLaunchClick, &TMain::QuickLaunchClick},
-      {Form::Handler::AllShortClick, &TMain::AllShortClick},
-      {Form::Handler::ZorvinPSClick, &TMain::ZorvinPSClick},
-      {Form::Handler::Zorvin3DClick, &TMain::Zorvin3DClick},
-      {Form::Handler::ZorvinACADClick, &TMain::ZorvinACADClick},
-      {Form::Handler::TovrinClick, &TMain::TovrinClick},
-      {Form::Handler::SoftWWWUrlClick, &TMain::SoftWWWUrlClick},
-      {Form::Handler::MailToClick, &TMain::MailToClick},
-      {Form::Handler::TalkToFriendClick, &TMain::TalkToFriendClick},
-  };
-  const auto it = kHandlers.find(handler);
-  return it == kHandlers.end() ? nullptr : it->second;
-}
 
 void TMain::CreateElements() {
   scale_ = Assets::ScreenScale();
@@ -159,8 +131,8 @@ void TMain::CreatePopup() {
     action->setText(MenuCaption(e));
     action->setSeparator(QByteArrayView(e.caption) == "-");
     if (e.picture) action->setIcon(MenuPicture(Assets::MenuPicture(e.picture, scale)));
-    if (const Handler click = HandlerOf(e.click))
-      connect(action, &QAction::triggered, this, [this, click] { Guarded([this, click] { (this->*click)(); }); });
+    if (e.click != Form::Handler::None)
+      connect(action, &QAction::triggered, this, [this, click = e.click] { Dispatch(*this, click); });
     into->addAction(action);
     made.push_back(action);
   }

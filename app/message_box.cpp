@@ -1,7 +1,7 @@
 #include "app/message_box.h"
 
 #include "app/main_window.h"
-#include "app/unhandled_error.h"
+#include "frontend/unhandled_error.h"
 #include "system/application.h"
 #include "system/exceptions.h"
 

@@ -68,8 +68,7 @@ struct Span {
 Span RepairStep3(int version) {
   std::vector<Span> marks;
   NoWindow view;
-  CurrentVersion = version;
-  OneKeyRepairClick(view, [&] { marks.push_back(Span{bench::NowMs(), CpuMs()}); });
+  OneKeyRepairClick(view, version, [&] { marks.push_back(Span{bench::NowMs(), CpuMs()}); });
   if (marks.size() != 3) return Span{};
   return Span{marks[2].ms - marks[1].ms, marks[2].cpuMs - marks[1].cpuMs};
 }

@@ -7,8 +7,8 @@
 #include "catalogue/versions.h"
 #include "system/application.h"
 
-void FormCreate(MainView& view) {
-  CurrentVersion = 2;
+void FormCreate(MainView& view, int32_t& shown) {
+  shown = 2;
   InstalledCount = 0;
   ProgramTitle = ProgramTitleText();
   ProgramVersion = ProgramVersionText();
@@ -21,25 +21,25 @@ void FormCreate(MainView& view) {
   view.SetHint("CorelDRAWX", CorelDRAWXHint());
   view.SetHint("OtherTools", OtherToolsHint());
   DetectInstalledVersions();
-  AboutMeClick(view);
+  AboutMeClick(view, shown);
 }
 
-void AboutMeClick(MainView& view) {
+void AboutMeClick(MainView& view, int32_t& shown) {
   view.ShowWelcomePicture();
   view.SetStatusText(IdleStatusText());
   view.SetVersionCaption(WelcomeCaption());
-  CurrentVersion = 2;
+  shown = 2;
   view.SetCreditsVisible(false);
 }
 
-void DetectTimerTimer(MainView& view) {
+void DetectTimerTimer(MainView& view, int32_t& shown) {
   AnsiString list;
   bool noneFound = true;
   for (int n = kFirstVersion; n <= kLastVersion; ++n) {
     if (Versions[n].Installed != "Yes") continue;
     list += Versions[n].Name + A("、");
     if (noneFound) {
-      CurrentVersion = n;
+      shown = n;
       noneFound = false;
     }
     ++InstalledCount;
@@ -48,8 +48,8 @@ void DetectTimerTimer(MainView& view) {
   if (InstalledCount > 0) {
     view.SetStatusText(A("您的电脑中安装有") + list + A("等") + std::to_string(InstalledCount) +
                        A("个 CorelDRAW 版本！"));
-    --CurrentVersion;
-    CorelDRAWXClick(view);
+    --shown;
+    CorelDRAWXClick(view, shown);
   } else {
     view.SetStatusText(A("不好意思，您的电脑中没有安装 CorelDRAW 软件！不过您可以在这里了解它！"));
   }
@@ -57,13 +57,13 @@ void DetectTimerTimer(MainView& view) {
   view.EnableActionButtons();
 }
 
-void CorelDRAWXClick(MainView& view) {
-  if (CurrentVersion >= kLastVersion) {
+void CorelDRAWXClick(MainView& view, int32_t& shown) {
+  if (shown >= kLastVersion) {
     Application.MessageBox(A("已经是最新版本，要重头开始了！"), ReminderCaption(), MB_ICONINFORMATION);
-    CurrentVersion = 2;
+    shown = 2;
   }
-  ++CurrentVersion;
-  const int n = CurrentVersion;
+  ++shown;
+  const int n = shown;
   view.CopyPictureByName("CorelDRAW" + std::to_string(n));
   view.ShowLogoEntry(n);
   view.SetVersionCaption(A("CorelDRAW ") + Versions[n].Name + A(" 于") + Versions[n].ReleaseDate + A("发布！"));

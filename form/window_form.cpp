@@ -139,4 +139,8 @@ const char* SplashFile(int version) {
   return Find(("CorelDRAW" + std::to_string(version)).c_str())->picture;
 }
 
+Point ToolsPopupPoint(const Box& button, int outerLeft, int outerTop) {
+  return {button.Right() + outerLeft + 2, button.Bottom() + outerTop + 28};
+}
+
 }  // namespace Form

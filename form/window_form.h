@@ -17,6 +17,11 @@ struct Box {
   int Bottom() const { return top + height; }
 };
 
+struct Point {
+  int x, y;
+  bool operator==(const Point&) const = default;
+};
+
 struct Rgb {
   uint8_t red, green, blue;
 };
@@ -44,9 +49,10 @@ enum class SysColour { ButtonFace, WindowText, DarkShadow, ButtonHighlight, Butt
 enum class BevelShape { Box, TopLine };
 enum class Justify { Left, Right };
 
-// The event handlers the window names. Each front end maps them onto its window's members.
+// The event handlers the window names; frontend/dispatch says what each one runs.
 enum class Handler {
   None,
+  FormCreate,  // the window's creation handler
   OneKeyRepairClick,
   OtherToolsClick,
   CorelDRAWXClick,
@@ -149,6 +155,10 @@ std::span<const char* const> NonVisual();
 
 inline constexpr const char* PopupName = "ppmMain";
 inline constexpr int DetectTimerInterval = 5000;  // ms, enabled from creation, one tick
+// Where OtherToolsClick drops ppmMain: beside the button's lower right corner (`button` in
+// client pixels), reckoned from the window's outer top-left corner with fixed allowances for
+// the frame (2) and the title bar (28), whatever the real frame is.
+Point ToolsPopupPoint(const Box& button, int outerLeft, int outerTop);
 const HintStyle& Hints();
 const MenuStyle& Menus();
 const LogoList& Logos();

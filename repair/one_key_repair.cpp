@@ -130,8 +130,7 @@ AnsiString FinalMessage(const AnsiString& name, const SwapDisks& disks, const Wr
 
 }  // namespace
 
-void OneKeyRepairClick(MainView& view, const std::function<void()>& pause) {
-  const int version = CurrentVersion;
+void OneKeyRepairClick(MainView& view, int version, const std::function<void()>& pause) {
   const TVersionInfo& v = Versions[version];
   if (InstalledCount == 0 || v.Installed == "No") {
     ShowNotInstalled(v.Name);

@@ -15,5 +15,6 @@ extern const char* const WorkspaceFiles[6];
 // no optimiser removes. The real pause counts 500,000,001 steps; returns the steps counted.
 uint64_t RepairPause(uint64_t steps = 500000001);
 
-// The click handler. `pause` runs between the steps; tests pass a shorter one.
-void OneKeyRepairClick(MainView& view, const std::function<void()>& pause = [] { RepairPause(); });
+// The click handler, on `version` (2 for the welcome view, 3 to 13). `pause` runs between the
+// steps; tests pass a shorter one.
+void OneKeyRepairClick(MainView& view, int version, const std::function<void()>& pause = [] { RepairPause(); });

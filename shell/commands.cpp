@@ -62,8 +62,3 @@ void TalkToFriendClick(HWND owner) {
                       A("&Subject=告诉您一个CorelDRAW软件绘影通！在『http://") + MakerSiteHost +
                       A("/Quenly/Zorvin/ZorvinCD.html』下载！"));
 }
-
-TPoint OtherToolsPopupPoint(const TControlBounds& otherTools, int mainLeft, int mainTop) {
-  return {otherTools.Left + mainLeft + otherTools.Width + 2,
-          otherTools.Top + mainTop + otherTools.Height + 28};
-}

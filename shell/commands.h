@@ -1,6 +1,6 @@
 // The commands of the tools popup and of the two logos that reach outside the program:
-// shortcuts to the program, the maker's and the vendor's web pages and the two prepared mails;
-// and where the popup opens. The window calls these from its click handlers.
+// shortcuts to the program, the maker's and the vendor's web pages and the two prepared mails.
+// The window calls these from its click handlers.
 #pragma once
 
 #include "system/application.h"  // HWND
@@ -34,17 +34,3 @@ void BannerClick(HWND owner);
 // The two mails to the maker, handed to the mailto handler.
 void MailToClick(HWND owner);
 void TalkToFriendClick(HWND owner);
-
-// Where the tools popup opens: the button's client position and size laid onto the window's
-// outer top-left corner, with fixed allowances for the frame (2) and the title bar (28).
-struct TPoint {
-  int X;
-  int Y;
-};
-struct TControlBounds {
-  int Left;
-  int Top;
-  int Width;
-  int Height;
-};
-TPoint OtherToolsPopupPoint(const TControlBounds& otherTools, int mainLeft, int mainTop);

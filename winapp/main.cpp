@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/unhandled_error.h"
+#include "frontend/unhandled_error.h"
 #include "system/application.h"
 #include "system/comobj.h"
 #include "system/win32/message_box.h"

@@ -2,19 +2,13 @@
 
 #include <cstring>
 
-#include "app/handler_guard.h"
-#include "catalogue/program_texts.h"
-#include "catalogue/showcase.h"
-#include "repair/one_key_repair.h"
-#include "shell/commands.h"
-
 TMain* Main = nullptr;
 
-TMain::TMain(Creation creation) : window_([this](Form::Handler h) { Dispatch(h); }) {
+TMain::TMain(Creation creation) : window_([this](Form::Handler h) { Dispatch(*this, h); }) {
   Main = this;
   // Loading the hint component sets the application's hint pause to its own.
   Application.HintPause = Form::Hints().ownPause;
-  if (creation == Creation::Full) Guarded([this] { ::FormCreate(*this); });
+  if (creation == Creation::Full) Dispatch(*this, Form::Handler::FormCreate);
   window_.SetHintTimings(Application.HintPause, Application.HintHidePause);
 }
 
@@ -58,38 +52,10 @@ void TMain::EnableActionButtons() {
 
 void TMain::Refresh() { window_.Repaint(); }
 
-void TMain::Dispatch(Form::Handler handler) {
-  Guarded([this, handler] {
-    HWND owner = Handle();
-    switch (handler) {
-      case Form::Handler::None: break;
-      case Form::Handler::DetectTimerTimer: ::DetectTimerTimer(*this); break;
-      case Form::Handler::AboutMeClick: ::AboutMeClick(*this); break;
-      case Form::Handler::CorelDRAWXClick: ::CorelDRAWXClick(*this); break;
-      case Form::Handler::OneKeyRepairClick: ::OneKeyRepairClick(*this); break;
-      case Form::Handler::OtherToolsClick: {
-        // Beside the button's lower right corner, reckoned from the window's outer top-left
-        // corner with fixed allowances for the frame and title bar.
-        const ui::Rect b = window_.ElementBox("OtherTools"), outer = window_.OuterRect();
-        const TPoint p = ::OtherToolsPopupPoint({b.left, b.top, b.width, b.height}, outer.left, outer.top);
-        window_.Popup(p.X, p.Y);
-        break;
-      }
-      case Form::Handler::StartMenuClick: ::StartMenuClick(ProgramTitle); break;
-      case Form::Handler::ProgramsClick: ::ProgramsClick(ProgramTitle); break;
-      case Form::Handler::DesktopClick: ::DesktopClick(ProgramTitle); break;
-      case Form::Handler::QuickLaunchClick: ::QuickLaunchClick(ProgramTitle); break;
-      case Form::Handler::AllShortClick: ::AllShortClick(ProgramTitle); break;
-      case Form::Handler::ZorvinPSClick: ::ZorvinPSClick(owner); break;
-      case Form::Handler::Zorvin3DClick: ::Zorvin3DClick(owner); break;
-      case Form::Handler::ZorvinACADClick: ::ZorvinACADClick(owner); break;
-      case Form::Handler::TovrinClick: ::TovrinClick(owner); break;
-      case Form::Handler::SoftWWWUrlClick: ::SoftWWWUrlClick(owner); break;
-      case Form::Handler::MailToClick: ::MailToClick(owner); break;
-      case Form::Handler::TalkToFriendClick: ::TalkToFriendClick(owner); break;
-      case Form::Handler::QuenlyClick: ::QuenlyClick(owner); break;
-      case Form::Handler::CorelDRAWLogoClick: ::CorelDRAWLogoClick(owner); break;
-      case Form::Handler::ADFlashClick: ::BannerClick(owner); break;
-    }
-  });
+HWND TMain::OwnerHandle() const { return Handle(); }
+
+void TMain::DropToolsPopup() {
+  const ui::Rect b = window_.ElementBox("OtherTools"), outer = window_.OuterRect();
+  const Form::Point p = Form::ToolsPopupPoint({b.left, b.top, b.width, b.height}, outer.left, outer.top);
+  window_.Popup(p.x, p.y);
 }

@@ -1,14 +1,14 @@
 // TMain for Windows: the window built from the form (form/) by the Win32 front end, the
-// views the logic drives through MainView, and the event handlers, each run inside the handler
-// guard. `Main` points at the window from the start of its construction on.
+// views the logic drives through MainView, and what the event handlers (frontend/dispatch) ask
+// of the window. `Main` points at the window from the start of its construction on.
 #pragma once
 
-#include "catalogue/main_view.h"
 #include "form/window_form.h"
+#include "frontend/dispatch.h"
 #include "system/application.h"
 #include "winapp/ui/form_window.h"
 
-class TMain : public MainView {
+class TMain : public HandlerWindow {
 public:
   // A test may stop after the elements are made, to see the window as it is before its
   // creation handler runs.
@@ -29,8 +29,9 @@ public:
   void EnableActionButtons() override;
   void Refresh() override;
 
-  // Runs the handler an event names, inside the handler guard.
-  void Dispatch(Form::Handler handler);
+  // HandlerWindow.
+  HWND OwnerHandle() const override;
+  void DropToolsPopup() override;
 
   HWND Handle() const { return window_.Handle(); }
   ui::FormWindow& Window() { return window_; }

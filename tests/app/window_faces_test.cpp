@@ -58,10 +58,10 @@ TEST_F(WindowTest, OwnFacesHoldEveryTextTheWindowShows) {
 
   Make({3, 9, 12});
   QStringList texts = ShownTexts(*window);
-  window->DetectTimerTimer();  // the report
+  Dispatch(*window, Form::Handler::DetectTimerTimer);  // the report
   texts << ShownTexts(*window);
   for (int click = 0; click < 11; ++click) {  // every version's caption
-    window->CorelDRAWXClick();
+    Dispatch(*window, Form::Handler::CorelDRAWXClick);
     texts << ShownTexts(*window);
   }
   for (const QString& text : texts) {

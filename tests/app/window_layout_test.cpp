@@ -183,7 +183,7 @@ QRgb At(const QImage& shot, int x, int y) { return shot.pixel(x, y) & 0xFFFFFF; 
 
 TEST_F(WindowTest, RenderedRidgesStripAndCaption) {
   TMain& main = Make();
-  main.CorelDRAWXClick();  // a caption shorter than the stored one
+  Dispatch(main, Form::Handler::CorelDRAWXClick);  // a caption shorter than the stored one
   const QImage shot = main.grab().toImage();
   ASSERT_EQ(shot.size(), QSize(512, 386));
   const QRgb light = main.palette().color(QPalette::Light).rgb() & 0xFFFFFF;

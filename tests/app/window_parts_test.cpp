@@ -6,7 +6,7 @@
 #include <QMessageBox>
 #include <stdexcept>
 
-#include "app/handler_guard.h"
+#include "frontend/handler_guard.h"
 #include "app/hint_window.h"
 #include "app/message_box.h"
 #include "system/application.h"
@@ -118,6 +118,19 @@ TEST(WindowPlacement, CentredOnAllScreensTogether) {
   const QRect both = QRect(0, 0, 1920, 1080).united(QRect(1920, 0, 1280, 1024));
   EXPECT_EQ(CentredOn(both, QSize(520, 420)), QPoint((3200 - 520) / 2, (1080 - 420) / 2));
   EXPECT_EQ(CentredOn(QRect(-1280, 0, 2560, 1024), QSize(100, 24)), QPoint(-50, 500));
+}
+
+TEST(ToolsPopupPoint, BesideTheButtonWhereverTheWindowIs) {
+  const Form::Box otherTools{419, 348, 90, 32};
+  const struct {
+    int outerLeft, outerTop;
+    Form::Point at;
+  } cases[] = {
+      {0, 0, {511, 408}},
+      {100, 50, {611, 458}},
+      {-30, 700, {481, 1108}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Form::ToolsPopupPoint(otherTools, c.outerLeft, c.outerTop), c.at);
 }
 
 TEST_F(WindowTest, WindowCentredWhenFirstShownAndPopupBesideTheToolsButton) {

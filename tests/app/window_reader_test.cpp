@@ -175,7 +175,7 @@ TEST_F(WindowTest, ReaderPressesReachTheHandlers) {
   // Disabled before the report: pressing does nothing.
   Reader(Get("CorelDRAWX"))->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
   EXPECT_TRUE(Shows("Welcome"));
-  main.DetectTimerTimer();
+  Dispatch(main, Form::Handler::DetectTimerTimer);
   Press(Get("CorelDRAWX"));
   EXPECT_TRUE(Shows("CorelDRAW3"));
   Press(ReaderOfItem(Get<QAction>("AboutMe")));
@@ -203,7 +203,7 @@ TEST_F(WindowTest, ReaderPressesReachTheHandlers) {
 TEST_F(WindowTest, ReaderReadsChangedTextsAndTheChosenPopupItem) {
   TMain& main = Make({9});
   main.show();
-  main.DetectTimerTimer();
+  Dispatch(main, Form::Handler::DetectTimerTimer);
   EXPECT_EQ(Reader(Get("InstallStatus"))->text(QAccessible::Name), Status());
   EXPECT_EQ(Reader(Get("CorelDRAWVersion"))->text(QAccessible::Name), VersionCaption());
   EXPECT_EQ(Reader(Get("MainImage"))->text(QAccessible::Name), VersionCaption());

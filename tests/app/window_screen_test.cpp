@@ -66,7 +66,7 @@ TEST_P(DarkTheme, TextsStayReadableOnTheLightArtwork) {
   if (GetParam()) dark = std::make_unique<DarkDesktop>();
   TMain& main = Make({9});
   if (!GetParam()) dark = std::make_unique<DarkDesktop>();
-  main.DetectTimerTimer();  // the report, the version view with the credits
+  Dispatch(main, Form::Handler::DetectTimerTimer);  // the report, the version view with the credits
   const QImage shot = main.grab().toImage();
   for (const char* name : {"InstallStatus", "CorelDRAWVersion", "QuenlyStudio", "Copyright"}) {
     const QRect area = Get<QWidget>(name)->geometry().intersected(main.rect());
@@ -111,7 +111,7 @@ int Mismatches(const QImage& shot, QPoint at, const QImage& picture) {
 TEST_F(WindowTest, PicturesMatchTheScreensDensity) {
   TMain& main = Make({9});
   main.show();
-  main.DetectTimerTimer();
+  Dispatch(main, Form::Handler::DetectTimerTimer);
   const qreal ratio = main.devicePixelRatioF();
   const int scale = ratio > 1 ? 2 : 1;
   EXPECT_EQ(Assets::ScreenScale(), scale);

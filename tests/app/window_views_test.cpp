@@ -58,7 +58,7 @@ TEST_P(Report, TimerTick) {
   for (int v : c.installed) prefix.AddMachine(InstalledKey(v));
   prefix.AddMachine(InstalledKey(5, "yes"));  // not exactly "Yes": never counted
   TMain& main = Make();
-  main.DetectTimerTimer();
+  Dispatch(main, Form::Handler::DetectTimerTimer);
   EXPECT_EQ(Status(), Q(c.status));
   EXPECT_FALSE(Get<QTimer>("DetectTimer")->isActive());
   EXPECT_TRUE(Get<QWidget>("OneKeyRepair")->isEnabled());
@@ -89,10 +89,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(WindowTest, ShowcaseCycleWrapsAfterThirteen) {
   Make();
-  window->DetectTimerTimer();  // none installed: buttons on, welcome view kept
+  Dispatch(*window, Form::Handler::DetectTimerTimer);  // none installed: buttons on, welcome view kept
   const QString before = Status();
   for (int click = 1; click <= 11; ++click) {
-    window->CorelDRAWXClick();
+    Dispatch(*window, Form::Handler::CorelDRAWXClick);
     const int n = click + 2;
     EXPECT_EQ(VersionCaption(), CaptionOf(n));
     EXPECT_TRUE(Shows(("CorelDRAW" + std::to_string(n)).c_str())) << n;
@@ -103,7 +103,7 @@ TEST_F(WindowTest, ShowcaseCycleWrapsAfterThirteen) {
     EXPECT_EQ(VersionCaption(), CaptionOf(13));
     EXPECT_TRUE(Shows("CorelDRAW13"));
   };
-  window->CorelDRAWXClick();
+  Dispatch(*window, Form::Handler::CorelDRAWXClick);
   ASSERT_EQ(boxes.boxes.size(), 1u);
   EXPECT_EQ(boxes.boxes[0].text, A("已经是最新版本，要重头开始了！"));
   EXPECT_EQ(boxes.boxes[0].caption, A("绘影通之CorelDRAW篇 - 温馨提示"));
@@ -137,9 +137,9 @@ TEST_F(WindowTest, AboutItemBeforeAndAfterTheReport) {
   Get<QAction>("AboutMe")->trigger();
   EXPECT_EQ(main.grab().toImage(), first);
 
-  main.DetectTimerTimer();
+  Dispatch(main, Form::Handler::DetectTimerTimer);
   EXPECT_TRUE(Shows("CorelDRAW10"));
-  main.CorelDRAWXClick();
+  Dispatch(main, Form::Handler::CorelDRAWXClick);
   EXPECT_TRUE(Shows("CorelDRAW11"));
   const qint64 logo11 = Get<TImage>("CorelDRAWLogo")->Picture().cacheKey();
 
@@ -150,7 +150,7 @@ TEST_F(WindowTest, AboutItemBeforeAndAfterTheReport) {
   EXPECT_FALSE(CreditsShown());
   EXPECT_EQ(Get<TImage>("CorelDRAWLogo")->Picture().cacheKey(), logo11);  // the logo stays
   EXPECT_TRUE(Get<QWidget>("CorelDRAWX")->isEnabled());
-  main.CorelDRAWXClick();
+  Dispatch(main, Form::Handler::CorelDRAWXClick);
   EXPECT_TRUE(Shows("CorelDRAW3"));
 }
 

@@ -39,9 +39,9 @@ class BadEnvironment : public ::testing::Test {
 protected:
   // Starts the way the window does: creation handler, then the timer's report.
   void Start() {
-    FormCreate(view);
+    FormCreate(view, CurrentVersion);
     created = view;  // the view as the creation handler left it
-    DetectTimerTimer(view);
+    DetectTimerTimer(view, CurrentVersion);
   }
   void ExpectWelcomeAfterCreation() {
     EXPECT_EQ(created.picture, "Welcome");

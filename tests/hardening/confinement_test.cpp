@@ -39,7 +39,7 @@ Outcome RepairWorkspace(const AnsiString& workspace) {
   RecordingView view;
   BoxRecorder boxes;
   try {
-    OneKeyRepairClick(view, [] {});
+    OneKeyRepairClick(view, CurrentVersion, [] {});
   } catch (const Exception& e) {
     Application.ShowException(e);
   }

@@ -25,8 +25,8 @@ namespace {
 
 // Steps the showcase until `version` is shown.
 void ShowVersion(TMain& window, int version) {
-  window.AboutMeClick();
-  while (CurrentVersion != version) window.CorelDRAWXClick();
+  Dispatch(window, Form::Handler::AboutMeClick);
+  while (CurrentVersion != version) Dispatch(window, Form::Handler::CorelDRAWXClick);
 }
 
 TEST(Session, WholeRunOnTheDemoEnvironment) {
@@ -49,29 +49,29 @@ TEST(Session, WholeRunOnTheDemoEnvironment) {
   {
     TMain window;
     window.show();
-    window.DetectTimerTimer();
+    Dispatch(window, Form::Handler::DetectTimerTimer);
     EXPECT_EQ(InstalledCount, 3);
     EXPECT_EQ(CurrentVersion, 9);
-    for (int i = 0; i < 12; ++i) window.CorelDRAWXClick();  // the whole round and its wrap
+    for (int i = 0; i < 12; ++i) Dispatch(window, Form::Handler::CorelDRAWXClick);  // the whole round and its wrap
 
     // The profile branch (9) and the registry branch (12), with short pauses.
     ShowVersion(window, 9);
-    ::OneKeyRepairClick(window, [] {});
+    ::OneKeyRepairClick(window, CurrentVersion, [] {});
     ShowVersion(window, 12);
-    ::OneKeyRepairClick(window, [] {});
+    ::OneKeyRepairClick(window, CurrentVersion, [] {});
 
-    window.StartMenuClick();
-    window.ProgramsClick();
-    window.DesktopClick();
-    window.QuickLaunchClick();
-    window.AllShortClick();
-    window.ZorvinPSClick();
-    window.SoftWWWUrlClick();
-    window.MailToClick();
-    window.TalkToFriendClick();
-    window.QuenlyClick();
-    window.CorelDRAWLogoClick();
-    window.AboutMeClick();
+    Dispatch(window, Form::Handler::StartMenuClick);
+    Dispatch(window, Form::Handler::ProgramsClick);
+    Dispatch(window, Form::Handler::DesktopClick);
+    Dispatch(window, Form::Handler::QuickLaunchClick);
+    Dispatch(window, Form::Handler::AllShortClick);
+    Dispatch(window, Form::Handler::ZorvinPSClick);
+    Dispatch(window, Form::Handler::SoftWWWUrlClick);
+    Dispatch(window, Form::Handler::MailToClick);
+    Dispatch(window, Form::Handler::TalkToFriendClick);
+    Dispatch(window, Form::Handler::QuenlyClick);
+    Dispatch(window, Form::Handler::CorelDRAWLogoClick);
+    Dispatch(window, Form::Handler::AboutMeClick);
     QApplication::processEvents();
   }
   CoUninitialize();

@@ -51,7 +51,7 @@ protected:
     BoxRecorder boxes;
     int pauses = 0;
     try {
-      OneKeyRepairClick(view, [&] {
+      OneKeyRepairClick(view, CurrentVersion, [&] {
         if (pauses++ == 0) midway();
       });
     } catch (const Exception& e) {

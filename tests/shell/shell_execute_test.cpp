@@ -190,20 +190,4 @@ TEST_F(OpenerTest, MissingOpenerOrUnknownRequestDoesNothing) {
   EXPECT_TRUE(fs::is_empty(dir.Path() / "log"));
 }
 
-TEST(OtherToolsPopup, OpensBesideTheButtonWhereverTheWindowIs) {
-  const TControlBounds otherTools{419, 348, 90, 32};
-  const struct {
-    int mainLeft, mainTop, x, y;
-  } cases[] = {
-      {0, 0, 511, 408},
-      {100, 50, 611, 458},
-      {-30, 700, 481, 1108},
-  };
-  for (const auto& c : cases) {
-    TPoint p = OtherToolsPopupPoint(otherTools, c.mainLeft, c.mainTop);
-    EXPECT_EQ(p.X, c.x);
-    EXPECT_EQ(p.Y, c.y);
-  }
-}
-
 }  // namespace

@@ -303,7 +303,7 @@ TEST_F(WinWindow, RepairLeavesWhatTheLinuxProgramLeaves) {
   win::SeedInstalled(9, ws9);
   win::SeedInstalled(12, ws12);
   Make();
-  window->Dispatch(Form::Handler::DetectTimerTimer);
+  Dispatch(*window, Form::Handler::DetectTimerTimer);
   ASSERT_EQ(CurrentVersion, 9);
   // Two drives on one file system (C: and Z: under Wine) swap places as their shared free space
   // moves; each repair is held to the pair it chose and reported.
@@ -358,7 +358,7 @@ TEST_F(WinWindow, TheDesktopShortcutLeadsToTheProgram) {
   Make();
   const std::string link = win::ShellFolder("Desktop") + "\\绘影通之CorelDRAW篇.lnk";
   win::Remove(link);
-  window->Dispatch(Form::Handler::DesktopClick);
+  Dispatch(*window, Form::Handler::DesktopClick);
   ASSERT_TRUE(win::Exists(link));
   EXPECT_EQ(win::LinkTarget(link), win::ModulePath());
   win::Remove(link);
@@ -370,14 +370,14 @@ TEST_F(WinWindow, AnErrorInAHandlerIsShownAndTheWindowGoesOn) {
   const std::string folders = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
   const std::string desktop = win::ShellFolder("Desktop");
   win::SetUserDword(folders, "Desktop", 7);
-  window->Dispatch(Form::Handler::DesktopClick);
+  Dispatch(*window, Form::Handler::DesktopClick);
   win::SetUserText(folders, "Desktop", desktop);
   ASSERT_EQ(boxes.size(), 1u);
   // The message ends in a character that sorts before the full stop: none is added.
   EXPECT_EQ(boxes[0].text, "Invalid data type for 'Desktop'");
   EXPECT_EQ(boxes[0].caption, "绘影通之CorelDRAW篇");
   EXPECT_EQ(boxes[0].flags, MB_ICONERROR);
-  window->Dispatch(Form::Handler::AboutMeClick);
+  Dispatch(*window, Form::Handler::AboutMeClick);
   EXPECT_EQ(Status(), "绘影通之CorelDRAW篇  v0.09  Build 0602");
 }
 

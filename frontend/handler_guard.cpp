@@ -1,4 +1,4 @@
-#include "app/handler_guard.h"
+#include "frontend/handler_guard.h"
 
 #include <exception>
 

@@ -1,4 +1,4 @@
-#include "app/unhandled_error.h"
+#include "frontend/unhandled_error.h"
 
 #include <cxxabi.h>
 

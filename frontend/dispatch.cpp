@@ -1,0 +1,48 @@
+#include "frontend/dispatch.h"
+
+#include "catalogue/program_texts.h"
+#include "catalogue/showcase.h"
+#include "catalogue/versions.h"
+#include "frontend/handler_guard.h"
+#include "repair/one_key_repair.h"
+#include "shell/commands.h"
+
+namespace {
+
+// One case per handler and no default: a handler the form gains and this switch lacks is a
+// compile error (-Wswitch), not a click that silently does nothing.
+void Run(HandlerWindow& window, Form::Handler handler) {
+  using H = Form::Handler;
+  switch (handler) {
+    case H::None: break;
+    case H::FormCreate: ::FormCreate(window, CurrentVersion); break;
+    case H::DetectTimerTimer: ::DetectTimerTimer(window, CurrentVersion); break;
+    case H::AboutMeClick: ::AboutMeClick(window, CurrentVersion); break;
+    case H::CorelDRAWXClick: ::CorelDRAWXClick(window, CurrentVersion); break;
+    case H::OneKeyRepairClick: ::OneKeyRepairClick(window, CurrentVersion); break;
+    case H::OtherToolsClick: window.DropToolsPopup(); break;
+    // Shortcuts to the running program, named after it.
+    case H::StartMenuClick: ::StartMenuClick(ProgramTitle); break;
+    case H::ProgramsClick: ::ProgramsClick(ProgramTitle); break;
+    case H::DesktopClick: ::DesktopClick(ProgramTitle); break;
+    case H::QuickLaunchClick: ::QuickLaunchClick(ProgramTitle); break;
+    case H::AllShortClick: ::AllShortClick(ProgramTitle); break;
+    // Web pages and mails, owned by the window.
+    case H::ZorvinPSClick: ::ZorvinPSClick(window.OwnerHandle()); break;
+    case H::Zorvin3DClick: ::Zorvin3DClick(window.OwnerHandle()); break;
+    case H::ZorvinACADClick: ::ZorvinACADClick(window.OwnerHandle()); break;
+    case H::TovrinClick: ::TovrinClick(window.OwnerHandle()); break;
+    case H::SoftWWWUrlClick: ::SoftWWWUrlClick(window.OwnerHandle()); break;
+    case H::MailToClick: ::MailToClick(window.OwnerHandle()); break;
+    case H::TalkToFriendClick: ::TalkToFriendClick(window.OwnerHandle()); break;
+    case H::QuenlyClick: ::QuenlyClick(window.OwnerHandle()); break;
+    case H::CorelDRAWLogoClick: ::CorelDRAWLogoClick(window.OwnerHandle()); break;
+    case H::ADFlashClick: ::BannerClick(window.OwnerHandle()); break;
+  }
+}
+
+}  // namespace
+
+void Dispatch(HandlerWindow& window, Form::Handler handler) {
+  Guarded([&] { Run(window, handler); });
+}

@@ -1,0 +1,20 @@
+// The window's event handlers, listed once for both front ends: what each handler the form
+// names runs, inside the handler guard. A front end sends every event of its window here and
+// implements the little a handler asks of the window itself.
+#pragma once
+
+#include "catalogue/main_view.h"
+#include "form/window_form.h"
+#include "system/application.h"  // HWND
+
+// What a handler needs of the window beyond the views the logic drives.
+class HandlerWindow : public MainView {
+public:
+  // The window's handle: the owner of what the shell commands open.
+  virtual HWND OwnerHandle() const = 0;
+  // Drops ppmMain at its place beside OtherTools.
+  virtual void DropToolsPopup() = 0;
+};
+
+// Runs the handler `handler` on `window` inside the handler guard: nothing escapes.
+void Dispatch(HandlerWindow& window, Form::Handler handler);
