@@ -60,18 +60,11 @@ TEST(Session, WholeRunOnTheDemoEnvironment) {
     ShowVersion(window, 12);
     ::OneKeyRepairClick(window, CurrentVersion, [] {});
 
-    Dispatch(window, Form::Handler::StartMenuClick);
-    Dispatch(window, Form::Handler::ProgramsClick);
-    Dispatch(window, Form::Handler::DesktopClick);
-    Dispatch(window, Form::Handler::QuickLaunchClick);
-    Dispatch(window, Form::Handler::AllShortClick);
-    Dispatch(window, Form::Handler::ZorvinPSClick);
-    Dispatch(window, Form::Handler::SoftWWWUrlClick);
-    Dispatch(window, Form::Handler::MailToClick);
-    Dispatch(window, Form::Handler::TalkToFriendClick);
-    Dispatch(window, Form::Handler::QuenlyClick);
-    Dispatch(window, Form::Handler::CorelDRAWLogoClick);
-    Dispatch(window, Form::Handler::AboutMeClick);
+    using H = Form::Handler;
+    for (H handler : {H::StartMenuClick, H::ProgramsClick, H::DesktopClick, H::QuickLaunchClick, H::AllShortClick,
+                      H::ZorvinPSClick, H::SoftWWWUrlClick, H::MailToClick, H::TalkToFriendClick, H::QuenlyClick,
+                      H::CorelDRAWLogoClick, H::AboutMeClick})
+      Dispatch(window, handler);
     QApplication::processEvents();
   }
   CoUninitialize();
