@@ -235,6 +235,34 @@ TEST_F(WinWindow, PaintsTheRidgesTheFrameAndTheStripBelowItsTop) {
     EXPECT_EQ(win::ClientPixel(main.Handle(), p.x, p.y), p.expected) << p.x << "," << p.y;
 }
 
+// The banner plays on the screen while the window shows, and stands still while it is
+// minimised, from where it goes on when the window comes back.
+TEST_F(WinWindow, TheBannerPlaysOnTheScreenAndRestsWhileMinimised) {
+  TMain& main = Make(TMain::Creation::ElementsOnly);
+  W().Show();
+  void* banner = W().ElementWindow("ADFlash");
+  // A row of pixels through the studio's leaf, which sways on every frame.
+  const auto leafRow = [banner] {
+    std::vector<unsigned> row;
+    for (int x = 465; x < 500; ++x) row.push_back(win::ClientPixel(banner, x, 30));
+    return row;
+  };
+  win::Pump(300);
+  const std::vector<unsigned> before = leafRow();
+  const int first = W().BannerFrame();
+  win::Pump(600);
+  EXPECT_GE(W().BannerFrame() - first, 3);
+  EXPECT_NE(leafRow(), before);
+
+  win::Minimise(main.Handle());
+  win::Pump(100);
+  const int resting = W().BannerFrame();
+  win::Pump(600);
+  EXPECT_EQ(W().BannerFrame(), resting);
+  win::Restore(main.Handle());
+  EXPECT_TRUE(win::PumpUntil([&] { return W().BannerFrame() != resting; }, 2000));
+}
+
 TEST_F(WinWindow, ReportAboutFiveSecondsAfterStartThenTheShowcaseGoesRoundAfter13) {
   const std::string folder = win::FreshFolder("zorvin-report");
   win::SeedInstalled(9, folder);

@@ -267,6 +267,8 @@ std::vector<void*> MainWindows(void* process) {
 
 void Minimise(void* window) { ShowWindow(static_cast<HWND>(window), SW_MINIMIZE); }
 
+void Restore(void* window) { ShowWindow(static_cast<HWND>(window), SW_RESTORE); }
+
 bool Minimised(void* window) { return IsIconic(static_cast<HWND>(window)) != FALSE; }
 
 void Close(void* window) { PostMessageW(static_cast<HWND>(window), WM_CLOSE, 0, 0); }

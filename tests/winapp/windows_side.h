@@ -117,6 +117,7 @@ void Kill(void* process);
 // alone when given.
 std::vector<void*> MainWindows(void* process = nullptr);
 void Minimise(void* window);
+void Restore(void* window);
 bool Minimised(void* window);
 // Asks a window to close, as its close box does.
 void Close(void* window);

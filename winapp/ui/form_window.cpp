@@ -322,6 +322,10 @@ LRESULT FormWindow::Impl::Proc(UINT message, WPARAM wparam, LPARAM lparam) {
       OpenPopup(p, TPM_RIGHTBUTTON);
       return 0;
     }
+    case WM_SIZE:
+      for (const ElementState& e : elements)
+        if (e.def->kind == Form::Kind::Banner && e.hwnd) PlayBanner(e.hwnd, wparam != SIZE_MINIMIZED);
+      break;
     case WM_GETOBJECT:
       return AccessibleObject(hwnd, hwnd, -1, wparam, lparam);
     case kAccessibleAction: {
