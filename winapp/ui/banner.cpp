@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
+#include <utility>
 #include <map>
 #include <stdexcept>
 #include <vector>
@@ -31,12 +33,70 @@ Color WithAlpha(BF::Rgba c, double opacity) {
   return Color(static_cast<BYTE>(c.alpha * std::clamp(opacity, 0.0, 1.0) + 0.5), c.red, c.green, c.blue);
 }
 
-// `text` laid on a path with its baseline's left end at `origin`.
-void AddText(GraphicsPath& path, const std::wstring& text, const FontFamily& family, INT style, REAL height,
+// `text` laid on a path with its baseline's left end at `origin`, `height` pixels to the em.
+// The letters' outlines are read from the face as drawn, not fitted to the pixels of any size:
+// outlines fitted to a small size bend and break the thin strokes of Chinese letters.
+void AddText(GraphicsPath& path, const std::wstring& text, const std::wstring& face, bool bold, REAL height,
              PointF origin) {
-  const REAL ascent = height * family.GetCellAscent(style) / family.GetEmHeight(style);
-  path.AddString(text.c_str(), static_cast<INT>(text.size()), &family, style, height,
-                 PointF(origin.X, origin.Y - ascent), StringFormat::GenericTypographic());
+  constexpr int kEm = 256;
+  HDC dc = CreateCompatibleDC(nullptr);
+  LOGFONTW lf{};
+  lf.lfHeight = -kEm;
+  lf.lfWeight = bold ? FW_BOLD : FW_NORMAL;
+  lf.lfCharSet = DEFAULT_CHARSET;
+  lstrcpynW(lf.lfFaceName, face.c_str(), LF_FACESIZE);
+  HFONT font = CreateFontIndirectW(&lf);
+  HGDIOBJ old = SelectObject(dc, font);
+  const MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+  const REAL k = height / kEm;
+  REAL pen = 0;
+  const auto at = [&](const POINTFX& p) {
+    const REAL x = static_cast<REAL>(p.x.value) + static_cast<REAL>(p.x.fract) / 65536;
+    const REAL y = static_cast<REAL>(p.y.value) + static_cast<REAL>(p.y.fract) / 65536;
+    return PointF(origin.X + (pen + x) * k, origin.Y - y * k);
+  };
+  path.SetFillMode(FillModeWinding);  // a letter's strokes may overlap
+  for (wchar_t c : text) {
+    constexpr UINT kFormat = GGO_BEZIER | GGO_UNHINTED;
+    GLYPHMETRICS gm{};
+    const DWORD size = GetGlyphOutlineW(dc, c, kFormat, &gm, 0, nullptr, &identity);
+    std::vector<BYTE> outline(size == GDI_ERROR ? 0 : size);
+    if (!outline.empty() && GetGlyphOutlineW(dc, c, kFormat, &gm, size, outline.data(), &identity) != GDI_ERROR) {
+      for (size_t o = 0; o + sizeof(TTPOLYGONHEADER) <= outline.size();) {
+        const auto* head = reinterpret_cast<const TTPOLYGONHEADER*>(outline.data() + o);
+        const size_t end = std::min(outline.size(), o + head->cb);
+        const PointF start = at(head->pfxStart);
+        PointF last = start;
+        path.StartFigure();
+        for (size_t q = o + sizeof(TTPOLYGONHEADER); q + sizeof(TTPOLYCURVE) <= end;) {
+          const auto* curve = reinterpret_cast<const TTPOLYCURVE*>(outline.data() + q);
+          const POINTFX* p = curve->apfx;
+          if (curve->wType == TT_PRIM_CSPLINE) {
+            for (int i = 0; i + 2 < curve->cpfx; i += 3) {
+              path.AddBezier(last, at(p[i]), at(p[i + 1]), at(p[i + 2]));
+              last = at(p[i + 2]);
+            }
+          } else {
+            for (int i = 0; i < curve->cpfx; ++i) {
+              path.AddLine(last, at(p[i]));
+              last = at(p[i]);
+            }
+          }
+          q += sizeof(TTPOLYCURVE) + (curve->cpfx - 1) * sizeof(POINTFX);
+        }
+        if (last.X != start.X || last.Y != start.Y) path.AddLine(last, start);
+        path.CloseFigure();
+        if (head->cb == 0) break;
+        o += head->cb;
+      }
+    } else {
+      GetGlyphOutlineW(dc, c, GGO_METRICS | GGO_UNHINTED, &gm, 0, nullptr, &identity);
+    }
+    pen += static_cast<REAL>(gm.gmCellIncX);
+  }
+  SelectObject(dc, old);
+  DeleteObject(font);
+  DeleteDC(dc);
 }
 
 // A premultiplied 32-bit picture in memory with a device context of its own: the canvas the
@@ -182,12 +242,43 @@ private:
     l.dib->Clear(0);
     return l;
   }
-  void StageUnits(Graphics& g, const Layer& l) const {
+  void StageUnits(Graphics& g, const Layer& l, int times = 1) const {
     g.SetSmoothingMode(SmoothingModeAntiAlias);
     g.SetInterpolationMode(InterpolationModeHighQualityBilinear);
     g.SetPixelOffsetMode(PixelOffsetModeHalf);
+    g.ScaleTransform(static_cast<REAL>(times), static_cast<REAL>(times));
     g.TranslateTransform(static_cast<REAL>(left_ - l.left), static_cast<REAL>(top_ - l.top));
     g.ScaleTransform(static_cast<REAL>(scale_), static_cast<REAL>(scale_));
+  }
+
+  // Fills paths into a layer, each in its colour. The letters' strokes are thinner than a
+  // pixel at the banner's size: they are filled at four times the pixels and each pixel of
+  // the layer takes the mean of its sixteen, so that every stroke shows, softened.
+  void FillFine(const Layer& l, std::initializer_list<std::pair<const GraphicsPath*, BF::Rgba>> paths) const {
+    constexpr int kTimes = 4;
+    const Dib fine(l.dib->Width() * kTimes, l.dib->Height() * kTimes);
+    fine.Clear(0);
+    {
+      const auto bitmap = fine.Wrap();
+      Graphics g(bitmap.get());
+      StageUnits(g, l, kTimes);
+      for (const auto& [path, colour] : paths) {
+        SolidBrush brush(WithAlpha(colour, 1));
+        g.FillPath(&brush, path);
+      }
+    }
+    for (int y = 0; y < l.dib->Height(); ++y)
+      for (int x = 0; x < l.dib->Width(); ++x) {
+        uint32_t sum[4] = {};
+        for (int j = 0; j < kTimes; ++j) {
+          const uint32_t* p = fine.Row(y * kTimes + j) + x * kTimes;
+          for (int i = 0; i < kTimes; ++i)
+            for (int c = 0; c < 4; ++c) sum[c] += p[i] >> (8 * c) & 0xFF;
+        }
+        uint32_t pixel = 0;
+        for (int c = 0; c < 4; ++c) pixel |= (sum[c] + kTimes * kTimes / 2) / (kTimes * kTimes) << (8 * c);
+        l.dib->Row(y)[x] = pixel;
+      }
   }
 
   // Puts a layer on the canvas, shifted by (dx, dy) pixels, at an opacity out of 255: its
@@ -244,14 +335,14 @@ private:
   // The title in two colours at its resting place, and the line under it.
   void MakeTexts() {
     static const std::wstring product = FromUtf8(BF::TitleProduct), studio = FromUtf8(BF::TitleStudio);
-    const FontFamily family(FaceName(Form::Face::MsSansSerif).c_str());
+    const std::wstring& face = FaceName(Form::Face::MsSansSerif);
     const REAL height = static_cast<REAL>(BF::TitleHeight);
     // Where the second run starts: the whole title ends where the second run, laid alone, ends.
     // Measuring the first run instead goes wrong in a face that lacks its letters, as the
     // window's Latin face may.
     GraphicsPath whole, alone;
-    AddText(whole, product + studio, family, FontStyleBold, height, PointF(0, 0));
-    AddText(alone, studio, family, FontStyleBold, height, PointF(0, 0));
+    AddText(whole, product + studio, face, true, height, PointF(0, 0));
+    AddText(alone, studio, face, true, height, PointF(0, 0));
     RectF a, b;
     whole.GetBounds(&a);
     alone.GetBounds(&b);
@@ -259,30 +350,19 @@ private:
 
     const REAL x = static_cast<REAL>(BF::TitleRestLeft), baseline = static_cast<REAL>(BF::TitleBaseline);
     GraphicsPath productPath, studioPath;
-    AddText(productPath, product, family, FontStyleBold, height, PointF(x, baseline));
-    AddText(studioPath, studio, family, FontStyleBold, height, PointF(x + studioOffset, baseline));
+    AddText(productPath, product, face, true, height, PointF(x, baseline));
+    AddText(studioPath, studio, face, true, height, PointF(x + studioOffset, baseline));
     title_ = MakeLayer(x - 4, 0, a.Width + 8 + (a.X > 0 ? a.X : 0), BF::StageHeight);
-    {
-      const auto bitmap = title_.dib->Wrap();
-      Graphics g(bitmap.get());
-      StageUnits(g, title_);
-      SolidBrush productBrush(WithAlpha(BF::ProductColour, 1)), studioBrush(WithAlpha(BF::StudioColour, 1));
-      g.FillPath(&productBrush, &productPath);
-      g.FillPath(&studioBrush, &studioPath);
-    }
+    FillFine(title_, {{&productPath, BF::ProductColour}, {&studioPath, BF::StudioColour}});
 
     static const std::wstring tagLine = FromUtf8(BF::TagLine);
     GraphicsPath tagPath;
-    AddText(tagPath, tagLine, family, FontStyleRegular, static_cast<REAL>(BF::TagLineHeight),
+    AddText(tagPath, tagLine, face, false, static_cast<REAL>(BF::TagLineHeight),
             PointF(static_cast<REAL>(BF::TagLineOrigin.x), static_cast<REAL>(BF::TagLineOrigin.y)));
     RectF t;
     tagPath.GetBounds(&t);
     tagLine_ = MakeLayer(t.X - 2, t.Y - 2, t.Width + 4, t.Height + 4);
-    const auto bitmap = tagLine_.dib->Wrap();
-    Graphics g(bitmap.get());
-    StageUnits(g, tagLine_);
-    SolidBrush tagBrush(WithAlpha(BF::TagLineColour, 1));
-    g.FillPath(&tagBrush, &tagPath);
+    FillFine(tagLine_, {{&tagPath, BF::TagLineColour}});
   }
 
   // The stroke so far and the nib at its end, at full strength.

@@ -50,7 +50,13 @@ HFONT FontFor(const Form::Font& font) {
   lf.lfHeight = -Scaled(font.height);  // negative: the character height without leading
   lf.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
   lf.lfItalic = font.italic;
-  const std::wstring& name = FaceName(font.face);
+  // The Latin faces the layout names for the window, its buttons and the popup cannot show
+  // Chinese: Windows draws the Chinese of such a text through its font link in 宋体, whose
+  // small sizes are made to be read. The window draws these texts in the Song face too. A Hei
+  // face at these sizes is no stand-in: drawn without smoothing, as GDI draws a face whose
+  // own table asks for none at small sizes (the Hei face Wine finds on a Linux host), its thin
+  // strokes drop out ("开" loses its top bar).
+  const std::wstring& name = FaceName(Form::Face::SongTi);
   // Without any of the faces, the font mapper is asked for one that can show Chinese.
   lf.lfCharSet = name.empty() ? GB2312_CHARSET : DEFAULT_CHARSET;
   lf.lfQuality = DEFAULT_QUALITY;
