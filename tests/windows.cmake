@@ -64,7 +64,7 @@ if(TARGET zwinapp)
   add_dependencies(test_winapp ZorvinCD)
   find_program(ZORVIN_XVFB_RUN xvfb-run NO_CMAKE_FIND_ROOT_PATH)
   if(ZORVIN_XVFB_RUN)
-    set(zorvin_xvfb ${ZORVIN_XVFB_RUN} -a -s "-screen 0 1024x768x24 -nolisten tcp")
+    set(zorvin_xvfb ${ZORVIN_XVFB_RUN} -a -s "-screen 0 1280x1024x24 -nolisten tcp")
     list(FILTER zorvin_wine_env EXCLUDE REGEX "^DISPLAY=")
     add_test(NAME test_winapp COMMAND ${zorvin_xvfb} ${ZORVIN_WINE64} $<TARGET_FILE:test_winapp>
                                       $<TARGET_FILE:ZorvinCD>)

@@ -213,6 +213,32 @@ TEST_F(WinWindow, AScreenReaderReadsAndPressesEveryPart) {
   EXPECT_EQ(win::AccessibleTree(w.Handle()).children[1].name, "您的电脑中安装有9.0等1个 CorelDRAW 版本！");
 }
 
+// Moved to a monitor of twice the resolution, the window lays itself out at twice the pixels,
+// buttons and painted elements alike, with its pictures at twice the pixels; and back.
+TEST_F(WinWindow, ComesToAMonitorOfAnotherResolutionAtItsSize) {
+  TMain& main = Make(TMain::Creation::ElementsOnly);
+  W().Show();
+  win::Pump(200);
+  for (int dpi : {192, 96}) {
+    SCOPED_TRACE(dpi);
+    const int k = dpi / 96;
+    win::ChangeDpi(main.Handle(), dpi);
+    win::Pump(300);
+    EXPECT_EQ(W().ClientRect(), (ui::Rect{0, 0, 512 * k, 386 * k}));
+    const Form::Element& repair = *Form::Find("OneKeyRepair");
+    EXPECT_EQ(W().ElementBox("OneKeyRepair"),
+              (ui::Rect{repair.box.left * k, repair.box.top * k, repair.box.width * k, repair.box.height * k}));
+    EXPECT_EQ(win::ChildBox(W().ElementWindow("OneKeyRepair")),
+              (win::Box{repair.box.left * k, repair.box.top * k, repair.box.width * k, repair.box.height * k}));
+    EXPECT_EQ(W().ElementBox("InstallStatus").top, 313 * k);
+    // The ridge under the banner (a box two layout pixels high: lit top, shaded bottom), and
+    // the strip at its own resolution below it.
+    EXPECT_EQ(win::ClientPixel(main.Handle(), 100, 71 * k), win::ButtonHighlight());
+    EXPECT_EQ(win::ClientPixel(main.Handle(), 100, 73 * k - 1), win::ButtonShadow());
+    EXPECT_EQ(win::ClientPixel(main.Handle(), 5, 340 * k), win::ArtworkPixel("background.jpg", 0, (340 + 34) * k));
+  }
+}
+
 TEST_F(WinWindow, PaintsTheRidgesTheFrameAndTheStripBelowItsTop) {
   TMain& main = Make(TMain::Creation::ElementsOnly);
   W().Show();

@@ -265,6 +265,12 @@ std::vector<void*> MainWindows(void* process) {
   return found;
 }
 
+void ChangeDpi(void* window, int dpi) {
+  RECT r;
+  GetWindowRect(static_cast<HWND>(window), &r);
+  SendMessageW(static_cast<HWND>(window), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&r));
+}
+
 void Minimise(void* window) { ShowWindow(static_cast<HWND>(window), SW_MINIMIZE); }
 
 void Restore(void* window) { ShowWindow(static_cast<HWND>(window), SW_RESTORE); }

@@ -116,6 +116,8 @@ void Kill(void* process);
 // The visible main windows (the program's window class) of another process; of `process`
 // alone when given.
 std::vector<void*> MainWindows(void* process = nullptr);
+// Tells a window it is now on a monitor of `dpi`, as Windows does when it moves there.
+void ChangeDpi(void* window, int dpi);
 void Minimise(void* window);
 void Restore(void* window);
 bool Minimised(void* window);

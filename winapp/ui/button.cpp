@@ -90,7 +90,7 @@ void DrawButton(FormWindow::Impl& window, ElementState& e, const DRAWITEMSTRUCT&
   GetTextExtentPoint32W(dc, e.text.c_str(), static_cast<int>(e.text.size()), &text);
   if (!e.glyph) CutGlyphs(e);
   const Picture& glyph = enabled ? e.glyph : e.disabledGlyph;
-  const int gw = Scaled(static_cast<int>(glyph->GetWidth())), gh = Scaled(static_cast<int>(glyph->GetHeight()));
+  const int gw = Scaled(LayoutWidth(glyph)), gh = Scaled(LayoutHeight(glyph));
   const int total = gw + (e.text.empty() ? 0 : Scaled(kSpacing) + text.cx);
   const int shift = down ? 1 : 0;
   const int gx = r.left + (r.right - r.left - total) / 2 + shift;

@@ -43,8 +43,9 @@ const std::wstring& FaceName(Form::Face face) {
 }
 
 HFONT FontFor(const Form::Font& font) {
-  static std::map<std::tuple<int, int, bool, bool>, HFONT> made;
-  HFONT& f = made[{static_cast<int>(font.face), font.height, font.bold, font.italic}];
+  // Kept by resolution too: the window may move to a monitor of another one.
+  static std::map<std::tuple<int, int, bool, bool, int>, HFONT> made;
+  HFONT& f = made[{static_cast<int>(font.face), font.height, font.bold, font.italic, Scaled(96)}];
   if (f) return f;
   LOGFONTW lf{};
   lf.lfHeight = -Scaled(font.height);  // negative: the character height without leading

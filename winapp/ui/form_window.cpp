@@ -39,15 +39,33 @@ COLORREF Mix(COLORREF a, COLORREF b, int percentOfB) {
   return RGB(m(GetRValue(a), GetRValue(b)), m(GetGValue(a), GetGValue(b)), m(GetBValue(a), GetBValue(b)));
 }
 
-int Scaled(int pixels) {
-  static const int dpi = [] {
+namespace {
+
+// The resolution the window is laid out for: the system's at first, then its monitor's.
+int g_dpi = 0;
+
+int Dpi() {
+  if (!g_dpi) {
     HDC dc = GetDC(nullptr);
     const int d = GetDeviceCaps(dc, LOGPIXELSY);
     ReleaseDC(nullptr, dc);
-    return d > 0 ? d : 96;
-  }();
-  return MulDiv(pixels, dpi, 96);
+    g_dpi = d > 0 ? d : 96;
+  }
+  return g_dpi;
 }
+
+// The resolution of the monitor a window is on, where Windows tells it (10 and later); 0
+// elsewhere.
+int DpiOfWindow(HWND hwnd) {
+  using ForWindow = UINT(WINAPI*)(HWND);
+  static const auto forWindow = reinterpret_cast<ForWindow>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  return forWindow ? static_cast<int>(forWindow(hwnd)) : 0;
+}
+
+}  // namespace
+
+int Scaled(int pixels) { return MulDiv(pixels, Dpi(), 96); }
 
 void RegisterClassOnce(const wchar_t* name, WNDPROC proc, const wchar_t* cursor, UINT style, HICON icon,
                        HICON smallIcon) {
@@ -135,6 +153,41 @@ ElementState* FormWindow::Impl::At(POINT p, bool clickableOnly) {
   return nullptr;
 }
 
+void FormWindow::Impl::LayOut(int dpi) {
+  if (dpi <= 0 || dpi == Dpi()) return;
+  g_dpi = dpi;
+  HintHide(*this);
+  for (ElementState& e : elements) {
+    e.box = ScaledBox(e.def->box);
+    Measure(e);
+    // Pictures are decoded again for the new resolution when next drawn.
+    if (e.def->kind == Form::Kind::Image) e.shown = nullptr;
+    e.glyph = e.disabledGlyph = nullptr;
+    if (e.hwnd) MoveWindow(e.hwnd, e.box.left, e.box.top, e.box.right - e.box.left, e.box.bottom - e.box.top, FALSE);
+  }
+  // Owner-drawn items are measured once per menu: a new menu is measured at the new size.
+  if (popup) DestroyMenu(popup);
+  popup = BuildPopup(*this);
+  RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_FRAME);
+}
+
+void FormWindow::Impl::Fit(int left, int top) {
+  const Form::FormSettings& form = Form::Main();
+  RECT outer, client;
+  GetWindowRect(hwnd, &outer);
+  GetClientRect(hwnd, &client);
+  // The frame keeps its own size at the new resolution; the client area is the layout's.
+  const int frameWidth = (outer.right - outer.left) - client.right, frameHeight = (outer.bottom - outer.top) - client.bottom;
+  SetWindowPos(hwnd, nullptr, left, top, Scaled(form.clientWidth) + frameWidth, Scaled(form.clientHeight) + frameHeight,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  GetWindowRect(hwnd, &outer);
+  GetClientRect(hwnd, &client);
+  const int w = Scaled(form.clientWidth) - client.right, h = Scaled(form.clientHeight) - client.bottom;
+  if (w || h)
+    SetWindowPos(hwnd, nullptr, 0, 0, outer.right - outer.left + w, outer.bottom - outer.top + h,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void FormWindow::Impl::Run(Form::Handler handler) {
   if (handler == Form::Handler::None) return;
   HintHide(*this);
@@ -193,8 +246,7 @@ void FormWindow::Impl::Paint(HDC dc, const RECT& area) {
         } else {
           const int saved = SaveDC(dc);
           IntersectClipRect(dc, b.left, b.top, b.right, b.bottom);
-          DrawPicture(dc, p, b.left, b.top, Scaled(static_cast<int>(p->GetWidth())),
-                      Scaled(static_cast<int>(p->GetHeight())));
+          DrawPicture(dc, p, b.left, b.top, Scaled(LayoutWidth(p)), Scaled(LayoutHeight(p)));
           RestoreDC(dc, saved);
         }
         break;
@@ -322,6 +374,14 @@ LRESULT FormWindow::Impl::Proc(UINT message, WPARAM wparam, LPARAM lparam) {
       OpenPopup(p, TPM_RIGHTBUTTON);
       return 0;
     }
+    case WM_DPICHANGED: {
+      // Moved to a monitor of another resolution: the layout, faces and pictures are made for
+      // it anew, and the window takes the place Windows suggests at its own size there.
+      const RECT& suggested = *reinterpret_cast<const RECT*>(lparam);
+      LayOut(HIWORD(wparam));
+      Fit(suggested.left, suggested.top);
+      return 0;
+    }
     case WM_SIZE:
       for (const ElementState& e : elements)
         if (e.def->kind == Form::Kind::Banner && e.hwnd) PlayBanner(e.hwnd, wparam != SIZE_MINIMIZED);
@@ -365,6 +425,11 @@ FormWindow::FormWindow(std::function<void(Form::Handler)> dispatch) : impl_(std:
   CreateWindowExW(0, kMainClassName, FromUtf8(form.caption).c_str(), kStyle, form.storedLeft, form.storedTop,
                   outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr, GetModuleHandleW(nullptr), &w);
   if (!w.hwnd) throw std::runtime_error("the main window cannot be created");
+  // Made on a monitor of another resolution than the system's: laid out for that one.
+  if (const int dpi = DpiOfWindow(w.hwnd); dpi > 0 && dpi != Dpi()) {
+    g_dpi = dpi;
+    w.Fit(form.storedLeft, form.storedTop);
+  }
   if (!g_main) g_main = w.hwnd;
 
   for (const Form::Element& def : Form::Elements()) {

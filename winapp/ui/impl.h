@@ -67,6 +67,10 @@ struct FormWindow::Impl {
   const ElementState* Find(const char* name) const;
   ElementState* At(POINT client, bool clickableOnly);
   void Run(Form::Handler handler);
+  // Lays the window out anew for a resolution, and sizes it so that its client area is the
+  // layout's with its top-left corner of the frame at (left, top).
+  void LayOut(int dpi);
+  void Fit(int left, int top);
   // Opens ppmMain at a screen point and runs the command chosen.
   void OpenPopup(POINT at, UINT flags);
   LRESULT Proc(UINT message, WPARAM wparam, LPARAM lparam);

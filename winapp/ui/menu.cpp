@@ -120,7 +120,7 @@ void DrawMenuItem(FormWindow::Impl& w, const DRAWITEMSTRUCT& d) {
   }
   const Picture& picture = MenuPicture(w, index, !enabled ? 2 : selected ? 1 : 0);
   if (picture) {
-    const int pw = Scaled(static_cast<int>(picture->GetWidth())), ph = Scaled(static_cast<int>(picture->GetHeight()));
+    const int pw = Scaled(LayoutWidth(picture)), ph = Scaled(LayoutHeight(picture));
     DrawPicture(dc, picture, r.left + (column - pw) / 2, r.top + (r.bottom - r.top - ph) / 2, pw, ph);
   }
   HGDIOBJ old = SelectObject(dc, FontFor(Form::Menus().font));

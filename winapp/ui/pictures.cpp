@@ -4,17 +4,32 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ui {
 namespace {
 
-// "splash_03.jpg" is the resource SPLASH_03_JPG.
-std::wstring ResourceName(const char* file) {
+// "splash_03.jpg" is the resource SPLASH_03_JPG, "splash_03@2x.jpg" SPLASH_032X_JPG.
+std::wstring ResourceName(const std::string& file) {
   std::wstring name;
-  for (const char* c = file; *c; ++c)
-    name += *c == '.' ? L'_' : static_cast<wchar_t>(*c >= 'a' && *c <= 'z' ? *c - 'a' + 'A' : *c);
+  for (char c : file) {
+    if (c == '@') continue;
+    name += c == '.' ? L'_' : static_cast<wchar_t>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  }
   return name;
+}
+
+// The file of a picture at twice the pixels: "name@2x.ext".
+std::string Doubled(const char* file) {
+  std::string name(file);
+  const size_t dot = name.rfind('.');
+  return name.insert(dot == std::string::npos ? name.size() : dot, "@2x");
+}
+
+// A picture at twice the pixels says so by its resolution, which copies keep.
+void KeepResolution(Gdiplus::Bitmap& out, Gdiplus::Bitmap& source) {
+  out.SetResolution(source.GetHorizontalResolution(), source.GetVerticalResolution());
 }
 
 // A bitmap of our own, 32-bit with straight alpha, holding a copy of the pixels.
@@ -30,6 +45,7 @@ Picture Own(Gdiplus::Bitmap& source) {
     std::memcpy(static_cast<BYTE*>(to.Scan0) + y * to.Stride, static_cast<BYTE*>(from.Scan0) + y * from.Stride, w * 4);
   out->UnlockBits(&to);
   source.UnlockBits(&from);
+  KeepResolution(*out, source);
   return out;
 }
 
@@ -60,11 +76,21 @@ void StartGdiplus() {
 }
 
 Picture Artwork(const char* file) {
+  // Twice the pixels where the window is scaled by 1.5 or more and the artwork has them.
   static std::map<std::string, Picture> decoded;
-  if (auto it = decoded.find(file); it != decoded.end()) return it->second;
-  StartGdiplus();
   HMODULE module = GetModuleHandleW(nullptr);
-  HRSRC found = FindResourceW(module, ResourceName(file).c_str(), MAKEINTRESOURCEW(10) /* RT_RCDATA */);
+  std::string chosen = file;
+  int density = 1;
+  if (Scaled(2) >= 3) {
+    const std::string doubled = Doubled(file);
+    if (FindResourceW(module, ResourceName(doubled).c_str(), MAKEINTRESOURCEW(10))) {
+      chosen = doubled;
+      density = 2;
+    }
+  }
+  if (auto it = decoded.find(chosen); it != decoded.end()) return it->second;
+  StartGdiplus();
+  HRSRC found = FindResourceW(module, ResourceName(chosen).c_str(), MAKEINTRESOURCEW(10) /* RT_RCDATA */);
   if (!found) throw std::runtime_error(std::string("picture ") + file + " is missing");
   const DWORD size = SizeofResource(module, found);
   const void* bytes = LockResource(LoadResource(module, found));
@@ -87,9 +113,16 @@ Picture Artwork(const char* file) {
     out = Own(source);
   }
   stream->Release();
-  decoded.emplace(file, out);
+  out->SetResolution(static_cast<Gdiplus::REAL>(96 * density), static_cast<Gdiplus::REAL>(96 * density));
+  decoded.emplace(chosen, out);
   return out;
 }
+
+int Density(const Picture& picture) { return picture && picture->GetHorizontalResolution() > 144 ? 2 : 1; }
+
+int LayoutWidth(const Picture& picture) { return static_cast<int>(picture->GetWidth()) / Density(picture); }
+
+int LayoutHeight(const Picture& picture) { return static_cast<int>(picture->GetHeight()) / Density(picture); }
 
 Picture ProgramIconImage(int size) {
   StartGdiplus();
@@ -124,10 +157,12 @@ Picture ProgramIconImage(int size) {
 
 Picture ListEntry(int entry) {
   const Form::LogoList& list = Form::Logos();
-  static std::map<int, Picture> entries;
+  static std::map<std::pair<int, int>, Picture> entries;  // by density and entry
   if (entry < 0 || entry >= list.count) return nullptr;
-  Picture& p = entries[entry];
-  if (!p) p = Cut(Artwork(list.picture), entry * list.size, 0, list.size, list.size);
+  const Picture strip = Artwork(list.picture);
+  const int density = Density(strip), size = list.size * density;
+  Picture& p = entries[{density, entry}];
+  if (!p) p = Cut(strip, entry * size, 0, size, size);
   return p;
 }
 
@@ -142,6 +177,7 @@ Picture Cut(const Picture& picture, int left, int top, int width, int height) {
                 static_cast<size_t>(width) * 4);
   out->UnlockBits(&to);
   picture->UnlockBits(&from);
+  KeepResolution(*out, *picture);
   return out;
 }
 

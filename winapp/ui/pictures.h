@@ -14,9 +14,15 @@ using Picture = std::shared_ptr<Gdiplus::Bitmap>;
 // kept pictures live until the process ends, and GDI+ must outlive them.
 void StartGdiplus();
 
-// The artwork file `file` (a JPEG or PNG of assets/pictures), decoded once and kept.
+// The artwork file `file` (a JPEG or PNG of assets/pictures), decoded once and kept: where the
+// window is scaled by 1.5 or more, its picture at twice the pixels ("name@2x.ext").
 // Raises std::runtime_error when it is missing or does not decode.
 Picture Artwork(const char* file);
+// 2 for a picture at twice the pixels (and every copy and part of one), else 1.
+int Density(const Picture& picture);
+// A picture's size in pixels of the 96-dpi layout.
+int LayoutWidth(const Picture& picture);
+int LayoutHeight(const Picture& picture);
 // The program icon's image of `size` pixels, alpha kept.
 Picture ProgramIconImage(int size);
 // Entry `entry` of the logo list.
