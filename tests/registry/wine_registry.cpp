@@ -2,12 +2,16 @@
 // reads, Wine's own hives survive our writer, and with a wineserver running our write goes
 // through it and survives its exit.
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -263,6 +267,111 @@ TEST_F(WineRegistry, AHiveWineSavesWhileWeWriteKeepsBothChanges) {
   EXPECT_NE(Query("HKCU\\" + key, "Theirs").find("REG_SZ    t"), std::string::npos);
   EXPECT_NE(Query("HKCU\\" + key, "Ours").find("REG_SZ    o"), std::string::npos);
   ASSERT_TRUE(WaitForServerExit());
+}
+
+// Waits up to `seconds` for a child to end; ends it when it does not.
+bool EndsWithin(pid_t pid, int seconds) {
+  for (int i = 0; i < seconds * 20; ++i) {
+    if (waitpid(pid, nullptr, WNOHANG) == pid) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  return false;
+}
+
+// Servers we do not start ourselves: one started with another TMPDIR (its folder is not where
+// our own `wine` would look) is found and written through, with its TMPDIR; one in a mount
+// namespace of its own, whose folder we cannot reach, is found too, and nothing is written:
+// the write is refused with the reason, and the hive stays as it was.
+TEST_F(WineRegistry, AServerStartedElsewhereIsFoundAndWrittenThroughOrRefused) {
+  const std::string key = "Software\\Corel\\Elsewhere";
+  {
+    TRegistry reg;
+    reg.RootKey(HKEY_CURRENT_USER);
+    ASSERT_TRUE(reg.OpenKey(key, true));
+    reg.WriteString("v", "old");
+  }
+  const fs::path other = dir_->Path() / "other-tmp", hidden = dir_->Path() / "hidden-tmp";
+  fs::create_directories(other);
+  fs::create_directories(hidden);
+  // Each starts a server in the foreground (its pid is the server's) that ends a second after
+  // its last client.
+  struct Row {
+    const char* what;
+    std::function<pid_t()> start;
+    bool reachable;
+  };
+  const Row rows[] = {
+      {"another TMPDIR",
+       [&] {
+         return StartProgram({kWineserver.string(), "-f", "-p1"},
+                             {"WINEPREFIX=" + prefix_.string(), "WINEDEBUG=-all", "TMPDIR=" + other.string()});
+       },
+       true},
+      {"a private /tmp of its own",
+       [&] {
+         const pid_t pid = fork();
+         if (pid == 0) {
+           if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+               mount("none", hidden.c_str(), "tmpfs", 0, nullptr) != 0)
+             _exit(3);
+           setenv("TMPDIR", hidden.c_str(), 1);
+           setenv("WINEPREFIX", prefix_.c_str(), 1);
+           setenv("WINEDEBUG", "-all", 1);
+           execl(kWineserver.c_str(), "wineserver", "-f", "-p1", nullptr);
+           _exit(4);
+         }
+         return pid;
+       },
+       false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const pid_t server = row.start();
+    ASSERT_GT(server, 0);
+    for (int i = 0; i < 200 && !hive::WineserverRunning(prefix_); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (!row.reachable && !hive::WineserverRunning(prefix_) && waitpid(server, nullptr, WNOHANG) == server)
+      GTEST_SKIP() << "no mount namespace can be made here";
+    const hive::Wineservers found = hive::FindWineservers(prefix_);
+    EXPECT_TRUE(found.running);
+    EXPECT_EQ(found.reachable, row.reachable);
+    const std::string before = ReadBytes(prefix_ / "user.reg");
+
+    TRegistry reg;
+    reg.RootKey(HKEY_CURRENT_USER);
+    if (row.reachable) {
+      EXPECT_EQ(found.tmpdir, other.string());
+      EXPECT_TRUE(reg.OpenKey(key, false));
+      reg.WriteString("v", "through");
+      // The server ends after our `wine reg` and saves its copy: ours.
+      const pid_t waiter = StartProgram({kWineserver.string(), "-w"}, {"WINEPREFIX=" + prefix_.string(), "TMPDIR=" + other.string()});
+      EXPECT_TRUE(EndsWithin(waiter, 30));
+      EXPECT_TRUE(EndsWithin(server, 5));
+    } else {
+      try {
+        reg.OpenKey(key, false);
+        ADD_FAILURE() << "opened for writing beside a server it cannot reach";
+      } catch (const ERegistryException& e) {
+        EXPECT_NE(e.Message.find(A("请先关闭")), std::string::npos);
+      }
+      EXPECT_EQ(ReadBytes(prefix_ / "user.reg"), before);
+      // Reading still works.
+      TRegistry read(KEY_READ);
+      read.RootKey(HKEY_CURRENT_USER);
+      EXPECT_TRUE(read.OpenKey(key, false));
+      EXPECT_EQ(read.ReadString("v"), "through");
+      // Nobody talks to it: it is ended.
+      kill(server, SIGTERM);
+      EndsWithin(server, 10);
+    }
+    EXPECT_FALSE(hive::WineserverRunning(prefix_));
+    TRegistry saved(KEY_READ);
+    saved.RootKey(HKEY_CURRENT_USER);
+    ASSERT_TRUE(saved.OpenKey(key, false));
+    EXPECT_EQ(saved.ReadString("v"), "through");
+  }
 }
 
 }  // namespace

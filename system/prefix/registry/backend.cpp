@@ -20,6 +20,20 @@ namespace {
 
 constexpr uint32_t kWriteAccess = KEY_SET_VALUE | KEY_CREATE_SUB_KEY;
 
+// Whether a write may go ahead, and how: `through` when a server runs that we can talk to,
+// refused with the reason when one runs that we cannot reach (it would save its own copy of
+// the hive over ours when it ends, and a `wine` of ours would start a second server).
+struct ServerRoute {
+  bool through = false;
+};
+
+ServerRoute RouteFor(const std::filesystem::path& prefix) {
+  const hive::Wineservers servers = hive::FindWineservers(prefix);
+  if (servers.running && !servers.reachable)
+    throw ERegistryException(A("　　CorelDRAW 或其他 Windows 程序正在这个 Wine 环境中运行，请先关闭它，然后再试！"));
+  return {servers.running};
+}
+
 std::optional<hive::KeyPlace> Place(const std::filesystem::path& prefix, HKEY root, const AnsiString& path,
                                     uint32_t access) {
   return hive::Locate(prefix, root, hive::SplitKeyPath(hive::ToUtf16(path)), (access & KEY_WOW64_64KEY) != 0);
@@ -81,6 +95,10 @@ bool HoldEdit(const std::filesystem::path& prefix, const std::filesystem::path& 
 bool LandHeld(const std::filesystem::path& file, const HeldHive& h) {
   hive::ReleaseHive(file);
   if (h.edits.empty()) return true;
+  {
+    const hive::Wineservers servers = hive::FindWineservers(h.prefix);
+    if (servers.running && !servers.reachable) return false;
+  }
   const zfiles::FolderLock lock(file.parent_path());
   struct stat read = h.base;
   std::shared_ptr<const hive::HiveIndex> text = h.index;
@@ -100,7 +118,10 @@ bool LandHeld(const std::filesystem::path& file, const HeldHive& h) {
     if (err == ESTALE) continue;
     if (err != 0) return false;
     hive::StoreHive(file, text);
-    if (!hive::WineserverRunning(h.prefix)) return true;
+    const hive::Wineservers servers = hive::FindWineservers(h.prefix);
+    if (!servers.running) return true;
+    // One that cannot be reached started meanwhile: our values may not last; say so.
+    if (!servers.reachable) return false;
     for (const auto& tell : h.throughServer)
       if (!tell()) return false;
     return true;
@@ -179,14 +200,14 @@ bool RegistryBackend::Open(HKEY root, const AnsiString& path, uint32_t access, b
   if (place->exists) {
     if (!(access & kWriteAccess)) return true;
     if (!CanWrite(place->file)) return false;
-    return !hive::WineserverRunning(*prefix) || ServerHasKey(*prefix, root, path, access);
+    return !RouteFor(*prefix).through || ServerHasKey(*prefix, root, path, access);
   }
 
   // A hive that is not there is never made: that is Wine's job when it sets up a prefix.
   if (!canCreate || !std::filesystem::exists(place->file) || !CanWrite(place->file)) return false;
   // By value: in a write group the edit may be made again when the group ends.
   const auto create = [prefix = *prefix, root, path, access] { return ServerCreateKey(prefix, root, path, access); };
-  if (hive::WineserverRunning(*prefix)) return create();
+  if (RouteFor(*prefix).through) return create();
   return EditHive(
       *prefix, place->file,
       [key = place->path](const hive::HiveIndex& fresh) { return hive::AddKeyEdit(fresh, key, hive::StampNow()); }, create);
@@ -217,7 +238,7 @@ bool RegistryBackend::SetString(HKEY root, const AnsiString& path, uint32_t acce
     return ServerSetString(prefix, root, path, access, name, text);
   };
   // A running server may hold the key in memory only (made since its last save).
-  if (hive::WineserverRunning(*prefix)) return throughServer();
+  if (RouteFor(*prefix).through) return throughServer();
   if (!place->exists) return false;
   return EditHive(
       *prefix, place->file,
