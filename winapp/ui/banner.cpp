@@ -64,7 +64,7 @@ void AddText(GraphicsPath& path, const std::wstring& text, const std::wstring& f
     if (!outline.empty() && GetGlyphOutlineW(dc, c, kFormat, &gm, size, outline.data(), &identity) != GDI_ERROR) {
       for (size_t o = 0; o + sizeof(TTPOLYGONHEADER) <= outline.size();) {
         const auto* head = reinterpret_cast<const TTPOLYGONHEADER*>(outline.data() + o);
-        const size_t end = std::min(outline.size(), o + head->cb);
+        const size_t end = std::min<size_t>(outline.size(), o + head->cb);
         const PointF start = at(head->pfxStart);
         PointF last = start;
         path.StartFigure();
