@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "system/codepage.h"
 
@@ -39,3 +42,26 @@ bool DriveRootWritable(const AnsiString& rootPath);
 // Free bytes the user may use on drive number `drive` (1 = A, 3 = C, 26 = Z); -1 when the
 // drive cannot be read.
 int64_t DiskFree(uint8_t drive);
+
+// Whole files and folders, for what the program keeps of its own (restore points, its log).
+// Paths are Windows paths; each operation either happens whole or not at all.
+
+// Moves a file or folder to a name that is not taken yet: a rename on the same drive, else a
+// copy that is read back before the original goes. False when it could not; the original is
+// then where it was and nothing is left at the new name.
+bool MovePath(const AnsiString& from, const AnsiString& to);
+// Makes a folder and any missing folders above it; true when it is there afterwards.
+bool ForceDirectories(const AnsiString& path);
+// The names in a folder (files and folders, without "." and ".."), in no particular order;
+// empty when it cannot be read.
+std::vector<AnsiString> FolderEntries(const AnsiString& path);
+// A file's bytes; nothing when it cannot be read.
+std::optional<std::string> FileBytes(const AnsiString& path);
+// Writes a file whole: a new file, or the old one replaced in one step. False when it could
+// not, and then the old file is as it was.
+bool PutFileBytes(const AnsiString& path, std::string_view bytes);
+// Deletes a folder and everything in it; false when anything stayed.
+bool RemoveTree(const AnsiString& path);
+// The user's own roaming application-data folder (%APPDATA%), where the program keeps what
+// both of its builds share on one Windows; empty when there is none.
+AnsiString RoamingAppDataFolder();

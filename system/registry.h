@@ -84,6 +84,12 @@ public:
   // "Failed to set data for '%s'" when it cannot.
   void WriteString(const AnsiString& name, const AnsiString& value);
   bool ValueExists(const AnsiString& name);
+  // Removes a value of the current key; false when it is not there or cannot be removed.
+  bool DeleteValue(const AnsiString& name);
+  // True when a value set in the current key would land now, checked without writing: the key
+  // is open for writing and, on a prefix, its hive is wholly understood, its folder has room
+  // for the hive written anew, and a running wineserver answers for the key.
+  bool CanWriteValues();
   void CloseKey();
   // The current key's path below the root, empty when none is open.
   const AnsiString& CurrentPath() const { return currentPath_; }

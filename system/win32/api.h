@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace zwin {
 
@@ -20,6 +21,7 @@ void* RegOpen(uint32_t root, const std::u16string& path, uint32_t sam, bool crea
 void RegClose(void* key);
 std::optional<RegValue> RegQuery(void* key, const std::u16string& name);
 bool RegSetString(void* key, const std::u16string& name, const std::u16string& value);
+bool RegDeleteNamedValue(void* key, const std::u16string& name);
 // True when the key can be opened with the right to set its values.
 bool RegKeyWritable(uint32_t root, const std::u16string& path, uint32_t sam);
 
@@ -29,10 +31,25 @@ bool RemoveFile(const std::u16string& path);
 unsigned DriveType(const std::u16string& root);
 std::optional<int64_t> FreeBytesForCaller(const std::u16string& root);
 std::u16string ModuleFileName();
+// Moves a file or folder to a name not taken yet (copied and the original deleted when it goes
+// to another drive).
+bool MoveNoReplace(const std::u16string& from, const std::u16string& to);
+bool MakeFolder(const std::u16string& path);
+bool RemoveFolder(const std::u16string& path);
+// The names in a folder, without "." and ".."; `folders` tells which are folders.
+std::vector<std::u16string> ListFolder(const std::u16string& path, std::vector<bool>* folders = nullptr);
+std::optional<std::string> ReadBytes(const std::u16string& path);
+// Writes a temporary file beside `path`, flushes it and moves it over `path` in one step.
+bool ReplaceBytes(const std::u16string& path, const std::string& bytes);
+// An environment variable's value; empty when it is not set.
+std::u16string EnvironmentValue(const std::u16string& name);
 
-// Profile files: the ANSI profile functions, so that the file holds the program's bytes.
-bool WriteProfileText(const char* section, const char* key, const char* value, const char* file);
-std::string ReadProfileText(const char* section, const char* key, const char* def, const char* file);
+// Profile files through the wide profile functions, so that a path in any script works on any
+// ANSI code page; the system writes the file's bytes as it does for that call.
+bool WriteProfileText(const std::u16string& section, const std::u16string& key, const std::u16string& value,
+                      const std::u16string& file);
+std::u16string ReadProfileText(const std::u16string& section, const std::u16string& key, const std::u16string& def,
+                               const std::u16string& file);
 
 // The shell: ShellExecuteW; the result as the shell gives it.
 intptr_t ShellOpen(void* owner, const std::u16string* operation, const std::u16string* file,

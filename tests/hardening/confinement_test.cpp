@@ -108,6 +108,8 @@ TEST(Confinement, RepairDeletesOnlyTheSixFilesOfTheNamedFolder) {
     }
     for (const auto& [path, what] : after) {
       const auto old = before.find(path);
+      // The restore point and the log, in the user's own profile.
+      if (path.rfind("drive_c/users", 0) == 0) continue;
       if (old == before.end() || old->second != what) {
         EXPECT_TRUE(mayChange.count(path)) << "changed " << path;
       }

@@ -18,6 +18,7 @@
 #include "catalogue/program_texts.h"
 #include "catalogue/versions.h"
 #include "repair/one_key_repair.h"
+#include "repair/repair_texts.h"
 #include "system/files_testing.h"
 #include "system/prefix/registry/hive_edit.h"
 #include "tests/hardening/tree_snapshot.h"
@@ -60,17 +61,33 @@ protected:
     EXPECT_EQ(boxes.boxes.size(), 1u);
     return boxes.boxes.empty() ? AnsiString() : boxes.boxes.back().text;
   }
-  // Every workspace file is gone, its old bytes, or the complete new CorelDRAW.ini.
-  void ExpectWholeFiles() {
+  // Every workspace file is its old bytes, in the workspace or kept in a restore point, or the
+  // complete new CorelDRAW.ini; no temporary file is left in the workspace.
+  void ExpectWholeFiles(bool stageMayStay = false) {
+    std::map<std::string, std::string> kept;
+    const fs::path own = prefix.DriveC() / "users";
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(own, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+      if (it->is_regular_file()) kept[it->path().filename().string()] = ReadBytes(it->path());
     for (const char* f : WorkspaceFiles) {
-      std::ifstream in(ws / f, std::ios::binary);
-      if (!in) continue;
-      const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      if (bytes == "old " + std::string(f)) continue;
+      const std::string old = "old " + std::string(f);
+      if (!fs::is_regular_file(ws / f)) {
+        EXPECT_EQ(kept[f], old) << f << " is lost";
+        continue;
+      }
+      const std::string bytes = ReadBytes(ws / f);
+      if (bytes == old) continue;
       EXPECT_STREQ(f, "CorelDRAW.ini");
       EXPECT_EQ(bytes.rfind("[Options - General]\r\nStartUpAppDisplay=1\r\n", 0), 0u) << bytes;
+      EXPECT_EQ(kept[f], old);
     }
-    for (const auto& e : fs::directory_iterator(ws)) EXPECT_EQ(e.path().string().find("zorvin"), std::string::npos);
+    for (const auto& e : fs::directory_iterator(ws)) {
+      const std::string name = e.path().filename().string();
+      // The new file staged beside the old cannot leave a folder that turned read-only; the
+      // next repair removes it.
+      if (stageMayStay && name == "CorelDRAW.ini.zorvin-stage") continue;
+      EXPECT_EQ(name.find("zorvin"), std::string::npos) << name;
+    }
   }
 
   TempPrefix prefix{"win64"};
@@ -81,33 +98,46 @@ protected:
 
 const AnsiString kUnableIni = "Unable to write to C:\\WS\\CorelDRAW.ini.";
 const AnsiString kFailedStartUp = "Failed to set data for 'StartUpAppDisplay'";
+// A write that fails once the files have moved: they are back and the box says so.
+const AnsiString kPutBack = PutBackText(kFailedStartUp);
 
 TEST_F(WriteFaults, ProfileBranchFaultsGiveTheErrorBoxAndWholeFiles) {
   struct Row {
     const char* what;
     std::function<void()> arrange;
+    bool midway;  // after step 1 moved the files; else before the repair starts
+  };
+  const auto inject = [](ReplaceStep step, int error) {
+    return [step, error] { SetReplaceHookForTesting([=](ReplaceStep s) { return s == step ? error : 0; }); };
   };
   const Row rows[] = {
-      {"disk full", [] { SetReplaceHookForTesting([](ReplaceStep s) { return s == ReplaceStep::Write ? ENOSPC : 0; }); }},
-      {"flush fails", [] { SetReplaceHookForTesting([](ReplaceStep s) { return s == ReplaceStep::SyncFile ? EIO : 0; }); }},
-      {"rename fails", [] { SetReplaceHookForTesting([](ReplaceStep s) { return s == ReplaceStep::Rename ? EXDEV : 0; }); }},
-      {"temporary file refused", [] { SetReplaceHookForTesting([](ReplaceStep s) { return s == ReplaceStep::CreateTemp ? EACCES : 0; }); }},
-      {"folder made read-only midway", [this] { ::chmod(ws.c_str(), 0555); }},
-      {"file turned into a folder midway", [this] {
-         fs::remove(ws / "CorelDRAW.ini");
-         fs::create_directories(ws / "CorelDRAW.ini" / "sub");
-       }},
+      {"disk full", inject(ReplaceStep::Write, ENOSPC), false},
+      {"flush fails", inject(ReplaceStep::SyncFile, EIO), false},
+      {"rename fails", inject(ReplaceStep::Rename, EXDEV), false},
+      {"temporary file refused", inject(ReplaceStep::CreateTemp, EACCES), false},
+      {"folder made read-only midway", [this] { ::chmod(ws.c_str(), 0555); }, true},
+      {"file turned into a folder midway", [this] { fs::create_directories(ws / "CorelDRAW.ini" / "sub"); }, true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     SetUp();
     view = RecordingView();
-    EXPECT_EQ(Repair(9, row.arrange), kUnableIni);
-    EXPECT_EQ(view.status, A("3、正在把优化参数写入到 CorelDRAW 9.0 软件配置文件里 ..."));
+    if (!row.midway) row.arrange();
+    const AnsiString box = Repair(9, row.midway ? row.arrange : [] {});
+    EXPECT_TRUE(box.ends_with(kUnableIni)) << box;
+    if (row.midway) {
+      EXPECT_EQ(view.status, A("3、正在把优化参数写入到 CorelDRAW 9.0 软件配置文件里 ..."));
+    } else {
+      // Refused before step 1: nothing moved, the status line untouched.
+      EXPECT_EQ(box, kUnableIni);
+      EXPECT_TRUE(view.statusHistory.empty());
+      for (const char* f : WorkspaceFiles) EXPECT_EQ(ReadBytes(ws / f), "old " + std::string(f));
+    }
     ::chmod(ws.c_str(), 0755);
     SetReplaceHookForTesting(nullptr);
-    if (fs::is_regular_file(ws / "CorelDRAW.ini") || !fs::exists(ws / "CorelDRAW.ini")) ExpectWholeFiles();
+    ExpectWholeFiles(row.midway);
     fs::remove_all(ws);
+    fs::remove_all(prefix.DriveC() / "users");
   }
 }
 
@@ -115,22 +145,21 @@ TEST_F(WriteFaults, RegistryBranchFaultsLeaveTheWholeOldHive) {
   const std::string hive = TempPrefix::Header("\\\\User\\\\S-1-5-21-0-0-0-1000", "win64") + "\n[" + kPrefs +
                            "] 1700000000\n#time=1d9f0a1b2c3d4e5\n\n[" + kPrefs +
                            "\\\\Options - General] 1700000000\n#time=1d9f0a1b2c3d4e5\n\"StartUpAppDisplay\"=\"0\"\n";
-  const AnsiString notFound = A("　　没有找到 CorelDRAW 12.0工作空间文件夹，请成功运行一次 CorelDRAW 12.0\r\r 后再运行本软件进行修复及参数优化！");
   struct Row {
     const char* what;
     std::function<void()> arrange;
     AnsiString box;
   };
   const Row rows[] = {
-      {"disk full", [] { SetReplaceHookForTesting([](ReplaceStep s) { return s == ReplaceStep::Write ? ENOSPC : 0; }); }, kFailedStartUp},
-      {"rename fails", [] { SetReplaceHookForTesting([](ReplaceStep s) { return s == ReplaceStep::Rename ? EIO : 0; }); }, kFailedStartUp},
+      {"disk full", [] { SetReplaceHookForTesting([](ReplaceStep s) { return s == ReplaceStep::Write ? ENOSPC : 0; }); }, kPutBack},
+      {"rename fails", [] { SetReplaceHookForTesting([](ReplaceStep s) { return s == ReplaceStep::Rename ? EIO : 0; }); }, kPutBack},
       {"hive turned into a folder midway", [this] {
          fs::remove(prefix.Hive("user.reg"));
          fs::create_directories(prefix.Hive("user.reg") / "sub");
-       }, notFound},
-      {"hive no longer understood midway", [this, &hive] { prefix.WriteFile("user.reg", hive + "garbage line\n"); }, kFailedStartUp},
+       }, kPutBack},
+      {"hive no longer understood midway", [this, &hive] { prefix.WriteFile("user.reg", hive + "garbage line\n"); }, kPutBack},
       // The server has the key but refuses the value.
-      {"wineserver started midway", [this] { server = std::make_unique<FakeWineserver>(prefix, "#!/bin/sh\n[ \"$2\" = query ]\n"); }, kFailedStartUp},
+      {"wineserver started midway", [this] { server = std::make_unique<FakeWineserver>(prefix, "#!/bin/sh\n[ \"$2\" = query ]\n"); }, kPutBack},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);

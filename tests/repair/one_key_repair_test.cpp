@@ -9,6 +9,7 @@
 #include "catalogue/program_texts.h"
 #include "catalogue/versions.h"
 #include "repair/one_key_repair.h"
+#include "repair/repair_texts.h"
 #include "repair/swap_disks.h"
 #include "system/registry.h"
 #include "tests/support/recording_view.h"
@@ -159,12 +160,18 @@ TEST_F(Repair, ProfileWriteFailureEndsAtStepThree) {
     Run();
     FAIL() << "no error raised";
   } catch (const Exception& e) {
-    EXPECT_EQ(e.Message, "Unable to write to C:\\WS\\CorelDRAW.ini");
-    EXPECT_EQ(ExceptionBoxText(e.Message), "Unable to write to C:\\WS\\CorelDRAW.ini.");
+    EXPECT_EQ(e.Message, PutBackText("Unable to write to C:\\WS\\CorelDRAW.ini"));
+    EXPECT_TRUE(ExceptionBoxText(e.Message).ends_with("Unable to write to C:\\WS\\CorelDRAW.ini."));
   }
   EXPECT_EQ(view.status, Steps("9.0", 3).back());
   EXPECT_EQ(pauses, 2);
   EXPECT_TRUE(boxes.boxes.empty());
+  // The files the repair had moved away are back.
+  for (const char* f : WorkspaceFiles) {
+    if (std::string(f) != "CorelDRAW.ini") {
+      EXPECT_EQ(ReadBytes(ws / f), "old") << f;
+    }
+  }
 }
 
 class RegistryRepair : public Repair {
@@ -224,7 +231,7 @@ TEST_F(RegistryRepair, MissingPreferencesKeyIsNotReportedAsSuccess) {
   Run();
   EXPECT_EQ(prefix.ReadFile("user.reg"), before);
   ASSERT_EQ(boxes.boxes.size(), 1u);
-  EXPECT_EQ(boxes.boxes[0].text, NotFound("12.0"));
+  EXPECT_EQ(boxes.boxes[0].text, PreferencesNotFoundText("12.0"));
   EXPECT_EQ(view.status, IdleStatusText());
   EXPECT_EQ(pauses, 2);
 }
@@ -242,7 +249,8 @@ TEST_F(RegistryRepair, HiveThatCannotBeWrittenSafelyRaises) {
     EXPECT_EQ(ExceptionBoxText(e.Message), e.Message);  // ends in an apostrophe: no full stop
   }
   EXPECT_EQ(prefix.ReadFile("user.reg"), before);
-  EXPECT_EQ(view.status, Steps("12.0", 3).back());
+  // Refused before step 1: the status line never moved.
+  EXPECT_TRUE(view.statusHistory.empty());
   EXPECT_TRUE(boxes.boxes.empty());
 }
 
@@ -259,8 +267,8 @@ TEST_F(RegistryRepair, ARepairThatCannotWriteDeletesNothing) {
   };
   const auto noWriteBits = [](const fs::path& p) { fs::permissions(p, fs::perms(0555)); };
   const Row rows[] = {
-      {"no preferences key", 12, [] {}, NotFound("12.0"), false},
-      {"preferences key without option keys", 12, [this] { Preferences({}); }, NotFound("12.0"), false},
+      {"no preferences key", 12, [] {}, PreferencesNotFoundText("12.0"), false},
+      {"preferences key without option keys", 12, [this] { Preferences({}); }, PreferencesNotFoundText("12.0"), false},
       {"user.reg without write bits", 12,
        [&, this] {
          Preferences({"Options - General"});
@@ -305,7 +313,7 @@ TEST_F(RegistryRepair, ARepairThatCannotWriteDeletesNothing) {
     if (row.raises) {
       EXPECT_EQ(raised, row.message);
       EXPECT_TRUE(boxes.boxes.empty());
-      EXPECT_EQ(view.status, Steps(Versions[row.version].Name, 3).back());
+      EXPECT_TRUE(view.statusHistory.empty());
     } else {
       EXPECT_EQ(raised, "");
       ASSERT_EQ(boxes.boxes.size(), 1u);

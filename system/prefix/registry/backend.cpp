@@ -264,3 +264,47 @@ bool RegistryBackend::EndGroup(AnsiString* failedValue) {
   if (!landed && failedValue) *failedValue = ended.firstValue.value_or(AnsiString());
   return landed;
 }
+
+bool RegistryBackend::DeleteValue(HKEY root, const AnsiString& path, uint32_t access, const AnsiString& name) {
+  const auto prefix = PrefixPath();
+  if (!prefix) return false;
+  const auto place = Place(*prefix, root, path, access);
+  if (!place || !CanWrite(place->file)) return false;
+  const auto throughServer = [prefix = *prefix, root, path, access, name] {
+    if (!ServerHasKey(prefix, root, path, access)) return false;
+    auto args = RegArgs(prefix, "delete", root, path, access);
+    if (name.empty()) {
+      args.push_back("/ve");
+    } else {
+      args.push_back("/v");
+      args.push_back(Cp936ToUtf8(name));
+    }
+    args.push_back("/f");
+    return hive::RunWine(prefix, args);
+  };
+  if (hive::WineserverRunning(*prefix)) return throughServer();
+  if (!place->exists || !Read(root, path, access, name)) return false;
+  return EditHive(
+      *prefix, place->file,
+      [key = place->path, n = hive::ToUtf16(name)](const hive::HiveIndex& fresh) {
+        return hive::RemoveValueEdit(fresh, key, n, hive::StampNow());
+      },
+      throughServer);
+}
+
+bool RegistryBackend::CanLand(HKEY root, const AnsiString& path, uint32_t access) {
+  const auto prefix = PrefixPath();
+  if (!prefix) return false;
+  const auto place = Place(*prefix, root, path, access);
+  if (!place || !place->exists || !CanWrite(place->file)) return false;
+  // A running server takes the write: it must answer for the key now.
+  if (hive::WineserverRunning(*prefix)) return ServerHasKey(*prefix, root, path, access);
+  const auto index = hive::LoadHive(place->file);
+  if (!index || !index->Understood()) return false;
+  // Room for the hive as it will be written: its text and a margin for the new values are
+  // written beside it and flushed, then given up before the rename, so a full disk shows now.
+  std::vector<std::string_view> pieces = index->Pieces();
+  static const std::string margin(4096, '\n');
+  pieces.push_back(margin);
+  return zfiles::ReplaceFile(place->file, pieces, [] { return false; }) == ESTALE;
+}

@@ -16,6 +16,8 @@ public:
                                       const AnsiString& name);
   bool SetString(HKEY root, const AnsiString& path, uint32_t access, const AnsiString& name,
                  const AnsiString& value);
+  bool DeleteValue(HKEY root, const AnsiString& path, uint32_t access, const AnsiString& name);
+  bool CanLand(HKEY root, const AnsiString& path, uint32_t access);
 
   // Write groups (RegistryWriteGroup): while one is open, hive edits are made on text held in
   // memory, and each hive changed is written once when the outermost group ends.

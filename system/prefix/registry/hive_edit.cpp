@@ -257,6 +257,46 @@ HiveIndex::BlockEdit SetStringValueEdit(const HiveIndex& hive, const KeyPath& pa
   return HiveIndex::BlockEdit{pos, false, std::move(out)};
 }
 
+std::optional<HiveIndex::BlockEdit> RemoveValueEdit(const HiveIndex& hive, const KeyPath& path,
+                                                    std::u16string_view name, Stamp stamp) {
+  const HiveIndex::Found found = hive.Find(FoldKeyPath(path, path.size()));
+  if (!found.HasOwnLine()) return std::nullopt;
+  const std::u32string folded = FoldForCompare(name, false);
+  size_t pos = found.last;
+  for (size_t i = found.last; i-- > found.first;)
+    if (KeyHasValue(hive, i, folded)) {
+      pos = i;
+      break;
+    }
+  if (pos == found.last) return std::nullopt;
+  const std::string_view block = hive.Block(pos);
+  const char* p = block.data();
+  const char* end = block.data() + block.size();
+
+  std::string out;
+  const char* close = KeyLineClose(p + 1, end);
+  out.append(p, close ? close : p + LineAt(p, end).size());
+  out += StampSuffix(stamp);
+  out += '\n';
+  p += LineAt(p, end).size() + 1;
+  while (p < end && *p == '#') {
+    const std::string_view line = LineAt(p, end);
+    out += line.starts_with("#time=") ? TimeLine(stamp) : std::string(line);
+    out += '\n';
+    p += line.size() + 1;
+  }
+  while (p < end) {
+    const char* lineEnd = (*p == '"' || *p == '@') ? SkipValue(p, end) : p + LineAt(p, end).size();
+    ValueLine line;
+    const char* data;
+    const bool drop = (*p == '"' || *p == '@') && ReadValueName(p, end, line, &data) &&
+                      FoldForCompare(line.name, false) == folded;
+    if (!drop) out.append(p, std::min(lineEnd + 1, end));
+    p = lineEnd + 1;
+  }
+  return HiveIndex::BlockEdit{pos, false, std::move(out)};
+}
+
 std::string EditedText(const std::shared_ptr<const HiveIndex>& hive, HiveIndex::BlockEdit edit) {
   const auto view = HiveIndex::Edited(hive, std::move(edit));
   std::string text;

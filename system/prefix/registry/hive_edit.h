@@ -29,6 +29,11 @@ Stamp StampNow();
 HiveIndex::BlockEdit SetStringValueEdit(const HiveIndex& hive, const KeyPath& path, std::u16string_view name,
                                         std::u16string_view value, Stamp stamp);
 
+// The change that removes the value `name` from the key at `path`, its block rewritten without
+// it; nothing when the key does not hold it.
+std::optional<HiveIndex::BlockEdit> RemoveValueEdit(const HiveIndex& hive, const KeyPath& path,
+                                                    std::u16string_view name, Stamp stamp);
+
 // The change that adds the key; nothing when the key exists already.
 std::optional<HiveIndex::BlockEdit> AddKeyEdit(const HiveIndex& hive, const KeyPath& path, Stamp stamp);
 

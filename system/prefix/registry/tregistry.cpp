@@ -70,6 +70,12 @@ bool TRegistry::ValueExists(const AnsiString& name) {
   return hasCurrent_ && Backend().Read(root_, currentPath_, Access, name).has_value();
 }
 
+bool TRegistry::DeleteValue(const AnsiString& name) {
+  return hasCurrent_ && currentWritable_ && Backend().DeleteValue(root_, currentPath_, Access, name);
+}
+
+bool TRegistry::CanWriteValues() { return hasCurrent_ && currentWritable_ && Backend().CanLand(root_, currentPath_, Access); }
+
 void TRegistry::CloseKey() {
   hasCurrent_ = false;
   currentPath_.clear();

@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "system/win32/api.h"
@@ -27,17 +29,80 @@ std::optional<int64_t> FreeBytesForCaller(const std::u16string& root) {
   return static_cast<int64_t>(available.QuadPart);
 }
 
-bool WriteProfileText(const char* section, const char* key, const char* value, const char* file) {
-  return WritePrivateProfileStringA(section, key, value, file) != 0;
+bool WriteProfileText(const std::u16string& section, const std::u16string& key, const std::u16string& value,
+                      const std::u16string& file) {
+  return WritePrivateProfileStringW(W(section), W(key), W(value), W(file)) != 0;
 }
 
-std::string ReadProfileText(const char* section, const char* key, const char* def, const char* file) {
+std::u16string ReadProfileText(const std::u16string& section, const std::u16string& key, const std::u16string& def,
+                               const std::u16string& file) {
   // The function cuts what does not fit and says so only by the length: grow until it fits.
-  std::vector<char> buffer(1024);
+  std::u16string buffer(1024, u'\0');
   for (;;) {
-    const DWORD n = GetPrivateProfileStringA(section, key, def, buffer.data(), static_cast<DWORD>(buffer.size()), file);
-    if (n + 1 < buffer.size() || buffer.size() >= (1u << 20)) return std::string(buffer.data(), n);
+    const DWORD n = GetPrivateProfileStringW(W(section), W(key), W(def), reinterpret_cast<wchar_t*>(buffer.data()),
+                                             static_cast<DWORD>(buffer.size()), W(file));
+    if (n + 1 < buffer.size() || buffer.size() >= (1u << 20)) return buffer.substr(0, n);
     buffer.resize(buffer.size() * 4);
+  }
+}
+
+bool MoveNoReplace(const std::u16string& from, const std::u16string& to) {
+  return MoveFileExW(W(from), W(to), MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+bool MakeFolder(const std::u16string& path) { return CreateDirectoryW(W(path), nullptr) != 0; }
+
+bool RemoveFolder(const std::u16string& path) { return RemoveDirectoryW(W(path)) != 0; }
+
+std::vector<std::u16string> ListFolder(const std::u16string& path, std::vector<bool>* folders) {
+  std::vector<std::u16string> names;
+  WIN32_FIND_DATAW found;
+  const HANDLE h = FindFirstFileW(W(path + u"\\*"), &found);
+  if (h == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::u16string name(reinterpret_cast<const char16_t*>(found.cFileName));
+    if (name == u"." || name == u"..") continue;
+    names.push_back(name);
+    if (folders) folders->push_back((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0);
+  } while (FindNextFileW(h, &found));
+  FindClose(h);
+  return names;
+}
+
+std::optional<std::string> ReadBytes(const std::u16string& path) {
+  const HANDLE h = CreateFileW(W(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+  std::string bytes;
+  char chunk[65536];
+  DWORD n = 0;
+  bool ok = true;
+  while ((ok = ReadFile(h, chunk, sizeof chunk, &n, nullptr) != 0) && n > 0) bytes.append(chunk, n);
+  CloseHandle(h);
+  if (!ok) return std::nullopt;
+  return bytes;
+}
+
+bool ReplaceBytes(const std::u16string& path, const std::string& bytes) {
+  const std::u16string temp = path + u".zorvin-new";
+  const HANDLE h = CreateFileW(W(temp), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  const bool ok = WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+                  written == bytes.size() && FlushFileBuffers(h);
+  CloseHandle(h);
+  if (ok && MoveFileExW(W(temp), W(path), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+  DeleteFileW(W(temp));
+  return false;
+}
+
+std::u16string EnvironmentValue(const std::u16string& name) {
+  std::u16string value(256, u'\0');
+  for (;;) {
+    const DWORD n = GetEnvironmentVariableW(W(name), reinterpret_cast<wchar_t*>(value.data()), static_cast<DWORD>(value.size()));
+    if (n == 0) return {};
+    if (n < value.size()) return value.substr(0, n);
+    value.resize(n);
   }
 }
 

@@ -1,5 +1,6 @@
-// TIniFile over the Windows profile functions. The ANSI ones: the system then writes the
-// program's bytes into the file as they are, the way the versions reading the file expect.
+// TIniFile over the Windows profile functions. The wide ones: the path reaches the system in
+// UTF-16, so a workspace below a Chinese folder name is written on any ANSI code page; the
+// system writes the file's bytes as it does for that call.
 #include "system/inifiles.h"
 
 #include <string>
@@ -7,7 +8,7 @@
 #include "system/win32/api.h"
 
 void TIniFile::WriteString(const AnsiString& section, const AnsiString& ident, const AnsiString& value) {
-  if (!zwin::WriteProfileText(section.c_str(), ident.c_str(), value.c_str(), FileName.c_str()))
+  if (!zwin::WriteProfileText(Cp936ToUtf16(section), Cp936ToUtf16(ident), Cp936ToUtf16(value), Cp936ToUtf16(FileName)))
     throw EIniFileException(FormatMessage1("Unable to write to %s", FileName));
 }
 
@@ -16,5 +17,6 @@ void TIniFile::WriteInteger(const AnsiString& section, const AnsiString& ident, 
 }
 
 AnsiString TIniFile::ReadString(const AnsiString& section, const AnsiString& ident, const AnsiString& defaultValue) {
-  return zwin::ReadProfileText(section.c_str(), ident.c_str(), defaultValue.c_str(), FileName.c_str());
+  return Utf16ToCp936(zwin::ReadProfileText(Cp936ToUtf16(section), Cp936ToUtf16(ident), Cp936ToUtf16(defaultValue),
+                                            Cp936ToUtf16(FileName)));
 }

@@ -53,6 +53,10 @@ bool RegSetString(void* key, const std::u16string& name, const std::u16string& v
                         bytes) == ERROR_SUCCESS;
 }
 
+bool RegDeleteNamedValue(void* key, const std::u16string& name) {
+  return RegDeleteValueW(static_cast<HKEY>(key), W(name)) == ERROR_SUCCESS;
+}
+
 bool RegKeyWritable(uint32_t root, const std::u16string& path, uint32_t sam) {
   HKEY key = nullptr;
   if (RegOpenKeyExW(Root(root), W(path), 0, sam | KEY_SET_VALUE, &key) != ERROR_SUCCESS) return false;

@@ -83,6 +83,14 @@ bool TRegistry::ValueExists(const AnsiString& name) {
   return hasCurrent_ && zwin::RegQuery(Backend().Current(), Cp936ToUtf16(name)).has_value();
 }
 
+bool TRegistry::DeleteValue(const AnsiString& name) {
+  return hasCurrent_ && currentWritable_ && zwin::RegDeleteNamedValue(Backend().Current(), Cp936ToUtf16(name));
+}
+
+// The key was opened with the right to set values; the system's registry has nothing more to
+// check before a write.
+bool TRegistry::CanWriteValues() { return hasCurrent_ && currentWritable_; }
+
 void TRegistry::CloseKey() {
   if (backend_) backend_->Reset(nullptr);
   hasCurrent_ = false;

@@ -1,0 +1,15 @@
+// The history of repairs and undos: one line each, appended to %APPDATA%\ZorvinCD\history.log
+// (UTF-8), beside the restore points.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "repair/restore_point.h"
+
+// Appends the line for a repair or an undo ("repair" / "undo") of the point: time, version,
+// what moved where, the values before and after, the result. False when it could not.
+bool AppendHistory(const char* action, const RestorePoint& point, const AnsiString& result);
+// The whole log, UTF-8; nothing when there is none yet.
+std::optional<std::string> HistoryText();
+AnsiString HistoryFile();

@@ -1,0 +1,78 @@
+#include "repair/repair_texts.h"
+
+#include <string>
+
+namespace {
+
+const AnsiString kCR = "\r";
+const AnsiString kRule(74, '-');
+
+}  // namespace
+
+AnsiString NotInstalledText(const AnsiString& name) {
+  return A("　　您的电脑中没有安装 CorelDRAW ") + name + A("，所以也不用修复！") + kCR + kCR + A("非常感谢您使用本软件！！");
+}
+
+AnsiString WorkspaceNotFoundText(const AnsiString& name) {
+  return A("　　没有找到 CorelDRAW ") + name + A("工作空间文件夹，请成功运行一次 CorelDRAW ") + name + kCR + kCR +
+         A(" 后再运行本软件进行修复及参数优化！");
+}
+
+AnsiString PreferencesNotFoundText(const AnsiString& name) {
+  return A("　　没有找到 CorelDRAW ") + name + A(" 的选项设置，请成功运行一次 CorelDRAW ") + name + kCR + kCR +
+         A(" 后再运行本软件进行修复及参数优化！");
+}
+
+AnsiString FinalText(const AnsiString& name, const SwapDisks& disks, bool startUp, bool backup, bool diskItem) {
+  std::vector<AnsiString> items;
+  if (startUp) items.push_back(A("软件一运行就开始一个新的文件；"));
+  if (backup) items.push_back(A("存储文件时不建立存储备份；"));
+  if (diskItem) items.push_back(A("交换磁盘改为：     主=") + disks.PrimaryDisk + A("    辅=") + disks.SecondaryDisk);
+  AnsiString text = A("　　CorelDRAW ") + name + A(" 完全修复成功！并优化了以下参数：") + kCR + kRule + kCR + kCR;
+  for (size_t i = 0; i < items.size(); ++i) text += A("　　") + std::to_string(i + 1) + A("、") + items[i] + kCR + kCR;
+  text += kRule + kCR + A("　　如果您想知道更多 CorelDRAW 软件版本的信息请点") + kCR + kCR + A("击 『 CorelDRAW X 』 按钮！");
+  return text;
+}
+
+// The error's own text comes last, so that the box ends it as the error box always does.
+AnsiString PutBackText(const AnsiString& error) {
+  return A("　　修复没有完成：工作空间文件已全部放回原处，选项设置没有改变。") + kCR + kCR + error;
+}
+
+AnsiString KeptInPointText(const AnsiString& folder, const AnsiString& error) {
+  return A("　　修复没有完成：有些工作空间文件无法放回原处，它们完好地保存在 ") + folder + kCR + kCR + error;
+}
+
+AnsiString StepText(int step, const AnsiString& name) {
+  switch (step) {
+    case 1: return A("1、正在查找 CorelDRAW ") + name + A(" 软件工作空间文件 ...");
+    case 2: return A("2、正在计算电脑的磁盘大小用来作交换磁盘 ...");
+    case 3: return A("3、正在把优化参数写入到 CorelDRAW ") + name + A(" 软件配置文件里 ...");
+    default: return A("4、修复完毕！");
+  }
+}
+
+AnsiString UndoneText(const AnsiString& name, const std::vector<AnsiString>& keptBoth,
+                      const std::vector<AnsiString>& changedValues) {
+  AnsiString text = A("　　CorelDRAW ") + name + A(" 的上次修复已经撤销！") + kCR + kCR +
+                    A("　　工作空间文件和选项设置已恢复到修复以前的样子。");
+  if (!keptBoth.empty()) {
+    text += kCR + kCR + A("　　以下文件在修复之后又被建立过，没有覆盖它们，修复前的文件以新名字放回：");
+    for (const AnsiString& f : keptBoth) text += kCR + A("　　　　") + f;
+  }
+  if (!changedValues.empty()) {
+    text += kCR + kCR + A("　　以下选项在修复之后又被修改过，保留现在的设置：");
+    for (const AnsiString& v : changedValues) text += kCR + A("　　　　") + v;
+  }
+  return text;
+}
+
+AnsiString NothingToUndoText(const AnsiString& name) {
+  return A("　　没有找到 CorelDRAW ") + name + A(" 的修复记录，没有可以撤销的修复！");
+}
+
+AnsiString DamagedPointText(const AnsiString& folder) {
+  return A("　　还原点 ") + folder + A(" 无法读取，没有撤销任何内容。");
+}
+
+AnsiString CannotMoveText(const AnsiString& path) { return A("　　无法移动文件 ") + path + A("。"); }

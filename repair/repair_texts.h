@@ -1,0 +1,25 @@
+// The texts the repair and its undo show, in code page 936: CR breaks a line in a message box.
+#pragma once
+
+#include <vector>
+
+#include "repair/swap_disks.h"
+#include "system/codepage.h"
+
+AnsiString NotInstalledText(const AnsiString& name);
+AnsiString WorkspaceNotFoundText(const AnsiString& name);
+// Versions 11 to 13 whose option keys CorelDRAW has not made yet.
+AnsiString PreferencesNotFoundText(const AnsiString& name);
+// The final message; `items` says which of the three options were written.
+AnsiString FinalText(const AnsiString& name, const SwapDisks& disks, bool startUp, bool backup, bool diskItem);
+// An error after the files had moved, and that they went back.
+AnsiString PutBackText(const AnsiString& error);
+// An error after the files had moved, when some could not go back: they wait in `folder`.
+AnsiString KeptInPointText(const AnsiString& folder, const AnsiString& error);
+AnsiString StepText(int step, const AnsiString& name);
+
+AnsiString UndoneText(const AnsiString& name, const std::vector<AnsiString>& keptBoth,
+                      const std::vector<AnsiString>& changedValues);
+AnsiString NothingToUndoText(const AnsiString& name);
+AnsiString DamagedPointText(const AnsiString& folder);
+AnsiString CannotMoveText(const AnsiString& path);

@@ -1,0 +1,481 @@
+#include "repair/repair_transaction.h"
+
+#include <cctype>
+#include <string>
+
+#include "catalogue/versions.h"
+#include "repair/repair_log.h"
+#include "repair/repair_texts.h"
+#include "system/exceptions.h"
+#include "system/files.h"
+#include "system/inifiles.h"
+#include "system/registry.h"
+
+const char* const WorkspaceFiles[6] = {"CorelDRAW.ini", "FiltMan.ini", "cdrdcks.cfg",
+                                       "cdrmenu.cfg",   "cdrrols.cfg", "cdrsbar.cfg"};
+
+namespace {
+
+const char* const kManifest = "manifest.txt";
+const char* const kStageSuffix = ".zorvin-stage";
+const AnsiString kAbsent = "\x01";  // a default no profile value can have
+
+struct Option {
+  const char* section;
+  const char* name;
+};
+// The four options in the order they are written; the last two share a key.
+const Option kOptions[4] = {{"Options - General", "StartUpAppDisplay"},
+                            {"Options - Advanced", "MakeBackupOnSave"},
+                            {"Bitmap Tile Manager", "TileMgrPrimeDisk"},
+                            {"Bitmap Tile Manager", "TileMgrSecDisk"}};
+
+AnsiString PreferencesKey(int version) {
+  return "Software\\Corel\\CorelDRAW\\" + std::to_string(version) + ".0\\CorelDRAW\\Application Preferences\\";
+}
+
+AnsiString NewValue(int option, const SwapDisks& disks) {
+  switch (option) {
+    case 0: return "1";
+    case 1: return "0";
+    case 2: return disks.PrimaryDisk;
+    default: return disks.SecondaryDisk;
+  }
+}
+
+AnsiString Join(const AnsiString& folder, const AnsiString& name) {
+  return !folder.empty() && folder.back() == '\\' ? folder + name : folder + "\\" + name;
+}
+
+bool SameName(const AnsiString& a, const AnsiString& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+// A file (or a link) of that name in the folder, as Windows matches names; a folder of that
+// name is none.
+bool EntryThere(const AnsiString& folder, const AnsiString& name) {
+  if (DirectoryExists(Join(folder, name))) return false;
+  for (const AnsiString& entry : FolderEntries(folder))
+    if (SameName(entry, name)) return true;
+  return false;
+}
+
+// A registry option as it is now: absent, a text, or a value of another type.
+void ReadOption(TRegistry& reg, OptionValue& v) {
+  v.existed = reg.ValueExists(v.name);
+  if (!v.existed) return;
+  try {
+    v.before = reg.ReadString(v.name);
+  } catch (const ERegistryException&) {
+    v.isText = false;
+  }
+}
+
+std::optional<AnsiString> CurrentText(int version, const OptionValue& v) {
+  TRegistry reg(KEY_READ);
+  reg.RootKey(HKEY_CURRENT_USER);
+  if (!reg.OpenKey(PreferencesKey(version) + v.section, false) || !reg.ValueExists(v.name)) return std::nullopt;
+  try {
+    return reg.ReadString(v.name);
+  } catch (const ERegistryException&) {
+    return AnsiString("\x02");  // another type: equal to no text we wrote
+  }
+}
+
+// Opens an option key for writing and proves a value set there would land; raises the
+// registry's own error, naming the key's first value, when it would not.
+void ProveWritable(int version, const OptionValue& v) {
+  TRegistry reg(KEY_ALL_ACCESS);
+  reg.RootKey(HKEY_CURRENT_USER);
+  if (!reg.OpenKey(PreferencesKey(version) + v.section, false) || !reg.CanWriteValues())
+    throw ERegistryException(FormatMessage1("Failed to set data for '%s'", v.name));
+}
+
+// Puts registry options back as `point` recorded them before; those listed in `skip` stay.
+void PutValuesBack(int version, const std::vector<OptionValue>& values, const std::vector<AnsiString>& skip = {}) {
+  RegistryWriteGroup group;
+  for (const OptionValue& v : values) {
+    if (!v.written || !v.isText) continue;
+    bool skipped = false;
+    for (const AnsiString& s : skip) skipped = skipped || s == v.name;
+    if (skipped) continue;
+    TRegistry reg(KEY_ALL_ACCESS);
+    reg.RootKey(HKEY_CURRENT_USER);
+    if (!reg.OpenKey(PreferencesKey(version) + v.section, false)) continue;
+    // A value already as it was is not written again: nothing of its hive changes then.
+    const auto now = CurrentText(version, v);
+    if (v.existed) {
+      if (now != v.before) reg.WriteString(v.name, v.before);
+    } else if (now && !reg.DeleteValue(v.name))
+      throw ERegistryException(FormatMessage1("Failed to set data for '%s'", v.name));
+  }
+  group.Commit();
+}
+
+struct Plan {
+  bool registry = false;
+  AnsiString stage;        // the new CorelDRAW.ini, written beside it
+  AnsiString pendingPoint;  // the point's folder under its temporary name
+  AnsiString finalPoint;
+};
+
+void Discard(const Plan& plan) {
+  if (!plan.stage.empty()) DeleteFile(plan.stage);
+  if (!plan.pendingPoint.empty()) RemoveTree(plan.pendingPoint);
+}
+
+// Everything worked out and proved before step 1: raises, with nothing touched, when a write
+// could not land; fills `out` with what the repair will do.
+Plan MakePlan(int version, RepairOutcome& out) {
+  Plan plan;
+  RestorePoint& p = out.point;
+  out.disks = ChooseSwapDisks();
+  p.primaryDisk = out.disks.PrimaryDisk;
+  p.secondaryDisk = out.disks.SecondaryDisk;
+  const bool workspace = DirectoryExists(p.workspace);
+  if (workspace)
+    for (const char* f : WorkspaceFiles)
+      if (EntryThere(p.workspace, f)) p.files.push_back(f);
+
+  if (version >= 11) {
+    plan.registry = true;
+    TRegistry prefs(KEY_READ);
+    prefs.RootKey(HKEY_CURRENT_USER);
+    if (!prefs.OpenKey(PreferencesKey(version), false)) {
+      out.result = RepairOutcome::NoPreferences;
+      return plan;
+    }
+    for (int i = 0; i < 4; ++i) {
+      OptionValue v;
+      v.section = kOptions[i].section;
+      v.name = kOptions[i].name;
+      v.after = NewValue(i, out.disks);
+      TRegistry reg(KEY_READ);
+      reg.RootKey(HKEY_CURRENT_USER);
+      if (!reg.OpenKey(PreferencesKey(version) + v.section, false)) continue;  // never made: skipped
+      ReadOption(reg, v);
+      v.written = true;
+      p.values.push_back(v);
+    }
+    if (p.values.empty()) {
+      out.result = RepairOutcome::NoPreferences;
+      return plan;
+    }
+    for (const OptionValue& v : p.values) ProveWritable(version, v);
+  } else {
+    if (!workspace) {
+      out.result = RepairOutcome::NoWorkspace;
+      return plan;
+    }
+    const AnsiString ini = Join(p.workspace, "CorelDRAW.ini");
+    // The new file is written in full beside the old one now, by the profile writer itself:
+    // a folder that refuses it or a full disk shows before anything moves.
+    plan.stage = ini + kStageSuffix;
+    DeleteFile(plan.stage);
+    try {
+      TIniFile stage(plan.stage);
+      stage.WriteInteger(kOptions[0].section, kOptions[0].name, 1);
+      stage.WriteInteger(kOptions[1].section, kOptions[1].name, 0);
+      stage.WriteString(kOptions[2].section, kOptions[2].name, out.disks.PrimaryDisk);
+      stage.WriteString(kOptions[3].section, kOptions[3].name, out.disks.SecondaryDisk);
+    } catch (const EIniFileException&) {
+      Discard(plan);
+      throw EIniFileException(FormatMessage1("Unable to write to %s", ini));
+    }
+    TIniFile old(ini);
+    for (int i = 0; i < 4; ++i) {
+      OptionValue v;
+      v.section = kOptions[i].section;
+      v.name = kOptions[i].name;
+      v.after = NewValue(i, out.disks);
+      const AnsiString before = old.ReadString(v.section, v.name, kAbsent);
+      v.existed = before != kAbsent;
+      if (v.existed) v.before = before;
+      v.written = true;
+      p.values.push_back(v);
+    }
+    p.wroteProfile = true;
+  }
+
+  // The restore point, whole and under a temporary name, before anything moves into it.
+  const AnsiString folder = RestoreFolder(version);
+  p.time = UtcTimeText();
+  const AnsiString stamp = FolderStamp(p.time);
+  plan.pendingPoint = folder.empty() ? AnsiString() : Join(folder, "~" + stamp);
+  plan.finalPoint = folder.empty() ? AnsiString() : Join(folder, stamp);
+  p.result = "pending";
+  if (folder.empty() || !ForceDirectories(plan.pendingPoint) ||
+      !PutFileBytes(Join(plan.pendingPoint, kManifest), ManifestText(p))) {
+    const AnsiString where = folder.empty() ? AnsiString("%APPDATA%\\ZorvinCD") : folder;
+    Discard(plan);
+    throw Exception(FormatMessage1("Unable to write to %s", where));
+  }
+  return plan;
+}
+
+// Moves the files of `names` from one folder into another, in order, until one will not move;
+// returns how many did.
+size_t MoveInto(const std::vector<AnsiString>& names, const AnsiString& from, const AnsiString& to) {
+  size_t moved = 0;
+  while (moved < names.size() && MovePath(Join(from, names[moved]), Join(to, names[moved]))) ++moved;
+  return moved;
+}
+
+// Moves every file it can back; returns the names that stayed where they were.
+std::vector<AnsiString> MoveBack(const std::vector<AnsiString>& names, const AnsiString& from, const AnsiString& to) {
+  std::vector<AnsiString> stayed;
+  for (const AnsiString& name : names)
+    if (!MovePath(Join(from, name), Join(to, name))) stayed.push_back(name);
+  return stayed;
+}
+
+void WriteRegistryOptions(int version, const RestorePoint& p) {
+  RegistryWriteGroup group;
+  for (const OptionValue& v : p.values) {
+    TRegistry reg(KEY_ALL_ACCESS);
+    reg.RootKey(HKEY_CURRENT_USER);
+    if (!reg.OpenKey(PreferencesKey(version) + v.section, false))
+      throw ERegistryException(FormatMessage1("Failed to set data for '%s'", v.name));
+    reg.WriteString(v.name, v.after);
+  }
+  group.Commit();
+}
+
+AnsiString FinalFor(const RepairOutcome& out) {
+  bool startUp = false, backup = false, disks = false;
+  for (const OptionValue& v : out.point.values) {
+    if (v.name == kOptions[0].name) startUp = true;
+    if (v.name == kOptions[1].name) backup = true;
+    if (v.name == kOptions[2].name) disks = true;
+  }
+  return FinalText(out.point.name, out.disks, startUp, backup, disks);
+}
+
+}  // namespace
+
+const char* ResultWord(RepairOutcome::Result result) {
+  switch (result) {
+    case RepairOutcome::Repaired: return "repaired";
+    case RepairOutcome::NotInstalled: return "not-installed";
+    case RepairOutcome::NoWorkspace: return "no-workspace";
+    case RepairOutcome::NoPreferences: return "no-preferences";
+    case RepairOutcome::Refused: return "refused";
+    default: return "failed";
+  }
+}
+
+const char* ResultWord(UndoOutcome::Result result) {
+  switch (result) {
+    case UndoOutcome::Undone: return "undone";
+    case UndoOutcome::NothingToUndo: return "nothing-to-undo";
+    case UndoOutcome::Refused: return "refused";
+    default: return "failed";
+  }
+}
+
+RepairOutcome RepairVersion(int version, const RepairHooks& hooks) {
+  RepairOutcome out;
+  const TVersionInfo& info = Versions[version];
+  RestorePoint& p = out.point;
+  p.version = version;
+  p.name = info.Name;
+  p.workspace = info.Workspace;
+  if (InstalledCount == 0 || info.Installed == "No") {
+    out.result = RepairOutcome::NotInstalled;
+    out.message = NotInstalledText(info.Name);
+    return out;
+  }
+
+  Plan plan;
+  out.result = RepairOutcome::Repaired;
+  try {
+    plan = MakePlan(version, out);
+  } catch (const Exception& e) {
+    out.result = RepairOutcome::Refused;
+    out.message = e.Message;
+    p.values.clear();
+    p.files.clear();
+    return out;
+  }
+
+  // After a failure the moved files go back; any that cannot stay whole in the point, which
+  // then keeps its temporary name and says what it holds.
+  const auto fail = [&](const AnsiString& error, std::vector<AnsiString> moved) {
+    out.result = RepairOutcome::Failed;
+    const std::vector<AnsiString> stayed = MoveBack(moved, plan.pendingPoint, p.workspace);
+    if (stayed.empty()) {
+      Discard(plan);
+      out.message = PutBackText(error);
+      p.files.clear();
+      return out;
+    }
+    DeleteFile(plan.stage);
+    p.files = stayed;
+    p.result = "failed";
+    PutFileBytes(Join(plan.pendingPoint, kManifest), ManifestText(p));
+    p.folder = plan.pendingPoint;
+    AppendHistory("repair", p, ResultWord(out.result));
+    out.message = KeptInPointText(plan.pendingPoint, error);
+    return out;
+  };
+
+  hooks.step(1);
+  const bool acting = out.result == RepairOutcome::Repaired;
+  if (acting) {
+    const size_t moved = MoveInto(p.files, p.workspace, plan.pendingPoint);
+    if (moved < p.files.size())
+      return fail(CannotMoveText(Join(p.workspace, p.files[moved])),
+                  std::vector<AnsiString>(p.files.begin(), p.files.begin() + static_cast<long>(moved)));
+  }
+  hooks.pause();
+  hooks.step(2);
+  hooks.pause();
+  hooks.step(3);
+  if (!acting) {
+    out.message = out.result == RepairOutcome::NoWorkspace ? WorkspaceNotFoundText(p.name)
+                                                           : PreferencesNotFoundText(p.name);
+    p.values.clear();
+    return out;
+  }
+
+  try {
+    if (plan.registry) {
+      WriteRegistryOptions(version, p);
+    } else if (!MovePath(plan.stage, Join(p.workspace, "CorelDRAW.ini"))) {
+      throw EIniFileException(FormatMessage1("Unable to write to %s", Join(p.workspace, "CorelDRAW.ini")));
+    }
+  } catch (const Exception& e) {
+    // The files go back and the values stay as they were: nothing is left half repaired.
+    if (plan.registry) {
+      try {
+        PutValuesBack(version, p.values);
+      } catch (const Exception&) {
+      }
+    }
+    return fail(e.Message, p.files);
+  }
+
+  // The repair has landed; the point takes its final name.
+  if (p.wroteProfile)
+    if (const auto written = FileBytes(Join(p.workspace, "CorelDRAW.ini")))
+      PutFileBytes(Join(plan.pendingPoint, kWrittenProfileCopy), *written);
+  p.result = "repaired";
+  PutFileBytes(Join(plan.pendingPoint, kManifest), ManifestText(p));
+  p.folder = MovePath(plan.pendingPoint, plan.finalPoint) ? plan.finalPoint : plan.pendingPoint;
+  PruneRestorePoints(version);
+  AppendHistory("repair", p, ResultWord(out.result));
+  hooks.pause();
+  out.message = FinalFor(out);
+  return out;
+}
+
+namespace {
+
+// A free name beside `name` for a restored file that must not overwrite the one made since.
+AnsiString KeptName(const AnsiString& folder, const AnsiString& name) {
+  const size_t dot = name.rfind('.');
+  const AnsiString stem = dot == AnsiString::npos ? name : name.substr(0, dot);
+  const AnsiString ext = dot == AnsiString::npos ? AnsiString() : name.substr(dot);
+  for (int n = 1;; ++n) {
+    const AnsiString candidate = stem + A(" (修复前") + (n > 1 ? " " + std::to_string(n) : AnsiString()) + A(")") + ext;
+    if (!EntryThere(folder, candidate)) return candidate;
+  }
+}
+
+}  // namespace
+
+UndoOutcome UndoLastRepair(int version) {
+  UndoOutcome out;
+  const TVersionInfo& info = Versions[version];
+  out.point.version = version;
+  out.point.name = info.Name;
+  const std::vector<AnsiString> points = RestorePointFolders(version);
+  if (points.empty()) {
+    out.result = UndoOutcome::NothingToUndo;
+    out.message = NothingToUndoText(info.Name);
+    return out;
+  }
+  const AnsiString folder = points.front();
+  const auto manifest = ParseManifest(FileBytes(Join(folder, kManifest)).value_or(std::string()));
+  if (!manifest || manifest->version != version) {
+    out.message = DamagedPointText(folder);
+    return out;
+  }
+  RestorePoint p = *manifest;
+  p.folder = folder;
+  out.point = p;
+  const AnsiString ws = p.workspace;
+
+  // What may be put back, worked out first: a value changed since the repair stays as it is.
+  try {
+    for (const OptionValue& v : p.values) {
+      if (!v.written || p.wroteProfile) continue;
+      const auto now = CurrentText(version, v);
+      if (!now || *now != v.after || !v.isText) {
+        out.changedValues.push_back(v.name);
+        continue;
+      }
+      ProveWritable(version, v);
+    }
+  } catch (const Exception& e) {
+    out.message = e.Message;
+    return out;
+  }
+  if (!p.files.empty() && !ForceDirectories(ws)) {
+    out.message = FormatMessage1("Unable to write to %s", ws);
+    return out;
+  }
+  // The CorelDRAW.ini the repair wrote goes back into the point, unless it was changed since.
+  const AnsiString ini = Join(ws, "CorelDRAW.ini");
+  bool iniOurs = false;
+  if (p.wroteProfile) {
+    const auto now = FileBytes(ini);
+    const auto ours = FileBytes(Join(folder, kWrittenProfileCopy));
+    iniOurs = now && ours && *now == *ours;
+    if (now && !iniOurs) out.changedValues.push_back("CorelDRAW.ini");
+    if (iniOurs && !MovePath(ini, Join(folder, "CorelDRAW.ini.undone"))) {
+      out.message = CannotMoveText(ini);
+      return out;
+    }
+  }
+
+  // The values first: should they fail, no file has moved.
+  if (!p.wroteProfile) {
+    try {
+      PutValuesBack(version, p.values, out.changedValues);
+    } catch (const Exception& e) {
+      if (iniOurs) MovePath(Join(folder, "CorelDRAW.ini.undone"), ini);
+      out.message = e.Message;
+      return out;
+    }
+  }
+  for (const AnsiString& f : p.files) {
+    AnsiString target = f;
+    if (EntryThere(ws, f)) {
+      target = KeptName(ws, f);
+      out.keptBoth.push_back(target);
+    }
+    if (!MovePath(Join(folder, f), Join(ws, target))) {
+      out.result = UndoOutcome::Failed;
+      out.message = CannotMoveText(Join(folder, f));
+      return out;
+    }
+  }
+  RemoveTree(folder);
+
+  // The log tells what went where: the values now as they were before the repair.
+  RestorePoint logged = p;
+  for (OptionValue& v : logged.values) {
+    const AnsiString repaired = v.after;
+    v.after = v.existed ? v.before : AnsiString("(none)");
+    v.before = repaired;
+    v.existed = true;
+  }
+  out.result = UndoOutcome::Undone;
+  AppendHistory("undo", logged, ResultWord(out.result));
+  out.message = UndoneText(p.name, out.keptBoth, out.changedValues);
+  return out;
+}

@@ -1,0 +1,160 @@
+#include "repair/restore_point.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+#include "system/files.h"
+
+const char* const kWrittenProfileCopy = "CorelDRAW.ini.repaired";
+
+namespace {
+
+constexpr std::string_view kHeading = "ZorvinCD restore point 1";
+
+// Fields of a value line are separated by tabs; a tab, a line break or a backslash inside a
+// field is escaped.
+std::string Escape(const AnsiString& cp936) {
+  std::string out;
+  for (const char c : Cp936ToUtf8(cp936)) {
+    if (c == '\\') out += "\\\\";
+    else if (c == '\t') out += "\\t";
+    else if (c == '\n') out += "\\n";
+    else if (c == '\r') out += "\\r";
+    else out += c;
+  }
+  return out;
+}
+
+AnsiString Unescape(std::string_view utf8) {
+  std::string out;
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    if (utf8[i] != '\\' || i + 1 == utf8.size()) {
+      out += utf8[i];
+      continue;
+    }
+    const char c = utf8[++i];
+    out += c == 't' ? '\t' : c == 'n' ? '\n' : c == 'r' ? '\r' : c;
+  }
+  return Utf16ToCp936(Utf8ToUtf16(out));
+}
+
+std::vector<std::string_view> Fields(std::string_view line) {
+  std::vector<std::string_view> fields;
+  size_t start = 0;
+  for (;;) {
+    const size_t tab = line.find('\t', start);
+    fields.push_back(line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
+    if (tab == std::string_view::npos) return fields;
+    start = tab + 1;
+  }
+}
+
+bool IsFinalName(const AnsiString& name) {
+  return name.size() == 19 && name[8] == 'T' && name[18] == 'Z';
+}
+
+}  // namespace
+
+AnsiString ProgramDataFolder() {
+  const AnsiString appData = RoamingAppDataFolder();
+  return appData.empty() ? AnsiString() : appData + "\\ZorvinCD";
+}
+
+AnsiString RestoreFolder(int version) {
+  const AnsiString own = ProgramDataFolder();
+  return own.empty() ? AnsiString() : own + "\\Restore\\" + std::to_string(version);
+}
+
+std::string ManifestText(const RestorePoint& p) {
+  std::string t(kHeading);
+  t += '\n';
+  t += "version=" + std::to_string(p.version) + "\n";
+  t += "name=" + Escape(p.name) + "\n";
+  t += "time=" + Escape(p.time) + "\n";
+  t += "workspace=" + Escape(p.workspace) + "\n";
+  t += "disks=" + Escape(p.primaryDisk) + "\t" + Escape(p.secondaryDisk) + "\n";
+  for (const AnsiString& f : p.files) t += "file=" + Escape(f) + "\n";
+  if (p.wroteProfile) t += "wrote=CorelDRAW.ini\n";
+  for (const OptionValue& v : p.values) {
+    t += "value=" + Escape(v.section) + "\t" + Escape(v.name) + "\t" + (v.existed ? (v.isText ? "text" : "other") : "absent") +
+         "\t" + Escape(v.before) + "\t" + Escape(v.after) + "\t" + (v.written ? "written" : "kept") + "\n";
+  }
+  t += "result=" + Escape(p.result) + "\n";
+  return t;
+}
+
+std::optional<RestorePoint> ParseManifest(const std::string& text) {
+  if (!text.starts_with(std::string(kHeading) + "\n")) return std::nullopt;
+  RestorePoint p;
+  size_t start = kHeading.size() + 1;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string_view line(text.data() + start, end - start);
+    start = end + 1;
+    const size_t eq = line.find('=');
+    if (eq == std::string_view::npos) continue;
+    const std::string_view key = line.substr(0, eq), value = line.substr(eq + 1);
+    const auto fields = Fields(value);
+    if (key == "version") p.version = std::atoi(std::string(value).c_str());
+    else if (key == "name") p.name = Unescape(value);
+    else if (key == "time") p.time = Unescape(value);
+    else if (key == "workspace") p.workspace = Unescape(value);
+    else if (key == "disks" && fields.size() == 2) p.primaryDisk = Unescape(fields[0]), p.secondaryDisk = Unescape(fields[1]);
+    else if (key == "file") p.files.push_back(Unescape(value));
+    else if (key == "wrote") p.wroteProfile = true;
+    else if (key == "result") p.result = Unescape(value);
+    else if (key == "value" && fields.size() == 6) {
+      OptionValue v;
+      v.section = Unescape(fields[0]);
+      v.name = Unescape(fields[1]);
+      v.existed = fields[2] != "absent";
+      v.isText = fields[2] != "other";
+      v.before = Unescape(fields[3]);
+      v.after = Unescape(fields[4]);
+      v.written = fields[5] == "written";
+      p.values.push_back(std::move(v));
+    }
+  }
+  if (p.version < 3 || p.version > 13) return std::nullopt;
+  return p;
+}
+
+std::vector<AnsiString> RestorePointFolders(int version) {
+  const AnsiString folder = RestoreFolder(version);
+  std::vector<AnsiString> names;
+  if (folder.empty()) return names;
+  for (const AnsiString& name : FolderEntries(folder))
+    if (IsFinalName(name)) names.push_back(name);
+  // The names are times: newest last in text order.
+  std::sort(names.rbegin(), names.rend());
+  for (AnsiString& name : names) name = folder + "\\" + name;
+  return names;
+}
+
+void PruneRestorePoints(int version, size_t keep) {
+  const std::vector<AnsiString> points = RestorePointFolders(version);
+  for (size_t i = keep; i < points.size(); ++i) RemoveTree(points[i]);
+}
+
+AnsiString UtcTimeText() {
+  using namespace std::chrono;
+  const auto now = floor<milliseconds>(system_clock::now());
+  const auto day = floor<days>(now);
+  const year_month_day date(day);
+  const hh_mm_ss<milliseconds> clock(now - day);
+  char text[40];
+  std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02d.%03dZ", static_cast<int>(date.year()),
+                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()), static_cast<int>(clock.hours().count()),
+                static_cast<int>(clock.minutes().count()), static_cast<int>(clock.seconds().count()),
+                static_cast<int>(clock.subseconds().count()));
+  return text;
+}
+
+AnsiString FolderStamp(const AnsiString& timeText) {
+  AnsiString stamp;
+  for (const char c : timeText)
+    if (c != '-' && c != ':' && c != '.') stamp += c;
+  return stamp;  // 20261213T073144123Z
+}
