@@ -1,0 +1,272 @@
+// The repair as a transaction on small real prefixes: a write that cannot land leaves every
+// file and value where it was; a repair and its undo leave the workspace and the options as
+// they were; the restore points and the log.
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <memory>
+
+#include "catalogue/versions.h"
+#include "repair/one_key_repair.h"
+#include "repair/repair_log.h"
+#include "repair/repair_texts.h"
+#include "system/files.h"
+#include "system/registry.h"
+#include "tests/hardening/tree_snapshot.h"
+#include "tests/support/fake_wineserver.h"
+#include "tests/support/recording_view.h"
+#include "tests/support/repair_state.h"
+#include "tests/support/temp_prefix.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kUserHeader = TempPrefix::Header("\\\\User\\\\S-1-5-21-0-0-0-1000", "win64");
+
+std::string Key(int version, const char* sub) {
+  return "Software\\\\Corel\\\\CorelDRAW\\\\" + std::to_string(version) +
+         ".0\\\\CorelDRAW\\\\Application Preferences\\\\" + sub;
+}
+
+// Preferences of a version as CorelDRAW leaves them: the three option keys, two values set.
+std::string Preferences(int version) {
+  return "\n[" + Key(version, "Options - General") + "] 1700000000\n#time=1d9f0a1b2c3d4e5\n\"StartUpAppDisplay\"=\"0\"\n" +
+         "\n[" + Key(version, "Options - Advanced") + "] 1700000000\n#time=1d9f0a1b2c3d4e5\n\"Other\"=\"x\"\n" +
+         "\n[" + Key(version, "Bitmap Tile Manager") + "] 1700000000\n#time=1d9f0a1b2c3d4e5\n\"TileMgrPrimeDisk\"=\"Q:\"\n";
+}
+
+// The four options of a version as the registry reads them, "<absent>" for a missing one.
+std::string Options(int version) {
+  std::string all;
+  for (const auto& [sub, name] : {std::pair{"Options - General", "StartUpAppDisplay"},
+                                  {"Options - Advanced", "MakeBackupOnSave"},
+                                  {"Bitmap Tile Manager", "TileMgrPrimeDisk"},
+                                  {"Bitmap Tile Manager", "TileMgrSecDisk"}}) {
+    TRegistry reg(KEY_READ);
+    reg.RootKey(HKEY_CURRENT_USER);
+    const AnsiString key = "Software\\Corel\\CorelDRAW\\" + std::to_string(version) +
+                           ".0\\CorelDRAW\\Application Preferences\\" + sub;
+    all += std::string(name) + "=";
+    all += reg.OpenKey(key, false) && reg.ValueExists(name) ? reg.ReadString(name) : "<absent>";
+    all += ";";
+  }
+  return all;
+}
+
+// A small tmpfs, filled to the last byte, for a disk that is really full.
+class FullDisk {
+public:
+  FullDisk() {
+    if (::mkdtemp(mount_.data()) == nullptr) return;
+    mounted_ = ::mount("tmpfs", mount_.c_str(), "tmpfs", 0, "size=1m") == 0;
+  }
+  ~FullDisk() {
+    if (mounted_) ::umount2(mount_.c_str(), MNT_DETACH);
+    ::rmdir(mount_.c_str());
+  }
+  bool Mounted() const { return mounted_; }
+  fs::path Path() const { return mount_; }
+  void Fill() {
+    std::ofstream out(fs::path(mount_) / "filler", std::ios::binary);
+    const std::string block(4096, 'x');
+    while (out.write(block.data(), block.size())) {
+    }
+    out.close();
+    std::ofstream(fs::path(mount_) / "filler", std::ios::app) << std::string(4096, 'x');
+  }
+
+private:
+  std::string mount_ = (fs::temp_directory_path() / "zorvin-full-XXXXXX").string();
+  bool mounted_ = false;
+};
+
+class Transaction : public ::testing::Test {
+protected:
+  void SetUp() override { ResetRepairState(); }
+
+  // Version n shown, installed, its workspace at C:\WS with the six files and one of the user's.
+  fs::path Show(TempPrefix& p, int n) {
+    CurrentVersion = n;
+    Versions[n].Installed = "Yes";
+    Versions[n].Workspace = "C:\\WS";
+    const fs::path ws = p.DriveC() / "WS";
+    fs::create_directories(ws);
+    for (const char* f : WorkspaceFiles) WriteBytes(ws / f, std::string("mine: ") + f);
+    WriteBytes(ws / "CorelDRAW.ini", "[Options - General]\r\nStartUpAppDisplay=0\r\n[Mine]\r\nx=1\r\n");
+    return ws;
+  }
+  // The click as the window's handler guard runs it: the error's text, or "" when none.
+  AnsiString Click() {
+    try {
+      OneKeyRepairClick(view, [] {});
+    } catch (const Exception& e) {
+      return e.Message;
+    }
+    return {};
+  }
+
+  RecordingView view;
+  BoxRecorder boxes;
+};
+
+TEST_F(Transaction, AWriteThatCannotLandTouchesNothing) {
+  const AnsiString failedStartUp = "Failed to set data for 'StartUpAppDisplay'";
+  FullDisk disk;
+  struct Row {
+    const char* what;
+    int version;
+    std::function<void(TempPrefix&)> arrange;
+    AnsiString error;
+    bool needsMount = false;
+  };
+  std::unique_ptr<FakeWineserver> server;
+  const Row rows[] = {
+      {"full disk, profile", 9, [&](TempPrefix&) { disk.Fill(); }, "Unable to write to C:\\WS\\CorelDRAW.ini", true},
+      {"full disk, registry", 13, [&](TempPrefix&) { disk.Fill(); }, failedStartUp, true},
+      {"CRLF hive", 12,
+       [](TempPrefix& p) {
+         std::string text = p.ReadFile("user.reg"), crlf;
+         for (const char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+         p.WriteFile("user.reg", crlf);
+       },
+       failedStartUp},
+      {"stray line", 12, [](TempPrefix& p) { p.AddUser("a line no hive has\n"); }, failedStartUp},
+      {"read-only key", 11, [](TempPrefix& p) { fs::permissions(p.Hive("user.reg"), fs::perms(0444)); }, failedStartUp},
+      {"wineserver refusing", 12,
+       [&](TempPrefix& p) { server = std::make_unique<FakeWineserver>(p, "#!/bin/sh\nexit 1\n"); }, failedStartUp},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    if (row.needsMount && !disk.Mounted()) {
+      std::printf("no tmpfs can be mounted here: %s left out\n", row.what);
+      continue;
+    }
+    SetUp();
+    view = RecordingView();
+    boxes.boxes.clear();
+    // The full disk holds the whole prefix: hives and workspace alike.
+    const char* oldTmp = std::getenv("TMPDIR");
+    const std::string keepTmp = oldTmp ? oldTmp : "";
+    if (row.needsMount) ::setenv("TMPDIR", disk.Path().c_str(), 1);
+    TempPrefix prefix;
+    if (row.needsMount) {
+      if (oldTmp) ::setenv("TMPDIR", keepTmp.c_str(), 1);
+      else ::unsetenv("TMPDIR");
+    }
+    prefix.WriteFile("user.reg", kUserHeader + Preferences(row.version));
+    Show(prefix, row.version);
+    row.arrange(prefix);
+    const auto before = SnapshotTree(prefix.Root());
+
+    EXPECT_EQ(Click(), row.error);
+    EXPECT_TRUE(view.statusHistory.empty());
+    EXPECT_TRUE(boxes.boxes.empty());
+    server.reset();
+    auto after = SnapshotTree(prefix.Root());
+    EXPECT_EQ(after, before);
+    fs::permissions(prefix.Hive("user.reg"), fs::perms(0644));
+    if (row.needsMount) fs::remove(disk.Path() / "filler");
+  }
+}
+
+TEST_F(Transaction, RepairThenUndoLeavesWorkspaceAndOptionsAsTheyWere) {
+  for (const int version : {9, 12}) {
+    SCOPED_TRACE(version);
+    SetUp();
+    boxes.boxes.clear();
+    TempPrefix prefix;
+    prefix.WriteFile("user.reg", kUserHeader + Preferences(version));
+    const fs::path ws = Show(prefix, version);
+    WriteBytes(ws / "keep.txt", "not one of the six");
+    const auto workspace = SnapshotTree(ws);
+    const std::string options = Options(version);
+
+    EXPECT_EQ(Click(), "");
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_TRUE(boxes.boxes[0].text.starts_with(A("　　CorelDRAW ") + Versions[version].Name + A(" 完全修复成功")));
+    const std::vector<AnsiString> points = RestorePointFolders(version);
+    ASSERT_EQ(points.size(), 1u);
+    const fs::path point = *WindowsPathToUnix(points[0]);
+    for (const char* f : WorkspaceFiles) EXPECT_TRUE(fs::exists(point / f)) << f;
+    EXPECT_EQ(ReadBytes(point / "FiltMan.ini"), "mine: FiltMan.ini");
+    EXPECT_NE(SnapshotTree(ws), workspace);
+    if (version >= 11) {
+      EXPECT_NE(Options(version), options);
+    }
+
+    const UndoOutcome undo = UndoLastRepair(version);
+    EXPECT_EQ(undo.result, UndoOutcome::Undone) << undo.message;
+    EXPECT_EQ(undo.message, UndoneText(Versions[version].Name, {}, {}));
+    EXPECT_EQ(SnapshotTree(ws), workspace);
+    EXPECT_EQ(Options(version), options);
+    EXPECT_FALSE(fs::exists(point));
+
+    // Both are in the log, one line each.
+    const std::string log = HistoryText().value_or("");
+    EXPECT_NE(log.find(" repair " + Versions[version].Name + " repaired moved CorelDRAW.ini,FiltMan.ini"), std::string::npos) << log;
+    EXPECT_NE(log.find(" undo " + Versions[version].Name + " undone"), std::string::npos) << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2);
+
+    const UndoOutcome again = UndoLastRepair(version);
+    EXPECT_EQ(again.result, UndoOutcome::NothingToUndo);
+    EXPECT_EQ(again.message, NothingToUndoText(Versions[version].Name));
+  }
+}
+
+// What changed after the repair is the user's: a file made since stays and the old one comes
+// back beside it; a value set since stays; both are named.
+TEST_F(Transaction, UndoKeepsWhatChangedSinceTheRepair) {
+  TempPrefix prefix;
+  prefix.WriteFile("user.reg", kUserHeader + Preferences(12));
+  const fs::path ws = Show(prefix, 12);
+  EXPECT_EQ(Click(), "");
+  WriteBytes(ws / "cdrmenu.cfg", "made since");
+  TRegistry reg;
+  reg.RootKey(HKEY_CURRENT_USER);
+  ASSERT_TRUE(reg.OpenKey("Software\\Corel\\CorelDRAW\\12.0\\CorelDRAW\\Application Preferences\\Options - Advanced", false));
+  reg.WriteString("MakeBackupOnSave", "1");
+
+  const UndoOutcome undo = UndoLastRepair(12);
+  EXPECT_EQ(undo.result, UndoOutcome::Undone);
+  const AnsiString kept = A("cdrmenu (修复前).cfg");
+  EXPECT_EQ(undo.keptBoth, std::vector<AnsiString>{kept});
+  EXPECT_EQ(undo.changedValues, std::vector<AnsiString>{"MakeBackupOnSave"});
+  EXPECT_EQ(undo.message, UndoneText("12.0", {kept}, {"MakeBackupOnSave"}));
+  EXPECT_EQ(ReadBytes(ws / "cdrmenu.cfg"), "made since");
+  EXPECT_EQ(ReadBytes(ws / Cp936ToUtf8(kept)), "mine: cdrmenu.cfg");
+  EXPECT_EQ(Options(12), "StartUpAppDisplay=0;MakeBackupOnSave=1;TileMgrPrimeDisk=Q:;TileMgrSecDisk=<absent>;");
+}
+
+TEST_F(Transaction, OnlyTheLastFivePointsOfAVersionAreKept) {
+  TempPrefix prefix;
+  const fs::path ws = Show(prefix, 9);
+  for (int i = 0; i < 7; ++i) {
+    for (const char* f : WorkspaceFiles) WriteBytes(ws / f, "run " + std::to_string(i));
+    WriteBytes(ws / "CorelDRAW.ini", "[Options - General]\r\nStartUpAppDisplay=5\r\n");
+    EXPECT_EQ(Click(), "");
+  }
+  const std::vector<AnsiString> points = RestorePointFolders(9);
+  ASSERT_EQ(points.size(), 5u);
+  // Newest first: the last run's files are in the first point.
+  EXPECT_EQ(ReadBytes(*WindowsPathToUnix(points[0]) / "FiltMan.ini"), "run 6");
+  EXPECT_EQ(ReadBytes(*WindowsPathToUnix(points[4]) / "FiltMan.ini"), "run 2");
+  const auto manifest = ParseManifest(ReadBytes(*WindowsPathToUnix(points[0]) / "manifest.txt"));
+  ASSERT_TRUE(manifest);
+  EXPECT_EQ(manifest->result, "repaired");
+  EXPECT_EQ(manifest->workspace, "C:\\WS");
+  EXPECT_EQ(manifest->files.size(), 6u);
+  ASSERT_EQ(manifest->values.size(), 4u);
+  EXPECT_EQ(manifest->values[0].name, "StartUpAppDisplay");
+  EXPECT_TRUE(manifest->values[0].existed);
+  EXPECT_EQ(manifest->values[0].before, "5");
+  EXPECT_EQ(manifest->values[0].after, "1");
+  EXPECT_FALSE(manifest->values[1].existed);
+}
+
+}  // namespace
