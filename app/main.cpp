@@ -11,6 +11,7 @@
 #include "app/fonts.h"
 #include "app/launch/command_line.h"
 #include "app/launch/prefix_choice.h"
+#include "app/launch/repair_commands.h"
 #include "app/launch/version.h"
 #include "app/main_window.h"
 #include "app/message_box.h"
@@ -96,6 +97,11 @@ int main(int argc, char** argv) {
                                std::filesystem::current_path(ec)));
       return 0;
     }
+    case CommandLine::Action::Detect:
+    case CommandLine::Action::Repair:
+    case CommandLine::Action::Undo:
+    case CommandLine::Action::History:
+      return RunRepairAction(line, HostFolders::FromEnvironment());
     case CommandLine::Action::Run:
       break;
   }

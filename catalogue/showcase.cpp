@@ -32,26 +32,30 @@ void AboutMeClick(MainView& view, int32_t& shown) {
   view.SetCreditsVisible(false);
 }
 
-void DetectTimerTimer(MainView& view, int32_t& shown) {
+AnsiString DetectionReportText() {
   AnsiString list;
+  for (int n = kFirstVersion; n <= kLastVersion; ++n)
+    if (Versions[n].Installed == "Yes") list += Versions[n].Name + A("、");
+  list.resize(list.size() >= 2 ? list.size() - 2 : 0);
+  if (InstalledCount > 0)
+    return A("您的电脑中安装有") + list + A("等") + std::to_string(InstalledCount) + A("个 CorelDRAW 版本！");
+  return A("不好意思，您的电脑中没有安装 CorelDRAW 软件！不过您可以在这里了解它！");
+}
+
+void DetectTimerTimer(MainView& view, int32_t& shown) {
   bool noneFound = true;
   for (int n = kFirstVersion; n <= kLastVersion; ++n) {
     if (Versions[n].Installed != "Yes") continue;
-    list += Versions[n].Name + A("、");
     if (noneFound) {
       shown = n;
       noneFound = false;
     }
     ++InstalledCount;
   }
-  list.resize(list.size() >= 2 ? list.size() - 2 : 0);
+  view.SetStatusText(DetectionReportText());
   if (InstalledCount > 0) {
-    view.SetStatusText(A("您的电脑中安装有") + list + A("等") + std::to_string(InstalledCount) +
-                       A("个 CorelDRAW 版本！"));
     --shown;
     CorelDRAWXClick(view, shown);
-  } else {
-    view.SetStatusText(A("不好意思，您的电脑中没有安装 CorelDRAW 软件！不过您可以在这里了解它！"));
   }
   view.DisableDetectTimer();
   view.EnableActionButtons();

@@ -12,6 +12,8 @@
 void FormCreate(MainView& view, int32_t& shown);
 // The welcome view.
 void AboutMeClick(MainView& view, int32_t& shown);
+// The detection report's text for the versions counted in InstalledCount.
+AnsiString DetectionReportText();
 // The detection report, once, from the timer's tick.
 void DetectTimerTimer(MainView& view, int32_t& shown);
 // The showcase step to the next version, wrapping after 13.

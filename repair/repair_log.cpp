@@ -7,29 +7,50 @@ AnsiString HistoryFile() {
   return own.empty() ? AnsiString() : own + "\\history.log";
 }
 
+// The line is built by appending only: GCC 12 warns (-Wrestrict) about an inlined
+// `"text" + std::string`.
 bool AppendHistory(const char* action, const RestorePoint& point, const AnsiString& result) {
   const AnsiString file = HistoryFile();
   if (file.empty() || !ForceDirectories(ProgramDataFolder())) return false;
-  std::string line = Cp936ToUtf8(UtcTimeText()) + " " + action + " " + Cp936ToUtf8(point.name) + " " +
-                     Cp936ToUtf8(result);
+  std::string line = Cp936ToUtf8(UtcTimeText());
+  for (const std::string& word : {std::string(action), Cp936ToUtf8(point.name), Cp936ToUtf8(result)}) {
+    line += ' ';
+    line += word;
+  }
   if (!point.files.empty()) {
     line += " moved";
-    const char* sep = " ";
-    for (const AnsiString& f : point.files) line += sep + Cp936ToUtf8(f), sep = ",";
-    line += action == std::string_view("undo") ? " from " : " to ";
+    char sep = ' ';
+    for (const AnsiString& f : point.files) {
+      line += sep;
+      line += Cp936ToUtf8(f);
+      sep = ',';
+    }
+    line += std::string_view(action) == "undo" ? " from " : " to ";
     line += Cp936ToUtf8(point.folder);
   } else if (!point.folder.empty()) {
-    line += " point " + Cp936ToUtf8(point.folder);
+    line += " point ";
+    line += Cp936ToUtf8(point.folder);
   }
   for (const OptionValue& v : point.values) {
-    line += " " + Cp936ToUtf8(v.name) + "=";
-    line += v.existed ? "\"" + Cp936ToUtf8(v.before) + "\"" : "(none)";
-    line += "->\"" + Cp936ToUtf8(v.after) + "\"";
+    line += ' ';
+    line += Cp936ToUtf8(v.name);
+    line += '=';
+    if (v.existed) {
+      line += '"';
+      line += Cp936ToUtf8(v.before);
+      line += '"';
+    } else {
+      line += "(none)";
+    }
+    line += "->\"";
+    line += Cp936ToUtf8(v.after);
+    line += '"';
   }
-  line += "\n";
+  line += '\n';
   std::string text = FileBytes(file).value_or(std::string());
   if (!text.empty() && text.back() != '\n') text += '\n';
-  return PutFileBytes(file, text + line);
+  text += line;
+  return PutFileBytes(file, text);
 }
 
 std::optional<std::string> HistoryText() {

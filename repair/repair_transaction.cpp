@@ -31,7 +31,10 @@ const Option kOptions[4] = {{"Options - General", "StartUpAppDisplay"},
                             {"Bitmap Tile Manager", "TileMgrSecDisk"}};
 
 AnsiString PreferencesKey(int version) {
-  return "Software\\Corel\\CorelDRAW\\" + std::to_string(version) + ".0\\CorelDRAW\\Application Preferences\\";
+  AnsiString key = "Software\\Corel\\CorelDRAW\\";
+  key += std::to_string(version);
+  key += ".0\\CorelDRAW\\Application Preferences\\";
+  return key;
 }
 
 AnsiString NewValue(int option, const SwapDisks& disks) {
@@ -204,7 +207,7 @@ Plan MakePlan(int version, RepairOutcome& out) {
   const AnsiString folder = RestoreFolder(version);
   p.time = UtcTimeText();
   const AnsiString stamp = FolderStamp(p.time);
-  plan.pendingPoint = folder.empty() ? AnsiString() : Join(folder, "~" + stamp);
+  plan.pendingPoint = folder.empty() ? AnsiString() : Join(folder, AnsiString(1, '~') += stamp);
   plan.finalPoint = folder.empty() ? AnsiString() : Join(folder, stamp);
   p.result = "pending";
   if (folder.empty() || !ForceDirectories(plan.pendingPoint) ||
@@ -380,7 +383,9 @@ AnsiString KeptName(const AnsiString& folder, const AnsiString& name) {
   const AnsiString stem = dot == AnsiString::npos ? name : name.substr(0, dot);
   const AnsiString ext = dot == AnsiString::npos ? AnsiString() : name.substr(dot);
   for (int n = 1;; ++n) {
-    const AnsiString candidate = stem + A(" (修复前") + (n > 1 ? " " + std::to_string(n) : AnsiString()) + A(")") + ext;
+    AnsiString candidate = stem + A(" (修复前");
+    if (n > 1) (candidate += ' ') += std::to_string(n);
+    candidate += A(")") + ext;
     if (!EntryThere(folder, candidate)) return candidate;
   }
 }

@@ -62,25 +62,39 @@ AnsiString ProgramDataFolder() {
 }
 
 AnsiString RestoreFolder(int version) {
-  const AnsiString own = ProgramDataFolder();
-  return own.empty() ? AnsiString() : own + "\\Restore\\" + std::to_string(version);
+  AnsiString folder = ProgramDataFolder();
+  if (folder.empty()) return folder;
+  folder += "\\Restore\\";
+  folder += std::to_string(version);
+  return folder;
 }
 
+// Built by appending only: GCC 12 warns (-Wrestrict) about an inlined `"text" + std::string`.
 std::string ManifestText(const RestorePoint& p) {
   std::string t(kHeading);
+  const auto line = [&t](std::string_view key, std::initializer_list<std::string> fields) {
+    t += '\n';
+    t += key;
+    t += '=';
+    bool first = true;
+    for (const std::string& f : fields) {
+      if (!first) t += '\t';
+      t += f;
+      first = false;
+    }
+  };
+  line("version", {std::to_string(p.version)});
+  line("name", {Escape(p.name)});
+  line("time", {Escape(p.time)});
+  line("workspace", {Escape(p.workspace)});
+  line("disks", {Escape(p.primaryDisk), Escape(p.secondaryDisk)});
+  for (const AnsiString& f : p.files) line("file", {Escape(f)});
+  if (p.wroteProfile) line("wrote", {"CorelDRAW.ini"});
+  for (const OptionValue& v : p.values)
+    line("value", {Escape(v.section), Escape(v.name), v.existed ? (v.isText ? "text" : "other") : "absent",
+                   Escape(v.before), Escape(v.after), v.written ? "written" : "kept"});
+  line("result", {Escape(p.result)});
   t += '\n';
-  t += "version=" + std::to_string(p.version) + "\n";
-  t += "name=" + Escape(p.name) + "\n";
-  t += "time=" + Escape(p.time) + "\n";
-  t += "workspace=" + Escape(p.workspace) + "\n";
-  t += "disks=" + Escape(p.primaryDisk) + "\t" + Escape(p.secondaryDisk) + "\n";
-  for (const AnsiString& f : p.files) t += "file=" + Escape(f) + "\n";
-  if (p.wroteProfile) t += "wrote=CorelDRAW.ini\n";
-  for (const OptionValue& v : p.values) {
-    t += "value=" + Escape(v.section) + "\t" + Escape(v.name) + "\t" + (v.existed ? (v.isText ? "text" : "other") : "absent") +
-         "\t" + Escape(v.before) + "\t" + Escape(v.after) + "\t" + (v.written ? "written" : "kept") + "\n";
-  }
-  t += "result=" + Escape(p.result) + "\n";
   return t;
 }
 
@@ -129,7 +143,7 @@ std::vector<AnsiString> RestorePointFolders(int version) {
     if (IsFinalName(name)) names.push_back(name);
   // The names are times: newest last in text order.
   std::sort(names.rbegin(), names.rend());
-  for (AnsiString& name : names) name = folder + "\\" + name;
+  for (AnsiString& name : names) name.insert(0, folder + "\\");
   return names;
 }
 

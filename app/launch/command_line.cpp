@@ -1,10 +1,12 @@
 #include "app/launch/command_line.h"
 
 #include "app/launch/version.h"
+#include "repair/repair_command.h"
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   CommandLine line;
-  bool help = false, version = false, list = false;
+  bool help = false, version = false;
+  std::vector<CommandLine::Action> actions;
   auto fail = [&](std::string why) {
     if (line.error.empty()) line.error = std::move(why);
   };
@@ -15,7 +17,17 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else if (arg == "--version") {
       version = true;
     } else if (arg == "--list") {
-      list = true;
+      actions.push_back(CommandLine::Action::List);
+    } else if (arg == "--detect" || arg == "--history") {
+      actions.push_back(arg == "--detect" ? CommandLine::Action::Detect : CommandLine::Action::History);
+    } else if (arg == "--repair" || arg == "--undo") {
+      actions.push_back(arg == "--repair" ? CommandLine::Action::Repair : CommandLine::Action::Undo);
+      if (i + 1 == args.size()) {
+        fail("option " + arg + " needs a CorelDRAW version (3 to 13)");
+        continue;
+      }
+      line.version = ParseVersionArgument(args[++i]);
+      if (line.version == 0) fail("no CorelDRAW version " + args[i] + " (3 to 13, such as 12 or 12.0)");
     } else if (arg == "--json") {
       line.json = true;
     } else if (arg == "--choose") {
@@ -39,17 +51,23 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       fail("unexpected argument " + arg);
     }
   }
-  if (line.json && !list) fail("option --json goes with --list");
+  if (actions.size() > 1) fail("give one of --list, --detect, --repair, --undo and --history");
+  const bool jsonAction = !actions.empty() && actions[0] != CommandLine::Action::History;
+  if (line.json && !jsonAction) fail("option --json goes with --list, --detect, --repair or --undo");
   if (!line.error.empty()) line.action = CommandLine::Action::Fail;
   else if (help) line.action = CommandLine::Action::Help;
   else if (version) line.action = CommandLine::Action::Version;
-  else if (list) line.action = CommandLine::Action::List;
+  else if (!actions.empty()) line.action = actions[0];
   return line;
 }
 
 std::string UsageText() {
   return "Usage: ZorvinCD [--prefix DIR] [--choose]\n"
          "       ZorvinCD --list [--json] [--prefix DIR]\n"
+         "       ZorvinCD --detect [--json] [--prefix DIR]\n"
+         "       ZorvinCD --repair VERSION [--json] [--prefix DIR]\n"
+         "       ZorvinCD --undo VERSION [--json] [--prefix DIR]\n"
+         "       ZorvinCD --history [--prefix DIR]\n"
          "       ZorvinCD --help | --version\n"
          "\n"
          "A companion for CorelDRAW 3 to 13 installed in a Wine prefix.\n"
@@ -58,13 +76,20 @@ std::string UsageText() {
          "  --choose      ask again which prefix to use when several hold CorelDRAW\n"
          "  --list        list the Wine prefixes found and the CorelDRAW versions in each;\n"
          "                '*' marks the one a start would use\n"
-         "  --json        with --list: the same as JSON\n"
+         "  --detect      print what the detection report says, and each version found\n"
+         "  --repair VERSION  repair CorelDRAW VERSION (such as 12 or 12.0) without a window;\n"
+         "                the workspace files go into a restore point\n"
+         "  --undo VERSION    take back the last repair of that version\n"
+         "  --history     print the log of repairs and undos\n"
+         "  --json        with --list, --detect, --repair or --undo: one JSON result\n"
          "  --help        show this help and exit\n"
          "  --version     show the version and exit\n"
          "\n"
          "Without --prefix or WINEPREFIX the program looks for prefixes in ~/.wine, winetricks,\n"
          "Bottles, Lutris, PlayOnLinux, Phoenicis and CrossOver, takes the one holding CorelDRAW,\n"
-         "or asks when several do (the answer is kept for the next start).\n";
+         "or asks when several do (the answer is kept for the next start).\n"
+         "\n"
+         "Exit status: 0 done, 1 refused or failed (nothing changed), 2 a usage error.\n";
 }
 
 std::string VersionText() { return std::string("ZorvinCD ") + kZorvinVersion + "\n"; }

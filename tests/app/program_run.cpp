@@ -105,7 +105,8 @@ TEST_F(ProgramTest, CommandLineAnswersWithoutADisplay) {
       {{"--list"}, 0, "* " + h + "/.wine (wine): CorelDRAW 9\n", ""},
       {{"--list", "--json"}, 0, "[{\"path\": \"" + h + "/.wine\", \"source\": \"wine\", \"versions\": [9], \"in_use\": true}]\n", ""},
       {{"--bogus"}, 2, "", "ZorvinCD: unknown option --bogus\nUsage: ZorvinCD"},
-      {{"--json"}, 2, "", "ZorvinCD: option --json goes with --list\nUsage: ZorvinCD"},
+      {{"--json"}, 2, "", "ZorvinCD: option --json goes with --list, --detect, --repair or --undo\nUsage: ZorvinCD"},
+      {{"--repair", "14"}, 2, "", "ZorvinCD: no CorelDRAW version 14 (3 to 13, such as 12 or 12.0)\nUsage: ZorvinCD"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -117,6 +118,54 @@ TEST_F(ProgramTest, CommandLineAnswersWithoutADisplay) {
     }
     EXPECT_EQ(run.Err().substr(0, c.err.size()), c.err);
   }
+}
+
+// The repair from the command line: detection, repair, history and undo on a real prefix,
+// plain and as JSON, with the exit codes scripts rely on.
+TEST_F(ProgramTest, RepairUndoDetectAndHistoryFromTheCommandLine) {
+  for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) unsetenv(v);
+  const fs::path prefix = home.Path() / "p";
+  MakeSmallPrefix(prefix, {9});
+  fs::create_directory_symlink("../drive_c", prefix / "dosdevices" / "c:");
+  const fs::path ws = prefix / "drive_c" / "WS";
+  fs::create_directories(ws);
+  for (const char* f : {"CorelDRAW.ini", "FiltMan.ini", "cdrdcks.cfg", "cdrmenu.cfg", "cdrrols.cfg", "cdrsbar.cfg"})
+    WriteBytes(ws / f, std::string("mine: ") + f);
+  WriteBytes(prefix / "user.reg", ReadBytes(prefix / "user.reg") +
+                                      "\n[Software\\\\Corel\\\\CorelDRAW\\\\9] 1700000000\n"
+                                      "\"LastWorkspaceUsed\"=\"C:\\\\WS\\\\abcd\"\n");
+  const std::string p = prefix.string();
+  const auto run = [&](std::vector<std::string> args, int code) {
+    args.insert(args.begin(), {"--prefix", p});
+    Program program(out.Path(), args);
+    EXPECT_EQ(program.Wait(), code) << ::testing::PrintToString(args) << program.Out() << program.Err();
+    return program.Out();
+  };
+
+  EXPECT_EQ(run({"--detect", "--json"}, 0),
+            "{\"report\": \"您的电脑中安装有9.0等1个 CorelDRAW 版本！\", \"versions\": [{\"version\": 9, \"name\": \"9.0\", "
+            "\"language\": \"\", \"destination\": \"\", \"workspace\": \"C:\\\\WS\\\\\"}]}\n");
+  EXPECT_EQ(run({"--repair", "12"}, 1), "CorelDRAW 12.0: not-installed\n您的电脑中没有安装 CorelDRAW 12.0，所以也不用修复！\n非常感谢您使用本软件！！\n");
+
+  const std::string repaired = run({"--repair", "9.0", "--json"}, 0);
+  EXPECT_TRUE(repaired.starts_with("{\"action\": \"repair\", \"version\": 9, \"name\": \"9.0\", \"result\": \"repaired\", "
+                                   "\"files_moved\": [\"CorelDRAW.ini\", \"FiltMan.ini\", \"cdrdcks.cfg\", \"cdrmenu.cfg\", "
+                                   "\"cdrrols.cfg\", \"cdrsbar.cfg\"], \"values\": [{\"key\": \"Options - General\", "
+                                   "\"name\": \"StartUpAppDisplay\", \"before\": null, \"after\": \"1\"}"))
+      << repaired;
+  EXPECT_NE(repaired.find("\"restore_point\": \"C:\\\\users\\\\"), std::string::npos) << repaired;
+  EXPECT_NE(repaired.find("\"message\": \"CorelDRAW 9.0 完全修复成功！"), std::string::npos) << repaired;
+  EXPECT_TRUE(ReadBytes(ws / "CorelDRAW.ini").starts_with("[Options - General]\r\nStartUpAppDisplay=1\r\n"));
+  EXPECT_FALSE(fs::exists(ws / "FiltMan.ini"));
+
+  const std::string history = run({"--history"}, 0);
+  EXPECT_NE(history.find(" repair 9.0 repaired moved CorelDRAW.ini,FiltMan.ini"), std::string::npos) << history;
+
+  const std::string undone = run({"--undo", "9", "--json"}, 0);
+  EXPECT_TRUE(undone.starts_with("{\"action\": \"undo\", \"version\": 9, \"name\": \"9.0\", \"result\": \"undone\""))
+      << undone;
+  for (const char* f : {"CorelDRAW.ini", "FiltMan.ini", "cdrsbar.cfg"}) EXPECT_EQ(ReadBytes(ws / f), std::string("mine: ") + f);
+  EXPECT_EQ(run({"--undo", "9"}, 1), "CorelDRAW 9.0: nothing-to-undo\n没有找到 CorelDRAW 9.0 的修复记录，没有可以撤销的修复！\n");
 }
 
 TEST_F(ProgramTest, OneWindowPerPrefixAndNoneLeftBehindByACrash) {

@@ -40,6 +40,30 @@ TEST(CommandLine, EachLineAsksForOneThing) {
   }
 }
 
+TEST(CommandLine, RepairActionsAndTheirVersions) {
+  const struct {
+    std::vector<std::string> args;
+    Action action;
+    int version;
+    bool json;
+  } cases[] = {
+      {{"--repair", "12"}, Action::Repair, 12, false},
+      {{"--repair", "3.0", "--json"}, Action::Repair, 3, true},
+      {{"--prefix", "/p", "--undo", "13.0"}, Action::Undo, 13, false},
+      {{"--detect", "--json"}, Action::Detect, 0, true},
+      {{"--history"}, Action::History, 0, false},
+      {{"--help", "--repair", "9"}, Action::Help, 9, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    const CommandLine line = ParseCommandLine(c.args);
+    EXPECT_EQ(line.action, c.action);
+    EXPECT_EQ(line.version, c.version);
+    EXPECT_EQ(line.json, c.json);
+    EXPECT_EQ(line.error, "");
+  }
+}
+
 TEST(CommandLine, FailuresNameWhatWasWrongAndWinOverHelp) {
   const struct {
     std::vector<std::string> args;
@@ -50,7 +74,13 @@ TEST(CommandLine, FailuresNameWhatWasWrongAndWinOverHelp) {
       {{"--version", "extra"}, "unexpected argument extra"},
       {{"--prefix"}, "option --prefix needs a folder"},
       {{"--prefix="}, "option --prefix needs a folder"},
-      {{"--json"}, "option --json goes with --list"},
+      {{"--json"}, "option --json goes with --list, --detect, --repair or --undo"},
+      {{"--history", "--json"}, "option --json goes with --list, --detect, --repair or --undo"},
+      {{"--repair"}, "option --repair needs a CorelDRAW version (3 to 13)"},
+      {{"--undo", "14"}, "no CorelDRAW version 14 (3 to 13, such as 12 or 12.0)"},
+      {{"--repair", "12.5"}, "no CorelDRAW version 12.5 (3 to 13, such as 12 or 12.0)"},
+      {{"--repair", "x12"}, "no CorelDRAW version x12 (3 to 13, such as 12 or 12.0)"},
+      {{"--repair", "12", "--undo", "12"}, "give one of --list, --detect, --repair, --undo and --history"},
       {{"--list", "--verbose", "--nope"}, "unknown option --verbose"},
   };
   for (const auto& c : cases) {

@@ -19,6 +19,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Workspace files, restore-point manifests and the history are small; a file above this is
+// not one of them.
+constexpr size_t kWholeFileLimit = 64 << 20;
+
 std::optional<fs::path> Map(const AnsiString& path) { return zfiles::MapWindowsPath(path, false); }
 
 bool Exists(const fs::path& p) {
@@ -52,10 +56,10 @@ bool CopyVerified(const fs::path& from, const fs::path& to) {
     return ok;
   }
   if (!S_ISREG(st.st_mode)) return false;
-  const auto bytes = zfiles::ReadWholeFile(from);
+  const auto bytes = zfiles::ReadWholeFile(from, kWholeFileLimit);
   if (!bytes || zfiles::ReplaceFile(to, *bytes) != 0) return false;
   ::chmod(to.c_str(), st.st_mode & 07777);
-  return zfiles::ReadWholeFile(to) == bytes;
+  return zfiles::ReadWholeFile(to, kWholeFileLimit) == bytes;
 }
 
 }  // namespace
@@ -101,7 +105,7 @@ std::vector<AnsiString> FolderEntries(const AnsiString& path) {
 std::optional<std::string> FileBytes(const AnsiString& path) {
   const auto file = WindowsPathToUnix(path);
   if (!file) return std::nullopt;
-  return zfiles::ReadWholeFile(*file);
+  return zfiles::ReadWholeFile(*file, kWholeFileLimit);
 }
 
 bool PutFileBytes(const AnsiString& path, std::string_view bytes) {

@@ -1,0 +1,162 @@
+#include "repair/repair_command.h"
+
+#include <cstdlib>
+
+#include "catalogue/detection.h"
+#include "catalogue/program_texts.h"
+#include "catalogue/showcase.h"
+#include "catalogue/versions.h"
+#include "repair/repair_log.h"
+#include "repair/repair_transaction.h"
+#include "system/json_text.h"
+
+namespace {
+
+// A message box's text as lines of a terminal: CR breaks the line, the indent goes.
+std::string Lines(const AnsiString& message) {
+  std::string out;
+  for (char c : message) out += c == '\r' ? '\n' : c;
+  out = Cp936ToUtf8(out);
+  std::string clean;
+  size_t start = 0;
+  while (start <= out.size()) {
+    size_t end = out.find('\n', start);
+    if (end == std::string::npos) end = out.size();
+    std::string_view line(out.data() + start, end - start);
+    while (line.starts_with("\xE3\x80\x80")) line.remove_prefix(3);  // the ideographic spaces
+    if (!line.empty()) {
+      clean += line;
+      clean += '\n';
+    }
+    start = end + 1;
+  }
+  return clean;
+}
+
+std::string U(const AnsiString& cp936) { return Cp936ToUtf8(cp936); }
+std::string J(const AnsiString& cp936) { return JsonString(Cp936ToUtf8(cp936)); }
+
+// Where a value lives, as a person reads it.
+std::string ValuePlace(const RestorePoint& p, const OptionValue& v) {
+  if (p.wroteProfile) return U(p.workspace) + "\\CorelDRAW.ini [" + U(v.section) + "] " + U(v.name);
+  return "HKCU\\Software\\Corel\\CorelDRAW\\" + std::to_string(p.version) + ".0\\CorelDRAW\\Application Preferences\\" +
+         U(v.section) + "\\" + U(v.name);
+}
+
+std::string BeforeText(const OptionValue& v) {
+  if (!v.existed) return "absent";
+  return v.isText ? "\"" + U(v.before) + "\"" : "not a text";
+}
+
+std::string ValuesJson(const RestorePoint& p) {
+  std::string out = "[";
+  for (size_t i = 0; i < p.values.size(); ++i) {
+    const OptionValue& v = p.values[i];
+    if (i) out += ", ";
+    out += "{\"key\": " + J(v.section) + ", \"name\": " + J(v.name) + ", \"before\": " +
+           (v.existed && v.isText ? J(v.before) : std::string("null")) + ", \"after\": " + J(v.after) + "}";
+  }
+  return out + "]";
+}
+
+std::string FilesJson(const std::vector<AnsiString>& files) {
+  std::string out = "[";
+  for (size_t i = 0; i < files.size(); ++i) out += (i ? ", " : "") + J(files[i]);
+  return out + "]";
+}
+
+void Detect() {
+  ProgramTitle = ProgramTitleText();
+  ProgramVersion = ProgramVersionText();
+  DetectInstalledVersions();
+  InstalledCount = 0;
+  for (int n = kFirstVersion; n <= kLastVersion; ++n)
+    if (Versions[n].Installed == "Yes") ++InstalledCount;
+}
+
+int RunDetect(bool json, std::string& out) {
+  if (json) {
+    out = "{\"report\": " + J(DetectionReportText()) + ", \"versions\": [";
+    bool first = true;
+    for (int n = kFirstVersion; n <= kLastVersion; ++n) {
+      const TVersionInfo& v = Versions[n];
+      if (v.Installed != "Yes") continue;
+      out += (first ? "" : ", ") + std::string("{\"version\": ") + std::to_string(n) + ", \"name\": " + J(v.Name) +
+             ", \"language\": " + J(v.Language) + ", \"destination\": " + J(v.Destination) +
+             ", \"workspace\": " + J(v.Workspace) + "}";
+      first = false;
+    }
+    out += "]}\n";
+    return 0;
+  }
+  out = U(DetectionReportText()) + "\n";
+  for (int n = kFirstVersion; n <= kLastVersion; ++n) {
+    const TVersionInfo& v = Versions[n];
+    if (v.Installed != "Yes") continue;
+    out += "CorelDRAW " + U(v.Name) + "\n  installed in " + U(v.Destination) + "\n  workspace " + U(v.Workspace) + "\n";
+  }
+  return 0;
+}
+
+int RunRepair(int version, bool json, std::string& out) {
+  const RepairOutcome r = RepairVersion(version);
+  const RestorePoint& p = r.point;
+  const bool done = r.result == RepairOutcome::Repaired;
+  if (json) {
+    out = "{\"action\": \"repair\", \"version\": " + std::to_string(version) + ", \"name\": " + J(p.name) +
+          ", \"result\": \"" + ResultWord(r.result) + "\", \"files_moved\": " + FilesJson(done ? p.files : std::vector<AnsiString>{}) +
+          ", \"values\": " + ValuesJson(done ? p : RestorePoint{}) + ", \"restore_point\": " +
+          (done ? J(p.folder) : std::string("null")) + ", \"message\": " + JsonString(Lines(r.message)) + "}\n";
+    return done ? 0 : 1;
+  }
+  out = "CorelDRAW " + U(p.name) + ": " + ResultWord(r.result) + "\n";
+  if (done) {
+    for (const AnsiString& f : p.files) out += "moved " + U(p.workspace) + "\\" + U(f) + " to the restore point\n";
+    for (const OptionValue& v : p.values)
+      out += "wrote " + ValuePlace(p, v) + " = \"" + U(v.after) + "\" (was " + BeforeText(v) + ")\n";
+    out += "restore point " + U(p.folder) + "\n";
+  } else {
+    out += Lines(r.message);
+  }
+  return done ? 0 : 1;
+}
+
+int RunUndo(int version, bool json, std::string& out) {
+  const UndoOutcome u = UndoLastRepair(version);
+  const RestorePoint& p = u.point;
+  const bool done = u.result == UndoOutcome::Undone;
+  if (json) {
+    out = "{\"action\": \"undo\", \"version\": " + std::to_string(version) + ", \"name\": " + J(p.name) +
+          ", \"result\": \"" + ResultWord(u.result) + "\", \"files_moved\": " + FilesJson(done ? p.files : std::vector<AnsiString>{}) +
+          ", \"values\": " + ValuesJson(done ? p : RestorePoint{}) + ", \"restore_point\": " +
+          (done ? J(p.folder) : std::string("null")) + ", \"kept_both\": " + FilesJson(u.keptBoth) +
+          ", \"left_as_changed\": " + FilesJson(u.changedValues) + ", \"message\": " + JsonString(Lines(u.message)) + "}\n";
+    return done ? 0 : 1;
+  }
+  out = "CorelDRAW " + U(p.name) + ": " + ResultWord(u.result) + "\n" + Lines(u.message);
+  return done ? 0 : 1;
+}
+
+}  // namespace
+
+int ParseVersionArgument(const std::string& text) {
+  std::string digits = text;
+  if (digits.ends_with(".0")) digits.resize(digits.size() - 2);
+  if (digits.empty() || digits.size() > 2 || digits.find_first_not_of("0123456789") != std::string::npos) return 0;
+  const int n = std::atoi(digits.c_str());
+  return n >= kFirstVersion && n <= kLastVersion ? n : 0;
+}
+
+int RunRepairCommand(const RepairCommand& command, std::string& out) {
+  out.clear();
+  if (command.kind == RepairCommand::Kind::History) {
+    out = HistoryText().value_or(std::string());
+    return 0;
+  }
+  Detect();
+  switch (command.kind) {
+    case RepairCommand::Kind::Detect: return RunDetect(command.json, out);
+    case RepairCommand::Kind::Repair: return RunRepair(command.version, command.json, out);
+    default: return RunUndo(command.version, command.json, out);
+  }
+}
