@@ -12,6 +12,15 @@
 
 namespace {
 
+// Texts are joined by appending: GCC 12 warns (-Wrestrict) about an inlined
+// `"text" + std::string`.
+template <class... Parts>
+std::string Cat(const Parts&... parts) {
+  std::string out;
+  ((out += parts), ...);
+  return out;
+}
+
 // A message box's text as lines of a terminal: CR breaks the line, the indent goes.
 std::string Lines(const AnsiString& message) {
   std::string out;
@@ -38,14 +47,14 @@ std::string J(const AnsiString& cp936) { return JsonString(Cp936ToUtf8(cp936)); 
 
 // Where a value lives, as a person reads it.
 std::string ValuePlace(const RestorePoint& p, const OptionValue& v) {
-  if (p.wroteProfile) return U(p.workspace) + "\\CorelDRAW.ini [" + U(v.section) + "] " + U(v.name);
-  return "HKCU\\Software\\Corel\\CorelDRAW\\" + std::to_string(p.version) + ".0\\CorelDRAW\\Application Preferences\\" +
-         U(v.section) + "\\" + U(v.name);
+  if (p.wroteProfile) return Cat(U(p.workspace), "\\CorelDRAW.ini [", U(v.section), "] ", U(v.name));
+  return Cat("HKCU\\Software\\Corel\\CorelDRAW\\", std::to_string(p.version), ".0\\CorelDRAW\\Application Preferences\\",
+             U(v.section), "\\", U(v.name));
 }
 
 std::string BeforeText(const OptionValue& v) {
   if (!v.existed) return "absent";
-  return v.isText ? "\"" + U(v.before) + "\"" : "not a text";
+  return v.isText ? Cat("\"", U(v.before), "\"") : "not a text";
 }
 
 std::string ValuesJson(const RestorePoint& p) {
@@ -53,16 +62,18 @@ std::string ValuesJson(const RestorePoint& p) {
   for (size_t i = 0; i < p.values.size(); ++i) {
     const OptionValue& v = p.values[i];
     if (i) out += ", ";
-    out += "{\"key\": " + J(v.section) + ", \"name\": " + J(v.name) + ", \"before\": " +
-           (v.existed && v.isText ? J(v.before) : std::string("null")) + ", \"after\": " + J(v.after) + "}";
+    out += Cat("{\"key\": ", J(v.section), ", \"name\": ", J(v.name), ", \"before\": ",
+               v.existed && v.isText ? J(v.before) : std::string("null"), ", \"after\": ", J(v.after), "}");
   }
-  return out + "]";
+  out += ']';
+  return out;
 }
 
 std::string FilesJson(const std::vector<AnsiString>& files) {
   std::string out = "[";
-  for (size_t i = 0; i < files.size(); ++i) out += (i ? ", " : "") + J(files[i]);
-  return out + "]";
+  for (size_t i = 0; i < files.size(); ++i) out += Cat(i ? ", " : "", J(files[i]));
+  out += ']';
+  return out;
 }
 
 void Detect() {
@@ -76,24 +87,24 @@ void Detect() {
 
 int RunDetect(bool json, std::string& out) {
   if (json) {
-    out = "{\"report\": " + J(DetectionReportText()) + ", \"versions\": [";
+    out = Cat("{\"report\": ", J(DetectionReportText()), ", \"versions\": [");
     bool first = true;
     for (int n = kFirstVersion; n <= kLastVersion; ++n) {
       const TVersionInfo& v = Versions[n];
       if (v.Installed != "Yes") continue;
-      out += (first ? "" : ", ") + std::string("{\"version\": ") + std::to_string(n) + ", \"name\": " + J(v.Name) +
-             ", \"language\": " + J(v.Language) + ", \"destination\": " + J(v.Destination) +
-             ", \"workspace\": " + J(v.Workspace) + "}";
+      out += Cat(first ? "" : ", ", "{\"version\": ", std::to_string(n), ", \"name\": ", J(v.Name),
+                 ", \"language\": ", J(v.Language), ", \"destination\": ", J(v.Destination),
+                 ", \"workspace\": ", J(v.Workspace), "}");
       first = false;
     }
     out += "]}\n";
     return 0;
   }
-  out = U(DetectionReportText()) + "\n";
+  out = Cat(U(DetectionReportText()), "\n");
   for (int n = kFirstVersion; n <= kLastVersion; ++n) {
     const TVersionInfo& v = Versions[n];
     if (v.Installed != "Yes") continue;
-    out += "CorelDRAW " + U(v.Name) + "\n  installed in " + U(v.Destination) + "\n  workspace " + U(v.Workspace) + "\n";
+    out += Cat("CorelDRAW ", U(v.Name), "\n  installed in ", U(v.Destination), "\n  workspace ", U(v.Workspace), "\n");
   }
   return 0;
 }
@@ -103,18 +114,18 @@ int RunRepair(int version, bool json, std::string& out) {
   const RestorePoint& p = r.point;
   const bool done = r.result == RepairOutcome::Repaired;
   if (json) {
-    out = "{\"action\": \"repair\", \"version\": " + std::to_string(version) + ", \"name\": " + J(p.name) +
-          ", \"result\": \"" + ResultWord(r.result) + "\", \"files_moved\": " + FilesJson(done ? p.files : std::vector<AnsiString>{}) +
-          ", \"values\": " + ValuesJson(done ? p : RestorePoint{}) + ", \"restore_point\": " +
-          (done ? J(p.folder) : std::string("null")) + ", \"message\": " + JsonString(Lines(r.message)) + "}\n";
+    out = Cat("{\"action\": \"repair\", \"version\": ", std::to_string(version), ", \"name\": ", J(p.name),
+              ", \"result\": \"", ResultWord(r.result), "\", \"files_moved\": ", FilesJson(done ? p.files : std::vector<AnsiString>{}),
+              ", \"values\": ", ValuesJson(done ? p : RestorePoint{}), ", \"restore_point\": ",
+              done ? J(p.folder) : std::string("null"), ", \"message\": ", JsonString(Lines(r.message)), "}\n");
     return done ? 0 : 1;
   }
-  out = "CorelDRAW " + U(p.name) + ": " + ResultWord(r.result) + "\n";
+  out = Cat("CorelDRAW ", U(p.name), ": ", ResultWord(r.result), "\n");
   if (done) {
-    for (const AnsiString& f : p.files) out += "moved " + U(p.workspace) + "\\" + U(f) + " to the restore point\n";
+    for (const AnsiString& f : p.files) out += Cat("moved ", U(p.workspace), "\\", U(f), " to the restore point\n");
     for (const OptionValue& v : p.values)
-      out += "wrote " + ValuePlace(p, v) + " = \"" + U(v.after) + "\" (was " + BeforeText(v) + ")\n";
-    out += "restore point " + U(p.folder) + "\n";
+      out += Cat("wrote ", ValuePlace(p, v), " = \"", U(v.after), "\" (was ", BeforeText(v), ")\n");
+    out += Cat("restore point ", U(p.folder), "\n");
   } else {
     out += Lines(r.message);
   }
@@ -126,14 +137,14 @@ int RunUndo(int version, bool json, std::string& out) {
   const RestorePoint& p = u.point;
   const bool done = u.result == UndoOutcome::Undone;
   if (json) {
-    out = "{\"action\": \"undo\", \"version\": " + std::to_string(version) + ", \"name\": " + J(p.name) +
-          ", \"result\": \"" + ResultWord(u.result) + "\", \"files_moved\": " + FilesJson(done ? p.files : std::vector<AnsiString>{}) +
-          ", \"values\": " + ValuesJson(done ? p : RestorePoint{}) + ", \"restore_point\": " +
-          (done ? J(p.folder) : std::string("null")) + ", \"kept_both\": " + FilesJson(u.keptBoth) +
-          ", \"left_as_changed\": " + FilesJson(u.changedValues) + ", \"message\": " + JsonString(Lines(u.message)) + "}\n";
+    out = Cat("{\"action\": \"undo\", \"version\": ", std::to_string(version), ", \"name\": ", J(p.name),
+              ", \"result\": \"", ResultWord(u.result), "\", \"files_moved\": ", FilesJson(done ? p.files : std::vector<AnsiString>{}),
+              ", \"values\": ", ValuesJson(done ? p : RestorePoint{}), ", \"restore_point\": ",
+              done ? J(p.folder) : std::string("null"), ", \"kept_both\": ", FilesJson(u.keptBoth),
+              ", \"left_as_changed\": ", FilesJson(u.changedValues), ", \"message\": ", JsonString(Lines(u.message)), "}\n");
     return done ? 0 : 1;
   }
-  out = "CorelDRAW " + U(p.name) + ": " + ResultWord(u.result) + "\n" + Lines(u.message);
+  out = Cat("CorelDRAW ", U(p.name), ": ", ResultWord(u.result), "\n", Lines(u.message));
   return done ? 0 : 1;
 }
 

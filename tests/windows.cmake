@@ -52,6 +52,13 @@ function(zorvin_windows_test name)
 endfunction()
 
 zorvin_windows_test(test_contract)
+# The profile case that must not depend on the ANSI code page, under a Western one (1252).
+add_test(NAME test_contract_western COMMAND ${ZORVIN_WINE64} $<TARGET_FILE:test_contract>
+         --gtest_filter=ProfileContract.ChineseFolderTakesAsciiValuesOnAnyCodePage)
+set(zorvin_western_env ${zorvin_wine_env})
+list(TRANSFORM zorvin_western_env REPLACE "^LC_ALL=.*" "LC_ALL=C.UTF-8")
+set_tests_properties(test_contract_western PROPERTIES FIXTURES_REQUIRED wine_prefix LABELS windows TIMEOUT 300
+                     RESOURCE_LOCK wine_prefix ENVIRONMENT "${zorvin_western_env}")
 zorvin_windows_test(test_codepage)
 
 # The window of ZorvinCD.exe, run for real on a display of its own (Xvfb): its layout and

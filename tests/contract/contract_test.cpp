@@ -192,6 +192,20 @@ TEST(ProfileFailures, NothingIsCreatedOrChangedAndTheErrorNamesTheFile) {
   EXPECT_EQ(TIniFile("C:\\ZorvinContract\\profilefail\\none.ini").ReadString("A", "k", "def"), "def");
 }
 
+// A workspace below a Chinese folder name takes the repair's four ASCII values whatever the
+// system's ANSI code page is: the path reaches the system in UTF-16. (The Windows build runs
+// this case a second time under a Western code page.)
+TEST(ProfileContract, ChineseFolderTakesAsciiValuesOnAnyCodePage) {
+  const AnsiString folder = A("C:\\ZorvinContract\\工作空间");
+  Folder(folder);
+  TIniFile ini(folder + "\\CorelDRAW.ini");
+  ini.WriteInteger("Options - General", "StartUpAppDisplay", 1);
+  ini.WriteString("Bitmap Tile Manager", "TileMgrPrimeDisk", "D:");
+  EXPECT_EQ(ReadBytes(Native(folder + "\\CorelDRAW.ini")),
+            "[Options - General]\r\nStartUpAppDisplay=1\r\n[Bitmap Tile Manager]\r\nTileMgrPrimeDisk=D:\r\n");
+  EXPECT_EQ(ini.ReadString("Bitmap Tile Manager", "TileMgrPrimeDisk", ""), "D:");
+}
+
 TEST(DriveContract, TypesAndFreeSpace) {
   EXPECT_EQ(GetDriveTypeA("C:\\"), DRIVE_FIXED);
   EXPECT_EQ(GetDriveTypeA("c:\\"), DRIVE_FIXED);
