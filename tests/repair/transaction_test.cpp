@@ -104,7 +104,7 @@ protected:
   // The click as the window's handler guard runs it: the error's text, or "" when none.
   AnsiString Click() {
     try {
-      OneKeyRepairClick(view, [] {});
+      OneKeyRepairClick(view, CurrentVersion, [] {});
     } catch (const Exception& e) {
       return e.Message;
     }
