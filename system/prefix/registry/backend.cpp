@@ -282,7 +282,7 @@ bool RegistryBackend::DeleteValue(HKEY root, const AnsiString& path, uint32_t ac
     args.push_back("/f");
     return hive::RunWine(prefix, args);
   };
-  if (hive::WineserverRunning(*prefix)) return throughServer();
+  if (RouteFor(*prefix).through) return throughServer();
   if (!place->exists || !Read(root, path, access, name)) return false;
   return EditHive(
       *prefix, place->file,
@@ -297,8 +297,9 @@ bool RegistryBackend::CanLand(HKEY root, const AnsiString& path, uint32_t access
   if (!prefix) return false;
   const auto place = Place(*prefix, root, path, access);
   if (!place || !place->exists || !CanWrite(place->file)) return false;
-  // A running server takes the write: it must answer for the key now.
-  if (hive::WineserverRunning(*prefix)) return ServerHasKey(*prefix, root, path, access);
+  // A running server takes the write: it must answer for the key now (one that cannot be
+  // reached refuses with the reason).
+  if (RouteFor(*prefix).through) return ServerHasKey(*prefix, root, path, access);
   const auto index = hive::LoadHive(place->file);
   if (!index || !index->Understood()) return false;
   // Room for the hive as it will be written: its text and a margin for the new values are
