@@ -4,12 +4,80 @@
 // Time is from starting the process to the MapNotify of its first top-level window; processor
 // time is what the Windows program's own process (the one `wine` becomes) had used by then. One
 // wineserver runs for the whole measurement, so that neither side pays for starting it.
+// Last, ZorvinCD.exe's processor use while it sits open after its report, banner playing: its
+// own process and the wineserver's time beyond what the server spends with the bare window
+// open (the prefix's own processes keep it a little busy anyway), both read from /proc.
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/bench_util.h"
 #include "bench/window_start.h"
+
+namespace {
+
+constexpr double kIdleSeconds = 10;
+constexpr double kReportMs = 6500;  // after the window shows: the report comes 5 s after start
+
+// The wineserver of a prefix: it works in a folder named after the prefix folder's device and
+// inode. 0 when none runs.
+pid_t ServerOf(const std::string& prefix) {
+  struct stat st {};
+  if (stat(prefix.c_str(), &st) != 0) return 0;
+  char name[64];
+  std::snprintf(name, sizeof name, "server-%llx-%llx", static_cast<unsigned long long>(st.st_dev),
+                static_cast<unsigned long long>(st.st_ino));
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+    const std::string pid = entry.path().filename();
+    if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    const auto cwd = std::filesystem::read_symlink(entry.path() / "cwd", ec);
+    if (!ec && cwd.filename() == name) return static_cast<pid_t>(std::stoi(pid));
+  }
+  return 0;
+}
+
+struct IdleShare {
+  double program = -1, server = -1;  // % of a core
+};
+
+// Starts a program, waits for its window and the report, and reads the processor time it and
+// the server use over the next kIdleSeconds.
+IdleShare MeasureIdle(Display* display, const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                      pid_t server) {
+  IdleShare idle;
+  const Window root = DefaultRootWindow(display);
+  XSelectInput(display, root, SubstructureNotifyMask);
+  XSync(display, True);
+  const double t0 = bench::NowMs();
+  bench::Child child = bench::Start(argv, env);
+  const bool shown = bench::AwaitMap(display, t0) != 0;
+  XSelectInput(display, root, NoEventMask);
+  if (shown) {
+    std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(kReportMs));
+    const auto p0 = bench::CpuSeconds(child.pid), s0 = bench::CpuSeconds(server);
+    const double w0 = bench::NowMs();
+    std::this_thread::sleep_for(std::chrono::duration<double>(kIdleSeconds));
+    const auto p1 = bench::CpuSeconds(child.pid), s1 = bench::CpuSeconds(server);
+    const double seconds = (bench::NowMs() - w0) / 1000;
+    if (p0 && p1) idle.program = 100 * (*p1 - *p0) / seconds;
+    if (s0 && s1) idle.server = 100 * (*s1 - *s0) / seconds;
+  }
+  kill(child.pid, SIGTERM);
+  bench::Wait(child);
+  return idle;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 7) {
@@ -57,6 +125,20 @@ int main(int argc, char** argv) {
                 bench::Fixed(b.mapMs, 0) + " ms; processor time " + bench::Fixed(a.cpuMs, 1) + " / " +
                 bench::Fixed(b.cpuMs, 1) + " ms");
   }
+  // Idle, after the report: the bare window first, for what the server does anyway.
+  std::vector<double> idleProgram, idleServer, idleBaseline;
+  if (const pid_t serverPid = ServerOf(argv[5]); serverPid > 0) {
+    for (int i = 0; i < 3; ++i) {
+      const IdleShare base = MeasureIdle(display, bare, env, serverPid);
+      const IdleShare app = MeasureIdle(display, program, env, serverPid);
+      idleBaseline.push_back(base.server);
+      idleProgram.push_back(app.program);
+      idleServer.push_back(app.server - base.server);
+      bench::Note("idle run " + std::to_string(i + 1) + ": ZorvinCD.exe " + bench::Fixed(app.program, 2) +
+                  " %, wineserver " + bench::Fixed(app.server, 2) + " % (" + bench::Fixed(base.server, 2) +
+                  " % with the bare window)");
+    }
+  }
   XCloseDisplay(display);
   bench::Run({server, "-k"}, env);
 
@@ -73,5 +155,12 @@ int main(int argc, char** argv) {
              cr <= 1.3);
   bench::Info("Peak memory 2 s after start, ZorvinCD.exe / bare window (MB)",
               bench::Fixed(bench::Median(appMb), 1) + " / " + bench::Fixed(bench::Median(bareMb), 1));
+  if (!idleProgram.empty()) {
+    const double p = bench::Median(idleProgram), sv = std::max(0.0, bench::Median(idleServer));
+    bench::Info("Idle under Wine after the report, ZorvinCD.exe / its wineserver time (% of a core)",
+                bench::Fixed(p, 2) + " / " + bench::Fixed(sv, 2));
+    bench::Row("Idle under Wine after the report, banner playing, with the server (% of a core)",
+               bench::Fixed(p + sv, 2), "<= 1", p + sv <= 1);
+  }
   return 0;
 }
