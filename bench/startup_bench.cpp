@@ -57,12 +57,9 @@ struct Idle {
 Idle MeasureIdle(Display* display, const std::vector<std::string>& argv, const std::vector<std::string>& env) {
   Idle idle;
   const Window root = DefaultRootWindow(display);
-  XSelectInput(display, root, SubstructureNotifyMask);
-  XSync(display, True);
-  const double t0 = bench::NowMs();
-  bench::Child child = bench::Start(argv, env);
-  const Window window = bench::AwaitMap(display, t0);
-  XSelectInput(display, root, NoEventMask);
+  bench::Child child;
+  double t0 = 0;
+  const Window window = bench::StartShown(display, argv, env, child, t0);
   if (window) {
     std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(kMemoryAtMs - (bench::NowMs() - t0)));
     idle.shown = CpuShare(child.pid, kIdleSeconds);

@@ -55,14 +55,9 @@ struct IdleShare {
 IdleShare MeasureIdle(Display* display, const std::vector<std::string>& argv, const std::vector<std::string>& env,
                       pid_t server) {
   IdleShare idle;
-  const Window root = DefaultRootWindow(display);
-  XSelectInput(display, root, SubstructureNotifyMask);
-  XSync(display, True);
-  const double t0 = bench::NowMs();
-  bench::Child child = bench::Start(argv, env);
-  const bool shown = bench::AwaitMap(display, t0) != 0;
-  XSelectInput(display, root, NoEventMask);
-  if (shown) {
+  bench::Child child;
+  double t0 = 0;
+  if (bench::StartShown(display, argv, env, child, t0)) {
     std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(kReportMs));
     const auto p0 = bench::CpuSeconds(child.pid), s0 = bench::CpuSeconds(server);
     const double w0 = bench::NowMs();

@@ -28,6 +28,18 @@ Window AwaitMap(Display* display, double t0) {
   return 0;
 }
 
+Window StartShown(Display* display, const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                  Child& child, double& t0) {
+  const Window root = DefaultRootWindow(display);
+  XSelectInput(display, root, SubstructureNotifyMask);
+  XSync(display, True);
+  t0 = NowMs();
+  child = Start(argv, env);
+  const Window shown = AwaitMap(display, t0);
+  XSelectInput(display, root, NoEventMask);
+  return shown;
+}
+
 StartSample MeasureStart(Display* display, const std::vector<std::string>& argv, const std::vector<std::string>& env,
                          double memoryAtMs) {
   StartSample s;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_util.h"
+
 namespace bench {
 
 struct StartSample {
@@ -19,6 +21,10 @@ struct StartSample {
 // Waits up to 30 s from `t0` (NowMs) for the first top-level window a client maps, with the
 // root window's SubstructureNotify selected; 0 when none came.
 Window AwaitMap(Display* display, double t0);
+// Starts a program (its start's time in `t0`) and waits for its first top-level window, as
+// AwaitMap does.
+Window StartShown(Display* display, const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                  Child& child, double& t0);
 
 // Starts `argv` with `env` and watches the root window; with `memoryAtMs` 0 the process is
 // ended as soon as its window shows.
