@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -193,6 +194,54 @@ TEST_F(WriteFaults, AHiveThatIsALinkIsReplacedWholeAndItsTargetKept) {
   const std::string now = prefix.ReadFile("user.reg");
   EXPECT_TRUE(hive::IsCompletelyUnderstood(now));
   EXPECT_NE(now.find("\"StartUpAppDisplay\"=\"1\""), std::string::npos);
+}
+
+// A wineserver of the prefix that we cannot reach (it works in a folder of a TMPDIR that is not
+// where our `wine` would look, as inside a sandbox with a private /tmp): the repair refuses
+// before step 1 with the reason, deletes nothing and leaves the hive as it was.
+TEST_F(WriteFaults, AWineserverWeCannotReachRefusesTheRepairBeforeAnythingGoes) {
+  prefix.WriteFile("user.reg", TempPrefix::Header("\\User\\S-1-5-21-0-0-0-1000", "win64") + "\n[" + kPrefs +
+                                   "\\\\Options - General] 1700000000\n\"StartUpAppDisplay\"=\"0\"\n");
+  WriteBytes(prefix.Root() / "wineserver", "wine-ours\n");
+  struct stat st;
+  ASSERT_EQ(::stat(prefix.Root().c_str(), &st), 0);
+  char serverDir[64];
+  std::snprintf(serverDir, sizeof serverDir, "server-%llx-%llx", static_cast<unsigned long long>(st.st_dev),
+                static_cast<unsigned long long>(st.st_ino));
+  TempDir sandbox;
+  const fs::path folder = sandbox.Path() / "wine-theirs" / serverDir;
+  fs::create_directories(folder);
+  const pid_t server = fork();
+  if (server == 0) {
+    ::prctl(PR_SET_NAME, "wineserver64");
+    if (::chdir(folder.c_str()) != 0) _exit(1);
+    ::pause();
+    _exit(0);
+  }
+  // Until the child has its name and folder.
+  for (int i = 0; i < 200; ++i) {
+    std::error_code ec;
+    if (fs::read_symlink("/proc/" + std::to_string(server) + "/cwd", ec) == folder &&
+        ReadBytes("/proc/" + std::to_string(server) + "/comm").starts_with("wineserver"))
+      break;
+    ::usleep(10000);
+  }
+  const auto before = SnapshotTree(prefix.Root());
+  BoxRecorder boxes;
+  CurrentVersion = 12;
+  Versions[12].Installed = "Yes";
+  Versions[12].Workspace = "C:\\WS";
+  try {
+    OneKeyRepairClick(view, CurrentVersion, [] {});
+  } catch (const Exception& e) {
+    Application.ShowException(e);
+  }
+  ::kill(server, SIGKILL);
+  ::waitpid(server, nullptr, 0);
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].flags, static_cast<unsigned>(MB_ICONERROR));
+  EXPECT_NE(boxes.boxes[0].text.find(A("请先关闭")), std::string::npos);
+  EXPECT_EQ(SnapshotTree(prefix.Root()), before);
 }
 
 }  // namespace

@@ -240,6 +240,79 @@ TEST_F(WineRegistry, AKeyDeletedInTheRunningServerIsNeitherWrittenNorMadeAgain) 
   ASSERT_TRUE(WaitForServerExit());
 }
 
+// The running server decides whether a key is there, also for the open for reading that tells
+// a key we may not change from one that is missing: one deleted in the server but still in the
+// file is missing; one made in the server since its last save is there, and written through it.
+TEST_F(WineRegistry, KeysAsTheRunningServerHasThem) {
+  const std::string base = "Software\\Corel\\CorelDRAW\\13.0\\CorelDRAW\\Application Preferences";
+  {
+    TRegistry reg;
+    reg.RootKey(HKEY_CURRENT_USER);
+    ASSERT_TRUE(reg.OpenKey("\\" + base + "\\Deleted", true));
+    reg.WriteString("Keep", "k");
+  }
+  ASSERT_TRUE(StartServer(3));
+  ASSERT_EQ(RunIn(prefix_, {"wine", "reg", "delete", "HKCU\\" + base + "\\Deleted", "/f"}), 0);
+  ASSERT_EQ(RunIn(prefix_, {"wine", "reg", "add", "HKCU\\" + base + "\\Made", "/f"}), 0);
+  struct Row {
+    const char* key;
+    bool there;
+  };
+  for (const Row row : {Row{"Deleted", false}, Row{"Made", true}}) {
+    SCOPED_TRACE(row.key);
+    TRegistry write(KEY_ALL_ACCESS), read(KEY_READ);
+    write.RootKey(HKEY_CURRENT_USER);
+    read.RootKey(HKEY_CURRENT_USER);
+    EXPECT_EQ(write.OpenKey(base + "\\" + row.key, false), row.there);
+    EXPECT_EQ(read.OpenKey(base + "\\" + row.key, false), row.there);
+    if (row.there) {
+      write.WriteString("StartUpAppDisplay", "1");
+      EXPECT_NE(Query("HKCU\\" + base + "\\" + row.key, "StartUpAppDisplay").find("REG_SZ    1"), std::string::npos);
+    }
+  }
+  ASSERT_TRUE(WaitForServerExit());
+}
+
+// A server that read the hive before our rename and ends just after it, before we look for a
+// server, saves its copy over ours: the seam holds the writer after the rename until that real
+// server has ended. The hive there is then not the file we placed, and our value is made anew.
+TEST_F(WineRegistry, AServerEndingJustAfterOurRenameLosesNothing) {
+  const std::string key = "Software\\Corel\\Late";
+  {
+    TRegistry reg;
+    reg.RootKey(HKEY_CURRENT_USER);
+    ASSERT_TRUE(reg.OpenKey(key, true));
+  }
+  bool once = true;
+  SetReplaceHookForTesting([&](ReplaceStep step) {
+    if (once && step == ReplaceStep::Rename) {
+      // It reads the hive as it is before our rename, and has a change of its own to save.
+      EXPECT_TRUE(StartServer(1));
+      EXPECT_EQ(RunIn(prefix_, {"wine", "reg", "add", "HKCU\\Software\\Other", "/v", "n", "/d", "late", "/f"}), 0);
+    }
+    if (once && step == ReplaceStep::SyncFolder) {
+      once = false;
+      EXPECT_TRUE(WaitForServerExit());
+    }
+    return 0;
+  });
+  {
+    TRegistry reg;
+    reg.RootKey(HKEY_CURRENT_USER);
+    ASSERT_TRUE(reg.OpenKey(key, false));
+    reg.WriteString("Ours", "o");
+  }
+  SetReplaceHookForTesting(nullptr);
+  EXPECT_FALSE(once);
+  ASSERT_TRUE(WaitForServerExit());
+  TRegistry saved(KEY_READ);
+  saved.RootKey(HKEY_CURRENT_USER);
+  ASSERT_TRUE(saved.OpenKey(key, false));
+  EXPECT_EQ(saved.ReadString("Ours"), "o");
+  ASSERT_TRUE(saved.OpenKey("\\Software\\Other", false));
+  EXPECT_EQ(saved.ReadString("n"), "late");
+}
+
 // Wine saves the hive after we read it and before our rename: its change and ours both land.
 TEST_F(WineRegistry, AHiveWineSavesWhileWeWriteKeepsBothChanges) {
   const std::string key = "Software\\Corel\\Both";

@@ -148,8 +148,14 @@ int ReplaceFile(const fs::path& file, std::string_view bytes, const std::functio
   return ReplaceFile(file, std::vector<std::string_view>{bytes}, stillCurrent);
 }
 
+std::optional<FileIdentity> IdentityOf(const fs::path& file) {
+  struct stat st;
+  if (::stat(file.c_str(), &st) != 0) return std::nullopt;
+  return FileIdentity{static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
+}
+
 int ReplaceFile(const fs::path& file, const std::vector<std::string_view>& pieces,
-                const std::function<bool()>& stillCurrent) {
+                const std::function<bool()>& stillCurrent, FileIdentity* placed) {
   struct stat old;
   const bool existed = ::stat(file.c_str(), &old) == 0;
 
@@ -170,6 +176,13 @@ int ReplaceFile(const fs::path& file, const std::vector<std::string_view>& piece
   if (!err) err = WriteAll(fd, pieces);
   if (!err) err = Injected(ReplaceStep::SyncFile);
   if (!err && ::fsync(fd) != 0) err = errno;
+  if (!err && placed) {
+    struct stat st;
+    if (::fstat(fd, &st) == 0)
+      *placed = FileIdentity{static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
+    else
+      err = errno;
+  }
   if (!err) err = Injected(ReplaceStep::Rename);
   if (!err && stillCurrent && !stillCurrent()) err = ESTALE;
   if (!err && ::rename(temp.c_str(), file.c_str()) != 0) err = errno;

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -27,9 +28,18 @@ int WriteAll(int fd, const std::vector<std::string_view>& pieces);
 // can only be ours, only when the process named in them is gone and nobody holds them.
 int ReplaceFile(const std::filesystem::path& file, std::string_view bytes,
                 const std::function<bool()>& stillCurrent = {});
-// The same with the bytes given as pieces, written one after another.
+
+// Which file a name stands for: its device and inode. A file replaced by a rename is another.
+struct FileIdentity {
+  unsigned long long dev = 0, ino = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+std::optional<FileIdentity> IdentityOf(const std::filesystem::path& file);
+
+// The same with the bytes given as pieces, written one after another; `placed`, when given,
+// receives the identity of the new file.
 int ReplaceFile(const std::filesystem::path& file, const std::vector<std::string_view>& pieces,
-                const std::function<bool()>& stillCurrent = {});
+                const std::function<bool()>& stillCurrent = {}, FileIdentity* placed = nullptr);
 
 // Keeps other writers of this program out of a folder while it lives, so that reading a file,
 // changing it and replacing it is one step for them. Wine does not take it; a folder that

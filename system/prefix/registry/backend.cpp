@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <vector>
@@ -111,14 +112,26 @@ bool LandHeld(const std::filesystem::path& file, const HeldHive& h) {
         if (std::optional<hive::HiveIndex::BlockEdit> changed = edit(*text))
           text = hive::HiveIndex::Edited(text, std::move(*changed));
     }
-    const int err = zfiles::ReplaceFile(file, text->Pieces(), [&] {
-      struct stat now;
-      return ::stat(file.c_str(), &now) == 0 && SameFile(now, read);
-    });
+    zfiles::FileIdentity placed;
+    const int err = zfiles::ReplaceFile(
+        file, text->Pieces(),
+        [&] {
+          struct stat now;
+          return ::stat(file.c_str(), &now) == 0 && SameFile(now, read);
+        },
+        &placed);
     if (err == ESTALE) continue;
     if (err != 0) return false;
-    hive::StoreHive(file, text);
     const hive::Wineservers servers = hive::FindWineservers(h.prefix);
+    // The look is one moment: a server that read the old hive may have ended between our
+    // rename and it, saving its copy over ours. Ours must still be the file there; if it is
+    // not and no server runs now, the hive is read again and the edits made anew. Only then
+    // does our text stand for the file in the look-ups that follow.
+    if (zfiles::IdentityOf(file) != placed) {
+      if (!servers.running) continue;
+    } else {
+      hive::StoreHive(file, text);
+    }
     if (!servers.running) return true;
     // One that cannot be reached started meanwhile: our values may not last; say so.
     if (!servers.reachable) return false;
@@ -160,10 +173,41 @@ std::vector<std::string> RegArgs(const std::filesystem::path& prefix, const char
   return args;
 }
 
+// What a running server said lately about a key. Asking costs a `wine reg` run, so only opens
+// for writing ask; an open for reading that follows at once (to tell a key we may not change
+// from one that is not there) takes the same answer instead of the file's.
+struct ServerAnswer {
+  std::filesystem::path prefix;
+  HKEY root;
+  AnsiString path;
+  bool native;
+  bool has;
+  std::chrono::steady_clock::time_point at;
+};
+std::vector<ServerAnswer> answers;
+constexpr auto kAnswerLasts = std::chrono::seconds(5);
+
+std::optional<bool> RecentServerAnswer(const std::filesystem::path& prefix, HKEY root, const AnsiString& path,
+                                       uint32_t access) {
+  const auto now = std::chrono::steady_clock::now();
+  std::erase_if(answers, [&](const ServerAnswer& a) { return now - a.at > kAnswerLasts; });
+  for (const ServerAnswer& a : answers)
+    if (a.prefix == prefix && a.root == root && a.path == path && a.native == ((access & KEY_WOW64_64KEY) != 0))
+      return a.has;
+  return std::nullopt;
+}
+
 // While a server runs, its copy of the registry is the one that counts: a key deleted there a
-// moment ago is still in the file until the server saves.
+// moment ago is still in the file until the server saves, and one made there since is not in
+// the file yet.
 bool ServerHasKey(const std::filesystem::path& prefix, HKEY root, const AnsiString& path, uint32_t access) {
-  return hive::RunWine(prefix, RegArgs(prefix, "query", root, path, access));
+  const bool has = hive::RunWine(prefix, RegArgs(prefix, "query", root, path, access));
+  const bool native = (access & KEY_WOW64_64KEY) != 0;
+  std::erase_if(answers, [&](const ServerAnswer& a) {
+    return a.prefix == prefix && a.root == root && a.path == path && a.native == native;
+  });
+  answers.push_back({prefix, root, path, native, has, std::chrono::steady_clock::now()});
+  return has;
 }
 
 bool ServerCreateKey(const std::filesystem::path& prefix, HKEY root, const AnsiString& path, uint32_t access) {
@@ -197,11 +241,13 @@ bool RegistryBackend::Open(HKEY root, const AnsiString& path, uint32_t access, b
   if (!prefix) return false;
   const auto place = Place(*prefix, root, path, access);
   if (!place) return false;
+  if (!(access & kWriteAccess)) return RecentServerAnswer(*prefix, root, path, access).value_or(place->exists);
   if (place->exists) {
-    if (!(access & kWriteAccess)) return true;
     if (!CanWrite(place->file)) return false;
     return !RouteFor(*prefix).through || ServerHasKey(*prefix, root, path, access);
   }
+  // A key the running server made since it last saved.
+  if (RouteFor(*prefix).through && CanWrite(place->file) && ServerHasKey(*prefix, root, path, access)) return true;
 
   // A hive that is not there is never made: that is Wine's job when it sets up a prefix.
   if (!canCreate || !std::filesystem::exists(place->file) || !CanWrite(place->file)) return false;

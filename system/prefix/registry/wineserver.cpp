@@ -90,7 +90,8 @@ std::optional<std::string> ReachingTmpdir(const fs::path& shown, const Identity&
   tries.emplace_back("/tmp");
   for (const std::string& t : tries) {
     const fs::path candidate = ServerFolderFor(t, named, serverDir);
-    if (IdentityOf(candidate) == folder && IdentityOf(candidate / "socket")) return t;
+    // Not its socket: a server just starting makes that a moment later, and `wine` waits for it.
+    if (IdentityOf(candidate) == folder) return t;
   }
   return std::nullopt;
 }
