@@ -21,6 +21,9 @@ struct HostFolders {
 
 // A folder Wine has set up as a prefix: it holds the machine hive.
 bool IsWinePrefix(const std::filesystem::path& folder);
+// Whether the prefix's hives can be read: each that is there is a regular file we may open. A
+// FIFO or a device in a hive's place cannot, and such a prefix is skipped, never waited on.
+bool HivesReadable(const std::filesystem::path& prefix);
 
 struct FoundPrefix {
   std::filesystem::path path;

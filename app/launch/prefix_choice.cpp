@@ -63,7 +63,8 @@ std::vector<int> InstalledVersionsIn(const fs::path& prefix) {
 std::vector<PrefixReport> SurveyPrefixes(const HostFolders& folders) {
   std::vector<PrefixReport> reports;
   for (const FoundPrefix& found : DiscoverPrefixes(folders))
-    reports.push_back({found.path, found.source, InstalledVersionsIn(found.path)});
+    reports.push_back(HivesReadable(found.path) ? PrefixReport{found.path, found.source, InstalledVersionsIn(found.path)}
+                                                : PrefixReport{found.path, found.source, {}, true});
   return reports;
 }
 
@@ -155,7 +156,9 @@ std::string ListText(const std::vector<PrefixReport>& reports, const std::option
   for (const PrefixReport& r : reports) {
     out += inUse && SamePrefix(r.path, *inUse) ? "* " : "  ";
     out += OneLine(r.path.string()) + " (" + r.source + "): ";
-    if (r.versions.empty()) {
+    if (r.unreadable) {
+      out += "skipped: its registry cannot be read (a hive is not a regular file)";
+    } else if (r.versions.empty()) {
       out += "no CorelDRAW";
     } else {
       out += "CorelDRAW";
@@ -173,7 +176,7 @@ std::string ListJson(const std::vector<PrefixReport>& reports, const std::option
     out += i ? ",\n " : "";
     out += "{\"path\": " + JsonString(r.path.string()) + ", \"source\": " + JsonString(r.source) + ", \"versions\": [";
     for (size_t v = 0; v < r.versions.size(); ++v) out += (v ? ", " : "") + std::to_string(r.versions[v]);
-    out += "], \"in_use\": ";
+    out += r.unreadable ? "], \"unreadable\": true, \"in_use\": " : "], \"in_use\": ";
     out += inUse && SamePrefix(r.path, *inUse) ? "true}" : "false}";
   }
   return out + "]\n";

@@ -14,6 +14,7 @@ struct PrefixReport {
   std::filesystem::path path;
   std::string source;         // as DiscoverPrefixes names it, or "--prefix", "WINEPREFIX"
   std::vector<int> versions;  // CorelDRAW versions installed, ascending
+  bool unreadable = false;    // a hive is no file that can be read: skipped
 };
 
 // The CorelDRAW versions installed in a prefix, as detection finds them. Points the platform

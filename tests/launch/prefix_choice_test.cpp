@@ -2,6 +2,7 @@
 // line before WINEPREFIX before what is found; one prefix with CorelDRAW is taken, several are
 // asked about unless one was chosen before, none means ~/.wine. And the list --list prints.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "app/launch/prefix_choice.h"
 #include "tests/support/small_prefixes.h"
@@ -127,6 +128,23 @@ TEST_F(PrefixChoiceTest, ListShowsEveryPrefixWithItsVersionsAndTheOneInUse) {
             " {\"path\": \"" + h + "/.wine\", \"source\": \"wine\", \"versions\": [], \"in_use\": false},\n"
             " {\"path\": \"" + h + "/.cxoffice/Corel 9\", \"source\": \"crossover\", \"versions\": [9, 12], "
             "\"in_use\": false}]\n");
+}
+
+// A prefix whose hive is a FIFO is listed with a note and skipped; the list does not wait for a
+// writer that never comes.
+TEST_F(PrefixChoiceTest, APrefixWhoseHiveCannotBeReadIsListedAndSkipped) {
+  MakeSmallPrefix(H(".wine"), {12});
+  MakeSmallPrefix(H(".local/share/wineprefixes/odd"), {9});
+  fs::remove(H(".local/share/wineprefixes/odd/user.reg"));
+  ASSERT_EQ(mkfifo(H(".local/share/wineprefixes/odd/user.reg").c_str(), 0600), 0);
+  const std::vector<PrefixReport> reports = SurveyPrefixes(HostFolders::FromEnvironment());
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_FALSE(reports[0].unreadable);
+  EXPECT_TRUE(reports[1].unreadable);
+  EXPECT_TRUE(reports[1].versions.empty());
+  EXPECT_EQ(Choose().prefix, H(".wine"));
+  EXPECT_NE(ListText(reports, std::nullopt).find("odd (winetricks): skipped: its registry cannot be read"), std::string::npos);
+  EXPECT_NE(ListJson(reports, std::nullopt).find("\"unreadable\": true"), std::string::npos);
 }
 
 TEST(PrefixList, OddNamesStayOneLineAndValidJson) {

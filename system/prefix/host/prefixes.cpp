@@ -1,6 +1,11 @@
 #include "system/prefixes.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <set>
@@ -89,6 +94,22 @@ HostFolders HostFolders::FromEnvironment() {
 bool IsWinePrefix(const fs::path& folder) {
   std::error_code ec;
   return fs::is_directory(folder, ec) && fs::is_regular_file(folder / "system.reg", ec);
+}
+
+bool HivesReadable(const fs::path& prefix) {
+  for (const char* hive : {"system.reg", "user.reg"}) {
+    const fs::path file = prefix / hive;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+      if (errno == ENOENT) continue;
+      return false;
+    }
+    struct stat st;
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    ::close(fd);
+    if (!regular) return false;
+  }
+  return true;
 }
 
 std::vector<FoundPrefix> DiscoverPrefixes(const HostFolders& f) {
