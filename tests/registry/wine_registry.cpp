@@ -424,8 +424,9 @@ TEST_F(WineRegistry, AServerStartedElsewhereIsFoundAndWrittenThroughOrRefused) {
       EXPECT_TRUE(EndsWithin(server, 5));
     } else {
       try {
-        reg.OpenKey(key, false);
-        ADD_FAILURE() << "opened for writing beside a server it cannot reach";
+        const bool opened = reg.OpenKey(key, false);
+        ADD_FAILURE() << "not refused beside a server it cannot reach; opened: " << opened
+                      << ", running: " << hive::FindWineservers(prefix_).running;
       } catch (const ERegistryException& e) {
         EXPECT_NE(e.Message.find(A("请先关闭")), std::string::npos);
       }
