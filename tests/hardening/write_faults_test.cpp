@@ -211,21 +211,26 @@ TEST_F(WriteFaults, AWineserverWeCannotReachRefusesTheRepairBeforeAnythingGoes) 
   TempDir sandbox;
   const fs::path folder = sandbox.Path() / "wine-theirs" / serverDir;
   fs::create_directories(folder);
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
   const pid_t server = fork();
   if (server == 0) {
     ::prctl(PR_SET_NAME, "wineserver64");
     if (::chdir(folder.c_str()) != 0) _exit(1);
+    const int lock = ::open("lock", O_RDWR | O_CREAT, 0600);
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_len = 1;
+    if (lock < 0 || ::fcntl(lock, F_SETLK, &fl) != 0) _exit(1);
+    (void)!::write(ready[1], "x", 1);
     ::pause();
     _exit(0);
   }
-  // Until the child has its name and folder.
-  for (int i = 0; i < 200; ++i) {
-    std::error_code ec;
-    if (fs::read_symlink("/proc/" + std::to_string(server) + "/cwd", ec) == folder &&
-        ReadBytes("/proc/" + std::to_string(server) + "/comm").starts_with("wineserver"))
-      break;
-    ::usleep(10000);
-  }
+  // Until the child has its name, its folder and its lock.
+  char c = 0;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  ::close(ready[0]);
+  ::close(ready[1]);
   const auto before = SnapshotTree(prefix.Root());
   BoxRecorder boxes;
   CurrentVersion = 12;

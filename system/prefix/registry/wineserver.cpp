@@ -112,6 +112,9 @@ void ServersInProc(std::vector<Server>& servers, const std::string& named, const
     if (shown.filename() != serverDir) continue;
     const std::string comm = zfiles::ReadWholeFile(dir / "comm", 64).value_or(std::string());
     if (!comm.starts_with("wineserver")) continue;
+    // Its lock, reached through its folder wherever that is: a server holds it from before it
+    // reads the hives until it has saved them at its end.
+    if (!LockHeld(dir / "cwd" / "lock")) continue;
     const std::optional<Identity> folder = IdentityOf(dir / "cwd");
     if (!folder) continue;
     Note(servers, *folder, ReachingTmpdir(shown, *folder, named, serverDir));
