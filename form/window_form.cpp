@@ -70,6 +70,8 @@ const MenuItem kMenu[] = {
     {"N1", "-", 0, 0, Handler::None},
     {"Tovrin", "桌角精灵", 2, 0, Handler::TovrinClick},
     {"N2", "-", 0, 0, Handler::None},
+    {"UndoRepair", "撤销上次修复", 0, 0, Handler::UndoLastRepairClick},
+    {"N3", "-", 0, 0, Handler::None},
     {"CreateShort", "建立快捷方式  ", 3, 0, Handler::None},
     {"StartMenu", "开始菜单", 0, 1, Handler::StartMenuClick},
     {"Programs", "程序菜单", 0, 1, Handler::ProgramsClick},

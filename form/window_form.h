@@ -73,6 +73,7 @@ enum class Handler {
   SoftWWWUrlClick,
   MailToClick,
   TalkToFriendClick,
+  UndoLastRepairClick,
 };
 
 struct Element {

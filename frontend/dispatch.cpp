@@ -20,6 +20,7 @@ void Run(HandlerWindow& window, Form::Handler handler) {
     case H::AboutMeClick: ::AboutMeClick(window, CurrentVersion); break;
     case H::CorelDRAWXClick: ::CorelDRAWXClick(window, CurrentVersion); break;
     case H::OneKeyRepairClick: ::OneKeyRepairClick(window, CurrentVersion); break;
+    case H::UndoLastRepairClick: ::UndoLastRepairClick(window, CurrentVersion); break;
     case H::OtherToolsClick: window.DropToolsPopup(); break;
     // Shortcuts to the running program, named after it.
     case H::StartMenuClick: ::StartMenuClick(ProgramTitle); break;

@@ -162,10 +162,11 @@ TEST_F(WindowTest, ReaderFindsEveryElementAndPopupItemWithRoleAndName) {
   };
   flatten(main.ppmMain());
   EXPECT_EQ(items, actions);
-  ASSERT_EQ(items.size(), 21u);
-  EXPECT_EQ(items[7].second, Q("建立快捷方式  "));
-  EXPECT_EQ(items[14].second, Q("技术支持"));
-  EXPECT_EQ(items[19].second, Q("青蔓软件工作室"));
+  ASSERT_EQ(items.size(), 23u);
+  EXPECT_EQ(items[7].second, Q("撤销上次修复"));
+  EXPECT_EQ(items[9].second, Q("建立快捷方式  "));
+  EXPECT_EQ(items[16].second, Q("技术支持"));
+  EXPECT_EQ(items[21].second, Q("青蔓软件工作室"));
 }
 
 TEST_F(WindowTest, ReaderPressesReachTheHandlers) {
@@ -220,6 +221,8 @@ TEST_F(WindowTest, ReaderReadsChangedTextsAndTheChosenPopupItem) {
   QTest::keyClick(main.ppmMain(), Qt::Key_Down);
   EXPECT_EQ(focused(), QStringList{Q("绘影通系列软件")});
   QTest::keyClick(main.ppmMain(), Qt::Key_Down);
+  QTest::keyClick(main.ppmMain(), Qt::Key_Down);
+  EXPECT_EQ(focused(), QStringList{Q("撤销上次修复")});
   QTest::keyClick(main.ppmMain(), Qt::Key_Down);
   EXPECT_EQ(focused(), QStringList{Q("建立快捷方式  ")});
   QTest::keyClick(main.ppmMain(), Qt::Key_Escape);

@@ -11,6 +11,7 @@
 #include "app/main_window.h"
 #include "catalogue/versions.h"
 #include "repair/one_key_repair.h"
+#include "repair/repair_texts.h"
 #include "system/comobj.h"
 #include "system/registry.h"
 #include "system/shell.h"
@@ -56,6 +57,7 @@ TEST(Session, WholeRunOnTheDemoEnvironment) {
 
     // The profile branch (9) and the registry branch (12), with short pauses.
     ShowVersion(window, 9);
+    Dispatch(window, Form::Handler::UndoLastRepairClick);  // nothing to take back yet
     ::OneKeyRepairClick(window, CurrentVersion, [] {});
     ShowVersion(window, 12);
     ::OneKeyRepairClick(window, CurrentVersion, [] {});
@@ -72,8 +74,10 @@ TEST(Session, WholeRunOnTheDemoEnvironment) {
   setenv("PATH", oldPath.c_str(), 1);
   unsetenv("WINEPREFIX");
 
-  // The wrap box and the two success messages; nothing else was shown.
-  ASSERT_EQ(boxes.boxes.size(), 3u);
+  // The wrap box, the undo's "nothing to take back" and the two success messages; nothing else
+  // was shown.
+  ASSERT_EQ(boxes.boxes.size(), 4u);
+  EXPECT_EQ(boxes.boxes[1].text, NothingToUndoText("9.0"));
   for (const Box& box : boxes.boxes) EXPECT_EQ(box.flags, MB_ICONINFORMATION);
   const fs::path ws9 = demo / "drive_c/users/demo/AppData/Roaming/Corel/Graphics9/Workspace";
   EXPECT_EQ(ReadBytes(ws9 / "CorelDRAW.ini").rfind("[Options - General]\r\nStartUpAppDisplay=1\r\n", 0), 0u);

@@ -183,7 +183,7 @@ TEST_F(WinWindow, AScreenReaderReadsAndPressesEveryPart) {
   EXPECT_EQ(popup.role, win::kMenuPopupRole);
   std::vector<std::string> top;
   for (const win::AccessibleNode& item : popup.children) top.push_back(item.name);
-  EXPECT_EQ(top, (std::vector<std::string>{"绘影通系列软件", "", "桌角精灵", "", "建立快捷方式", "技术支持", "关于．．．"}));
+  EXPECT_EQ(top, (std::vector<std::string>{"绘影通系列软件", "", "桌角精灵", "", "撤销上次修复", "", "建立快捷方式", "技术支持", "关于．．．"}));
   EXPECT_EQ(popup.children[1].role, win::kSeparatorRole);
   const win::AccessibleNode& shortcuts = popup.children[4];
   EXPECT_EQ(shortcuts.role, win::kMenuItemRole);
