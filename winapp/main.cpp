@@ -1,5 +1,5 @@
-// The program entry ZorvinCD.exe: COM, the application object, the message boxes, the main
-// window and its message loop.
+// The program entry ZorvinCD.exe: the command line's actions, or COM, the application object,
+// the message boxes, the main window and its message loop.
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -8,6 +8,7 @@
 #include "system/application.h"
 #include "system/comobj.h"
 #include "system/win32/message_box.h"
+#include "winapp/console_commands.h"
 #include "winapp/main_window.h"
 
 namespace {
@@ -28,6 +29,9 @@ void ShowApplicationError() {
 }  // namespace
 
 int main() {
+  // The command line's actions run without a window.
+  bool handled = false;
+  if (const int code = RunConsoleCommand(&handled); handled) return code;
   bool comStarted = false;
   Application.Title = A("绘影通之CorelDRAW篇");
   Application.presenter = [](const AnsiString& text, const AnsiString& caption, unsigned flags) {
