@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -88,6 +89,32 @@ TEST(WindowsLogic, DetectionRepairAndShortcutEqualTheLinuxProgramsOnACopy) {
     EXPECT_EQ(left, right) << "line " << line;
   }
   EXPECT_FALSE(std::getline(b, right)) << "the Windows build printed more: " << right;
+
+  // The command line of both programs: the same JSON for the same repair on the same state; and
+  // a repair made by ZorvinCD.exe taken back by the Linux program, the workspace as it was.
+  if (!fs::exists(ZORVIN_WINDOWS_PROGRAM) || !fs::exists(ZORVIN_NATIVE_PROGRAM)) return;
+  fs::copy_file(ZORVIN_WINDOWS_PROGRAM, wine / "drive_c" / "ZorvinDemo" / "ZorvinCD.exe");
+  const fs::path ws9 = wine / "drive_c" / "ZorvinDemo" / "Roaming" / "Corel" / "Graphics9" / "Workspace";
+  std::vector<std::pair<std::string, std::string>> before;
+  for (const auto& e : fs::directory_iterator(ws9)) before.push_back({e.path().filename().string(), ReadBytes(e.path())});
+  std::sort(before.begin(), before.end());
+  const WineResult exe = RunIn(wine, home, {"LC_ALL=zh_CN.UTF-8", "LOCPATH=" + locales.string(), Wine64Path(),
+                                            "C:\\ZorvinDemo\\ZorvinCD.exe", "--repair", "9", "--json"});
+  WaitForWineserver(wine);
+  const WineResult native = RunIn(copy, home, {ZORVIN_NATIVE_PROGRAM, "--prefix", copy.string(), "--repair", "9", "--json"});
+  EXPECT_EQ(exe.exitCode, 0) << exe.output;
+  EXPECT_EQ(native.exitCode, 0) << native.output;
+  // The restore points differ only in their time.
+  const std::regex stamp("[0-9]{8}T[0-9]{9}Z");
+  EXPECT_EQ(std::regex_replace(WithoutCr(exe.output), stamp, "T"), std::regex_replace(native.output, stamp, "T"));
+  EXPECT_NE(native.output.find("\"result\": \"repaired\""), std::string::npos) << native.output;
+
+  const WineResult undo = RunIn(wine, home, {ZORVIN_NATIVE_PROGRAM, "--prefix", wine.string(), "--undo", "9", "--json"});
+  EXPECT_EQ(undo.exitCode, 0) << undo.output;
+  std::vector<std::pair<std::string, std::string>> after;
+  for (const auto& e : fs::directory_iterator(ws9)) after.push_back({e.path().filename().string(), ReadBytes(e.path())});
+  std::sort(after.begin(), after.end());
+  EXPECT_EQ(after, before);
 }
 
 }  // namespace

@@ -185,7 +185,7 @@ TEST_F(WinWindow, AScreenReaderReadsAndPressesEveryPart) {
   for (const win::AccessibleNode& item : popup.children) top.push_back(item.name);
   EXPECT_EQ(top, (std::vector<std::string>{"绘影通系列软件", "", "桌角精灵", "", "撤销上次修复", "", "建立快捷方式", "技术支持", "关于．．．"}));
   EXPECT_EQ(popup.children[1].role, win::kSeparatorRole);
-  const win::AccessibleNode& shortcuts = popup.children[4];
+  const win::AccessibleNode& shortcuts = popup.children[6];
   EXPECT_EQ(shortcuts.role, win::kMenuItemRole);
   ASSERT_EQ(shortcuts.children.size(), 1u);
   ASSERT_EQ(shortcuts.children[0].children.size(), 6u);
@@ -203,7 +203,7 @@ TEST_F(WinWindow, AScreenReaderReadsAndPressesEveryPart) {
   w.SetEnabled("CorelDRAWX", true);
   EXPECT_TRUE(win::AccessiblePress(w.Handle(), {10}));
   EXPECT_TRUE(win::AccessiblePress(w.Handle(), {11}));
-  EXPECT_TRUE(win::AccessiblePress(w.Handle(), {12, 5, 1, 3}));
+  EXPECT_TRUE(win::AccessiblePress(w.Handle(), {12, 7, 1, 3}));
   EXPECT_EQ(ran, (std::vector<H>{H::CorelDRAWLogoClick, H::CorelDRAWXClick, H::ADFlashClick, H::DesktopClick}));
 
   // A new status line is announced.
