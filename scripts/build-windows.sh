@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Cross-builds the Windows targets with mingw-w64: build-windows/ (64-bit, whose tests run under
-# Wine) and build-windows/x86/ (32-bit, built and checked, not run). Every program made must
-# import nothing but Windows' own DLLs. Warnings are errors under CI.
+# Installs the cross compilers when they are missing (scripts/packages.txt, section windows) and
+# cross-builds the Windows targets with mingw-w64: build-windows/ (64-bit, whose tests run under
+# Wine) and build-windows/x86/ (32-bit, built and checked, not run), each with ZorvinCD.exe at
+# its top. Every program made must import nothing but Windows' own DLLs. Warnings are errors
+# under CI.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh windows
 werror=OFF
 [ -n "${CI:-}" ] && werror=ON
 
@@ -11,6 +14,8 @@ build() {  # build folder, architecture
   cmake -S . -B "$1" -DCMAKE_TOOLCHAIN_FILE="cmake/toolchain-$2-w64-mingw32.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DZORVIN_WERROR=$werror >/dev/null
   cmake --build "$1" -j"$(nproc)"
+  # The program where a user looks for it.
+  cp -p "$1/winapp/ZorvinCD.exe" "$1/ZorvinCD.exe"
 }
 
 # The DLLs every Windows has; a program of ours may import these and nothing else.
@@ -25,7 +30,7 @@ check_imports() {  # build folder, architecture
         bad=1
       fi
     done < <("$2-w64-mingw32-objdump" -p "$exe" | sed -n 's/^\s*DLL Name: //p')
-  done < <(find "$1" \( -path "$1/x86" -o -name CMakeFiles \) -prune -o -name '*.exe' -print0)
+  done < <(find "$1" \( -path "$1/x86" -o -name CMakeFiles -o -path "$1/ZorvinCD.exe" \) -prune -o -name '*.exe' -print0)
   return $bad
 }
 

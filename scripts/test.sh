@@ -5,7 +5,7 @@
 # LeakSanitizer and UndefinedBehaviorSanitizer (a whole window session among them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh  # every section of scripts/packages.txt
 bash scripts/build.sh
 bash scripts/build-windows.sh  # before the suite: its windows test compares the two builds
 export QT_QPA_PLATFORM=offscreen
