@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/fonts.h"
@@ -17,6 +18,7 @@
 #include "app/message_box.h"
 #include "app/prefix_chooser.h"
 #include "app/single_window.h"
+#include "app/window_system.h"
 #include "system/application.h"
 #include "system/comobj.h"
 #include "system/instance_lock.h"
@@ -42,7 +44,8 @@ bool SettlePrefix(const CommandLine& line, const HostFolders& folders, PrefixCho
     RememberPrefix(folders, *choice.prefix);
   }
   UsePrefix(choice.prefix);
-  if (const std::string problem = ProblemMessage(choice); !problem.empty()) Print(stderr, "ZorvinCD: " + problem + "\n");
+  if (const std::string problem = ProblemMessage(choice); !problem.empty())
+    Print(stderr, "ZorvinCD: " + problem + "; the window shows an empty registry and writes nothing there\n");
   else if (choice.prefix) Print(stderr, "ZorvinCD: Wine prefix " + choice.prefix->string() + "\n");
   return true;
 }
@@ -93,8 +96,14 @@ int main(int argc, char** argv) {
       return 0;
     case CommandLine::Action::List: {
       std::error_code ec;
-      Print(stdout, ListOutput(line.prefix, std::getenv("WINEPREFIX"), line.json, HostFolders::FromEnvironment(),
-                               std::filesystem::current_path(ec)));
+      const std::filesystem::path cwd = std::filesystem::current_path(ec);
+      // A prefix asked for by name that is not there is an error, not an empty list.
+      if (const auto named = NamedPrefix(line.prefix, std::getenv("WINEPREFIX"), cwd);
+          named && named->problem != PrefixChoice::Problem::None) {
+        Print(stderr, "ZorvinCD: " + ProblemMessage(*named) + "\n");
+        return 1;
+      }
+      Print(stdout, ListOutput(line.prefix, std::getenv("WINEPREFIX"), line.json, HostFolders::FromEnvironment(), cwd));
       return 0;
     }
     case CommandLine::Action::Detect:
@@ -112,7 +121,9 @@ int main(int argc, char** argv) {
   QApplication::setApplicationVersion(QString::fromLatin1(kZorvinVersion));
   QApplication::setDesktopFileName(QStringLiteral("cn.quenly_studio.ZorvinCD"));
   LoadFontConfiguration();
+  std::optional<TWindowSystemStart> windowSystem(std::in_place);
   QApplication app(qtArgc, argv);
+  windowSystem.reset();
   LoadWindowFaces(FacesBesideProgram());
 
   const HostFolders folders = HostFolders::FromEnvironment();

@@ -18,9 +18,9 @@ bool SamePrefix(const fs::path& a, const fs::path& b) {
   return ea || eb ? a == b : ra == rb;
 }
 
-PrefixChoice Named(const fs::path& folder) {
+PrefixChoice Named(const fs::path& folder, PrefixChoice::Kind kind = PrefixChoice::Kind::Named) {
   PrefixChoice c;
-  c.kind = PrefixChoice::Kind::Named;
+  c.kind = kind;
   c.named = folder;
   std::error_code ec;
   if (!fs::exists(folder, ec)) c.problem = PrefixChoice::Problem::Missing;
@@ -68,10 +68,7 @@ std::vector<PrefixReport> SurveyPrefixes(const HostFolders& folders) {
   return reports;
 }
 
-namespace {
-
-// The prefix named on the command line or in WINEPREFIX, if any.
-std::optional<PrefixChoice> NamedChoice(const std::optional<std::string>& commandLinePrefix,
+std::optional<PrefixChoice> NamedPrefix(const std::optional<std::string>& commandLinePrefix,
                                         const char* winePrefixEnv, const fs::path& cwd) {
   if (commandLinePrefix) return Named((cwd / *commandLinePrefix).lexically_normal());
   if (winePrefixEnv && *winePrefixEnv) {
@@ -88,6 +85,8 @@ std::optional<PrefixChoice> NamedChoice(const std::optional<std::string>& comman
   }
   return std::nullopt;
 }
+
+namespace {
 
 // Among the prefixes found: the one with CorelDRAW, the one remembered, the user's pick or the default.
 PrefixChoice ChooseFound(std::vector<PrefixReport> reports, bool askAgain, const HostFolders& folders) {
@@ -111,8 +110,10 @@ PrefixChoice ChooseFound(std::vector<PrefixReport> reports, bool askAgain, const
     c.kind = PrefixChoice::Kind::Ask;
     return c;
   }
+  // ~/.wine, where Wine itself would look; a missing or empty one is said plainly, and never
+  // made by us.
+  if (!folders.home.empty()) return Named(folders.home / ".wine", PrefixChoice::Kind::Default);
   c.kind = PrefixChoice::Kind::Default;
-  if (!folders.home.empty()) c.prefix = folders.home / ".wine";
   return c;
 }
 
@@ -120,33 +121,44 @@ PrefixChoice ChooseFound(std::vector<PrefixReport> reports, bool askAgain, const
 
 PrefixChoice ChoosePrefix(const std::optional<std::string>& commandLinePrefix, const char* winePrefixEnv,
                           bool askAgain, const HostFolders& folders, const fs::path& cwd) {
-  if (auto named = NamedChoice(commandLinePrefix, winePrefixEnv, cwd)) return *named;
+  if (auto named = NamedPrefix(commandLinePrefix, winePrefixEnv, cwd)) return *named;
   return ChooseFound(SurveyPrefixes(folders), askAgain, folders);
 }
 
+namespace {
+
+bool IsEmptyFolder(const fs::path& folder) {
+  std::error_code ec;
+  return fs::is_empty(folder, ec) && !ec;
+}
+
+}  // namespace
+
 std::string ProblemMessage(const PrefixChoice& c) {
   const std::string where = OneLine(c.named.string());
-  const char* tail = "; ZorvinCD shows an empty registry and writes nothing there.";
+  const std::string none = "No Wine prefix here: ";
   switch (c.problem) {
     case PrefixChoice::Problem::None: return {};
-    case PrefixChoice::Problem::Relative: return "WINEPREFIX " + where + " is not an absolute path" + tail;
-    case PrefixChoice::Problem::Missing: return "The Wine prefix " + where + " does not exist" + tail;
-    case PrefixChoice::Problem::NotAFolder: return where + " is not a folder" + tail;
+    case PrefixChoice::Problem::Relative: return "WINEPREFIX " + where + " is not an absolute path";
+    case PrefixChoice::Problem::Missing: return none + where + " does not exist";
+    case PrefixChoice::Problem::NotAFolder: return none + where + " is not a folder";
     case PrefixChoice::Problem::NotAPrefix:
-      return where + " is not a Wine prefix (it has no system.reg)" + tail;
+      return none + where + (IsEmptyFolder(c.named) ? " is an empty folder" : " has no system.reg");
   }
   return {};
 }
 
 std::string ProblemMessageZh(const PrefixChoice& c) {
   const std::string where = "“" + OneLine(c.named.string()) + "”";
+  const std::string none = "这里没有 Wine 环境：";
   const char* tail = "\n\n程序将按空的注册表显示，也不会向其中写入任何内容。";
   switch (c.problem) {
     case PrefixChoice::Problem::None: return {};
     case PrefixChoice::Problem::Relative: return "WINEPREFIX 指定的 " + where + " 不是绝对路径。" + tail;
-    case PrefixChoice::Problem::Missing: return "Wine 环境 " + where + " 不存在。" + tail;
-    case PrefixChoice::Problem::NotAFolder: return where + " 不是文件夹。" + tail;
-    case PrefixChoice::Problem::NotAPrefix: return where + " 不是 Wine 环境（其中没有 system.reg）。" + tail;
+    case PrefixChoice::Problem::Missing: return none + where + " 不存在。" + tail;
+    case PrefixChoice::Problem::NotAFolder: return none + where + " 不是文件夹。" + tail;
+    case PrefixChoice::Problem::NotAPrefix:
+      return none + where + (IsEmptyFolder(c.named) ? " 是空文件夹。" : " 中没有 system.reg。") + tail;
   }
   return {};
 }
@@ -186,7 +198,7 @@ std::string ListOutput(const std::optional<std::string>& commandLinePrefix, cons
                        const HostFolders& folders, const fs::path& cwd) {
   // Each prefix's registry is read once, for the list and the choice alike.
   std::vector<PrefixReport> reports = SurveyPrefixes(folders);
-  const auto named = NamedChoice(commandLinePrefix, winePrefixEnv, cwd);
+  const auto named = NamedPrefix(commandLinePrefix, winePrefixEnv, cwd);
   const PrefixChoice choice = named ? *named : ChooseFound(reports, false, folders);
   // A prefix named on the command line or in WINEPREFIX is listed even where nobody would look.
   if (choice.kind == PrefixChoice::Kind::Named && choice.prefix) {

@@ -30,25 +30,31 @@ struct PrefixChoice {
     Found,       // the one prefix found with CorelDRAW
     Remembered,  // the user's earlier answer among several
     Ask,         // several hold CorelDRAW: the user picks one of `candidates`
-    Default,     // none does: ~/.wine
+    Default,     // none does: ~/.wine (named, with a problem when it is missing or no prefix)
   };
   enum class Problem { None, Relative, Missing, NotAFolder, NotAPrefix };
 
   Kind kind = Kind::Default;
-  // What the platform layer works on; nothing for a named folder that is no prefix, which then
-  // reads as an empty registry and is never written to.
+  // What the platform layer works on; nothing for a named folder (or ~/.wine) that is no
+  // prefix, which then reads as an empty registry and is never written to.
   std::optional<std::filesystem::path> prefix;
   std::filesystem::path named;  // the folder as named, for the messages
   Problem problem = Problem::None;
   std::vector<PrefixReport> candidates;  // Ask
 };
 
+// The prefix named on the command line (made whole from cwd) or in winePrefixEnv ($WINEPREFIX
+// or null), if any; its problem says whether it can be used.
+std::optional<PrefixChoice> NamedPrefix(const std::optional<std::string>& commandLinePrefix,
+                                        const char* winePrefixEnv, const std::filesystem::path& cwd);
+
 // winePrefixEnv: $WINEPREFIX or null; askAgain: --choose; cwd makes a relative --prefix whole.
 PrefixChoice ChoosePrefix(const std::optional<std::string>& commandLinePrefix, const char* winePrefixEnv,
                           bool askAgain, const HostFolders& folders, const std::filesystem::path& cwd);
 
-// The message about a named folder that cannot be used, naming it; empty when there is none.
-std::string ProblemMessage(const PrefixChoice& choice);     // English, for the terminal
+// The message about a named folder (or ~/.wine) that cannot be used, naming it; empty when
+// there is none.
+std::string ProblemMessage(const PrefixChoice& choice);     // English, one sentence, for the terminal
 std::string ProblemMessageZh(const PrefixChoice& choice);   // Chinese, UTF-8, for the window
 
 // --list: one line per prefix ("* " marks `inUse`), or a JSON array of objects with path,

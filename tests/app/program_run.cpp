@@ -1,5 +1,5 @@
 // The real program as a user starts it, in a temporary home: the command line answers without
-// a display, a second start on a prefix hands over to the first window and ends, a start on
+// a display and a window cannot start without one, a second start on a prefix hands over to the first window and ends, a start on
 // another prefix opens its own, and a window killed outright does not stop the next start.
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -89,7 +89,8 @@ protected:
   TempDir runtime, out;
 };
 
-// Without any display: nothing of these needs a window.
+// Without any display: the command line answers; a start that needs the window, or a prefix
+// named that is not there, fails with one line and status 1.
 TEST_F(ProgramTest, CommandLineAnswersWithoutADisplay) {
   for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) unsetenv(v);
   MakeSmallPrefix(home.Path() / ".wine", {9});
@@ -98,7 +99,8 @@ TEST_F(ProgramTest, CommandLineAnswersWithoutADisplay) {
     std::vector<std::string> args;
     int code;
     std::string out;  // how standard output starts
-    std::string err;  // what standard error holds
+    std::string err;  // what standard error holds (whole when it ends in a line break)
+    std::vector<std::pair<const char*, std::string>> env = {};
   } cases[] = {
       {{"--version"}, 0, "ZorvinCD 0.", ""},
       {{"--help"}, 0, "Usage: ZorvinCD [--prefix DIR]", ""},
@@ -107,16 +109,28 @@ TEST_F(ProgramTest, CommandLineAnswersWithoutADisplay) {
       {{"--bogus"}, 2, "", "ZorvinCD: unknown option --bogus\nUsage: ZorvinCD"},
       {{"--json"}, 2, "", "ZorvinCD: option --json goes with --list, --detect, --repair or --undo\nUsage: ZorvinCD"},
       {{"--repair", "14"}, 2, "", "ZorvinCD: no CorelDRAW version 14 (3 to 13, such as 12 or 12.0)\nUsage: ZorvinCD"},
+      {{"--list", "--prefix", h + "/nowhere"}, 1, "", "ZorvinCD: No Wine prefix here: " + h + "/nowhere does not exist\n"},
+      {{"--list", "--json"}, 1, "", "ZorvinCD: No Wine prefix here: " + h + "/gone does not exist\n",
+       {{"WINEPREFIX", h + "/gone"}}},
+      {{}, 1, "", "ZorvinCD: cannot show the window: no display (DISPLAY is not set)\n"},
+      {{"--prefix", h + "/.wine"}, 1, "", "ZorvinCD: cannot show the window: could not connect to display :4711\n",
+       {{"DISPLAY", ":4711"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
+    for (const auto& [name, value] : c.env) setenv(name, value.c_str(), 1);
     Program run(out.Path(), c.args);
     EXPECT_EQ(run.Wait(), c.code);
+    for (const auto& e : c.env) unsetenv(e.first);
     EXPECT_EQ(run.Out().substr(0, c.out.size()), c.out);
     if (c.out.empty()) {
       EXPECT_EQ(run.Out(), "");
     }
-    EXPECT_EQ(run.Err().substr(0, c.err.size()), c.err);
+    if (!c.err.empty() && c.err.back() == '\n') {
+      EXPECT_EQ(run.Err(), c.err);
+    } else {
+      EXPECT_EQ(run.Err().substr(0, c.err.size()), c.err);
+    }
   }
 }
 
@@ -199,7 +213,7 @@ TEST_F(ProgramTest, NamedFolderThatIsNoPrefixIsReportedAndLeftAlone) {
   Program run(out.Path(), {"--prefix", missing.string()});
   for (int i = 0; i < 500 && run.Err().find("does not exist") == std::string::npos; ++i)
     std::this_thread::sleep_for(20ms);
-  EXPECT_NE(run.Err().find("The Wine prefix " + missing.string() + " does not exist"), std::string::npos) << run.Err();
+  EXPECT_NE(run.Err().find("No Wine prefix here: " + missing.string() + " does not exist"), std::string::npos) << run.Err();
   EXPECT_TRUE(run.Running());  // the window runs, over an empty registry
   run.Kill(SIGTERM);
   EXPECT_FALSE(fs::exists(missing));

@@ -55,6 +55,7 @@ TEST_F(PrefixChoiceTest, CommandLineThenWineprefixThenWhatIsFound) {
 // A named folder that cannot be used is reported by name and read as no prefix at all.
 TEST_F(PrefixChoiceTest, NamedFolderThatIsNoPrefixIsToldAndNotUsed) {
   fs::create_directories(H("plain/drive_c"));
+  fs::create_directories(H("empty"));
   WriteBytes(H("file"), "x");
   const struct {
     std::optional<std::string> line;
@@ -62,9 +63,10 @@ TEST_F(PrefixChoiceTest, NamedFolderThatIsNoPrefixIsToldAndNotUsed) {
     Problem problem;
     const char* message;
   } cases[] = {
-      {"missing", nullptr, Problem::Missing, "The Wine prefix <H>/missing does not exist"},
-      {"file", nullptr, Problem::NotAFolder, "<H>/file is not a folder"},
-      {"plain", nullptr, Problem::NotAPrefix, "<H>/plain is not a Wine prefix (it has no system.reg)"},
+      {"missing", nullptr, Problem::Missing, "No Wine prefix here: <H>/missing does not exist"},
+      {"file", nullptr, Problem::NotAFolder, "No Wine prefix here: <H>/file is not a folder"},
+      {"plain", nullptr, Problem::NotAPrefix, "No Wine prefix here: <H>/plain has no system.reg"},
+      {"empty", nullptr, Problem::NotAPrefix, "No Wine prefix here: <H>/empty is an empty folder"},
       {std::nullopt, "rel/wine", Problem::Relative, "WINEPREFIX rel/wine is not an absolute path"},
   };
   for (const auto& c : cases) {
@@ -80,6 +82,7 @@ TEST_F(PrefixChoiceTest, NamedFolderThatIsNoPrefixIsToldAndNotUsed) {
     EXPECT_NE(ProblemMessageZh(choice).find(choice.named.string()), std::string::npos);
   }
   EXPECT_FALSE(fs::exists(H("missing")));
+  MakeSmallPrefix(H(".wine"));
   EXPECT_EQ(ProblemMessage(Choose()), "");
 }
 
@@ -109,10 +112,22 @@ TEST_F(PrefixChoiceTest, SeveralWithCorelDrawAskUnlessOneWasChosenBefore) {
 
 TEST_F(PrefixChoiceTest, NoneWithCorelDrawMeansTheDefaultPrefix) {
   MakeSmallPrefix(H(".local/share/wineprefixes/empty"));
-  const PrefixChoice choice = Choose();
+  MakeSmallPrefix(H(".wine"));
+  PrefixChoice choice = Choose();
   EXPECT_EQ(choice.kind, Kind::Default);
   EXPECT_EQ(choice.prefix, H(".wine"));
+  EXPECT_EQ(ProblemMessage(choice), "");
+
+  // Without ~/.wine (or with an empty one) nothing is used, and that is said.
+  fs::remove_all(H(".wine"));
+  choice = Choose();
+  EXPECT_EQ(choice.kind, Kind::Default);
+  EXPECT_EQ(choice.prefix, std::nullopt);
+  EXPECT_EQ(choice.named, H(".wine"));
+  EXPECT_EQ(ProblemMessage(choice), "No Wine prefix here: " + H(".wine").string() + " does not exist");
   EXPECT_FALSE(fs::exists(H(".wine")));
+  fs::create_directory(H(".wine"));
+  EXPECT_EQ(ProblemMessage(Choose()), "No Wine prefix here: " + H(".wine").string() + " is an empty folder");
 }
 
 TEST_F(PrefixChoiceTest, ListShowsEveryPrefixWithItsVersionsAndTheOneInUse) {

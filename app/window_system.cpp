@@ -1,0 +1,59 @@
+#include "app/window_system.h"
+
+#include <QString>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+struct HeldMessage {
+  QtMsgType type;
+  const char* file;
+  int line;
+  const char* function;
+  const char* category;
+  QString text;
+};
+
+std::vector<HeldMessage> held;
+
+bool Unset(const char* name) {
+  const char* value = std::getenv(name);
+  return !value || !*value;
+}
+
+// Why the platform did not start, in a few words: the platform plugin's first word when it
+// gave one ("could not connect to display :5"; what follows only says that the plugin failed),
+// else the first line of Qt's last.
+QString Reason(const QString& fatal) {
+  if (Unset("DISPLAY") && Unset("WAYLAND_DISPLAY") && Unset("QT_QPA_PLATFORM"))
+    return QStringLiteral("no display (DISPLAY is not set)");
+  for (auto m = held.begin(); m != held.end(); ++m)
+    if (m->category && QByteArray(m->category).startsWith("qt.qpa") && !m->text.trimmed().isEmpty())
+      return m->text.trimmed();
+  return fatal.section(QLatin1Char('\n'), 0, 0).trimmed();
+}
+
+void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type == QtFatalMsg) {
+    const QByteArray line = "ZorvinCD: cannot show the window: " + Reason(text).toLocal8Bit() + "\n";
+    std::fputs(line.constData(), stderr);
+    std::fflush(stderr);
+    std::_Exit(1);
+  }
+  held.push_back({type, context.file, context.line, context.function, context.category, text});
+}
+
+}  // namespace
+
+TWindowSystemStart::TWindowSystemStart() : previous_(qInstallMessageHandler(Hold)) {}
+
+TWindowSystemStart::~TWindowSystemStart() {
+  qInstallMessageHandler(previous_);
+  for (const HeldMessage& m : held) {
+    const QMessageLogContext context(m.file, m.line, m.function, m.category);
+    if (previous_) previous_(m.type, context, m.text);
+  }
+  held.clear();
+}
