@@ -2,6 +2,7 @@
 
 #include <QAccessibleWidget>
 #include <QMenu>
+#include <QMetaObject>
 
 #include "app/banner.h"
 #include "app/bevel.h"
@@ -61,9 +62,18 @@ public:
     if (CanPress()) names.prepend(pressAction());
     return names;
   }
+  // The press is queued and the call answers at once, as the toolkit's own buttons do: a
+  // handler may run for seconds (a repair with its pauses and its closing box), and a screen
+  // reader waiting for the answer all that time would give up on the program. The widget
+  // receives the queued call, so a press queued for an element that is gone never runs.
   void doAction(const QString& action) override {
     if (action == pressAction()) {
-      if (CanPress() && widget()->isEnabled()) Press();
+      if (!CanPress() || !widget()->isEnabled()) return;
+      QMetaObject::invokeMethod(
+          widget(), [this] {
+            if (CanPress() && widget()->isEnabled()) Press();
+          },
+          Qt::QueuedConnection);
       return;
     }
     ElementAccessible::doAction(action);

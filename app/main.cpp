@@ -50,7 +50,7 @@ bool SettlePrefix(const CommandLine& line, const HostFolders& folders, PrefixCho
   return true;
 }
 
-int RunWindow(const PrefixChoice& choice) {
+int RunWindow(const PrefixChoice& choice, const HostFolders& folders) {
   // The GUI thread is a single-threaded COM apartment: the shortcut commands create shell link
   // objects on it.
   const bool comStarted = SUCCEEDED(CoInitialize(nullptr));
@@ -58,6 +58,7 @@ int RunWindow(const PrefixChoice& choice) {
   InstallQtMessageBoxes();
   TMain* window = nullptr;
   try {
+    TMain::CaptionLabel = QString::fromStdString(PrefixLabel(choice.prefix.value_or(choice.named), folders));
     window = new TMain;
   } catch (...) {
     // The window could not be made (a picture that does not decode, say): report it the way
@@ -70,8 +71,10 @@ int RunWindow(const PrefixChoice& choice) {
   window->show();
   if (const std::string problem = ProblemMessageZh(choice); !problem.empty()) {
     QTimer::singleShot(0, window, [window, problem] {
-      QMessageBox::warning(window, QString::fromStdString(Cp936ToUtf8(Application.Title)),
-                           QString::fromStdString(problem));
+      QMessageBox box(QMessageBox::Warning, QString::fromStdString(Cp936ToUtf8(Application.Title)),
+                      QString::fromStdString(problem), QMessageBox::Ok, window);
+      UseChineseButtons(box);
+      box.exec();
     });
   }
   const int code = QApplication::exec();
@@ -148,5 +151,5 @@ int main(int argc, char** argv) {
       Main->activateWindow();
     });
   }
-  return RunWindow(choice);
+  return RunWindow(choice, folders);
 }

@@ -107,7 +107,9 @@ QMenu* TMain::ppmMain() {
 
 // ---- The views the logic drives ----
 
-void TMain::SetWindowCaption(const AnsiString& text) { setWindowTitle(FromAnsi(text)); }
+void TMain::SetWindowCaption(const AnsiString& text) {
+  setWindowTitle(CaptionLabel.isEmpty() ? FromAnsi(text) : FromAnsi(text) + QStringLiteral(" — ") + CaptionLabel);
+}
 
 void TMain::SetHint(const AnsiString& element, const AnsiString& hint) {
   if (auto* widget = qobject_cast<QWidget*>(Made(FromAnsi(element)))) widget->setToolTip(FromAnsi(hint));

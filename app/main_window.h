@@ -60,6 +60,10 @@ public:
   QMenu* ppmMain();
   QTimer* DetectTimer = nullptr;
 
+  // Follows the caption the logic sets, after " — ", so that windows on different prefixes
+  // can be told apart (PrefixLabel); empty for ~/.wine. Set before the window is made.
+  static inline QString CaptionLabel;
+
 protected:
   void showEvent(QShowEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;

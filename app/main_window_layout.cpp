@@ -128,8 +128,10 @@ void TMain::CreatePopup() {
       action = new QAction(into);
     }
     action->setObjectName(e.name);
-    action->setText(MenuCaption(e));
-    action->setSeparator(QByteArrayView(e.caption) == "-");
+    // A separator is a line: no "-" for a screen reader to say.
+    const bool separator = QByteArrayView(e.caption) == "-";
+    action->setSeparator(separator);
+    if (!separator) action->setText(MenuCaption(e));
     if (e.picture) action->setIcon(MenuPicture(Assets::MenuPicture(e.picture, scale)));
     if (e.click != Form::Handler::None)
       connect(action, &QAction::triggered, this, [this, click = e.click] { Dispatch(*this, click); });

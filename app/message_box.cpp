@@ -1,5 +1,8 @@
 #include "app/message_box.h"
 
+#include <QAbstractButton>
+#include <utility>
+
 #include "app/main_window.h"
 #include "frontend/unhandled_error.h"
 #include "system/application.h"
@@ -34,10 +37,19 @@ std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* owner, const AnsiString& te
     default: box->setIcon(QMessageBox::NoIcon); break;
   }
   box->setStandardButtons(QMessageBox::Ok);
+  UseChineseButtons(*box);
   box->setWindowModality((flags & MB_TASKMODAL) || !owner ? Qt::ApplicationModal : Qt::WindowModal);
   box->setAccessibleName(box->windowTitle());
   box->setAccessibleDescription(body);
   return box;
+}
+
+void UseChineseButtons(QMessageBox& box) {
+  // What a Chinese Windows writes on the buttons of its boxes.
+  static const std::pair<QMessageBox::StandardButton, const char*> kTexts[] = {
+      {QMessageBox::Ok, "确定"}, {QMessageBox::Cancel, "取消"}, {QMessageBox::Yes, "是"}, {QMessageBox::No, "否"}};
+  for (const auto& [which, text] : kTexts)
+    if (QAbstractButton* button = box.button(which)) button->setText(QString::fromUtf8(text));
 }
 
 void InstallQtMessageBoxes() {

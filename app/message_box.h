@@ -9,9 +9,12 @@
 #include "system/codepage.h"
 
 // The box Application.MessageBox shows: the icon the flags ask for, the caption, one OK
-// button, modal, owned by `owner` (may be null). CRs in the text are line breaks.
+// button ("确定"), modal, owned by `owner` (may be null). CRs in the text are line breaks.
 std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* owner, const AnsiString& text, const AnsiString& caption,
                                             unsigned flags);
+// The program's boxes speak Chinese to the last button; the system's own ("Application
+// Error") keep the system's language.
+void UseChineseButtons(QMessageBox& box);
 // Installs a presenter that shows MakeMessageBox boxes owned by the main window (once it
 // exists) and returns IDOK.
 void InstallQtMessageBoxes();

@@ -35,7 +35,8 @@ TPrefixChooser::TPrefixChooser(const std::vector<PrefixReport>& candidates, QWid
   setWindowTitle(QStringLiteral("选择 Wine 环境"));
   setFont(WindowFont(FontFace::SongTi, 13));
   auto* text = new QLabel(QStringLiteral("以下 Wine 环境中都装有 CorelDRAW，请选择要使用的一个。\n"
-                                         "下次启动时将直接使用所选的环境（用 --choose 选项可重新选择）。"),
+                                         "下次启动时将直接使用所选的环境；要重新选择，请右键单击菜单中的本程序，\n"
+                                         "选“选择 Wine 环境…”。"),
                           this);
   text->setBuddy(list_);
   list_->setObjectName(QStringLiteral("Prefixes"));

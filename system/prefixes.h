@@ -38,6 +38,11 @@ std::vector<FoundPrefix> DiscoverPrefixes(const HostFolders& folders);
 // its absolute, resolved path. Names the per-prefix lock and desktop launchers.
 std::string PrefixKey(const std::filesystem::path& prefix);
 
+// A short label telling the prefix apart, in UTF-8: the tool that keeps it and its name there
+// ("Bottles: Graphics", "Lutris: CorelDRAW 9"), else the folder's name; empty for ~/.wine, the
+// prefix Wine itself uses.
+std::string PrefixLabel(const std::filesystem::path& prefix, const HostFolders& folders);
+
 // The prefix the user chose among several, kept in the config folder for the next start.
 std::optional<std::filesystem::path> RememberedPrefix(const HostFolders& folders);
 bool RememberPrefix(const HostFolders& folders, const std::filesystem::path& prefix);

@@ -156,8 +156,9 @@ TEST_F(WindowTest, PopupTree) {
     const Item& want = kPopup[i];
     EXPECT_EQ(action->objectName(), QString::fromLatin1(want.name));
     EXPECT_EQ(depth, want.depth) << want.name;
-    EXPECT_EQ(action->isSeparator(), std::string(want.caption) == "-") << want.name;
-    EXPECT_EQ(action->text(), Q(want.caption)) << want.name;
+    const bool separator = std::string(want.caption) == "-";
+    EXPECT_EQ(action->isSeparator(), separator) << want.name;
+    EXPECT_EQ(action->text(), separator ? QString() : Q(want.caption)) << want.name;  // a line says nothing
     EXPECT_EQ(!action->icon().isNull(), want.picture) << want.name;
   }
   // An item's picture: the bottom-left pixel's colour is see-through.

@@ -102,6 +102,7 @@ TEST(MessageBoxes, AsTheLogicAsksForThem) {
   EXPECT_EQ(info->icon(), QMessageBox::Information);
   EXPECT_EQ(info->buttons().size(), 1);
   EXPECT_EQ(info->standardButton(info->buttons()[0]), QMessageBox::Ok);
+  EXPECT_EQ(info->buttons()[0]->text(), Q("确定"));  // as on a Chinese Windows, not "OK"
   EXPECT_EQ(info->parentWidget(), &owner);
   EXPECT_NE(info->windowModality(), Qt::NonModal);
   EXPECT_EQ(info->accessibleDescription(), info->text());

@@ -81,6 +81,7 @@ void Press(QAccessibleInterface* iface) {
   ASSERT_TRUE(iface->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()))
       << object->objectName().toStdString();
   iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  QCoreApplication::processEvents();  // where the press was queued
 }
 void Press(QObject* object) { Press(Reader(object)); }
 
@@ -163,6 +164,11 @@ TEST_F(WindowTest, ReaderFindsEveryElementAndPopupItemWithRoleAndName) {
   flatten(main.ppmMain());
   EXPECT_EQ(items, actions);
   ASSERT_EQ(items.size(), 23u);
+  for (const auto& [role, name] : items) {
+    if (role == QAccessible::Separator) {
+      EXPECT_EQ(name, QString());  // not "-"
+    }
+  }
   EXPECT_EQ(items[7].second, Q("撤销上次修复"));
   EXPECT_EQ(items[9].second, Q("建立快捷方式  "));
   EXPECT_EQ(items[16].second, Q("技术支持"));
@@ -177,7 +183,10 @@ TEST_F(WindowTest, ReaderPressesReachTheHandlers) {
   Reader(Get("CorelDRAWX"))->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
   EXPECT_TRUE(Shows("Welcome"));
   Dispatch(main, Form::Handler::DetectTimerTimer);
-  Press(Get("CorelDRAWX"));
+  // The call answers before the handler runs: a reader is never kept waiting for it.
+  Reader(Get("CorelDRAWX"))->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_FALSE(Shows("CorelDRAW3"));
+  QCoreApplication::processEvents();
   EXPECT_TRUE(Shows("CorelDRAW3"));
   Press(ReaderOfItem(Get<QAction>("AboutMe")));
   EXPECT_TRUE(Shows("Welcome"));

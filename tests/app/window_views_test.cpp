@@ -42,6 +42,15 @@ TEST_F(WindowTest, CreationHandlerTextsReachTheScreen) {
     EXPECT_EQ(Get<QWidget>(name)->toolTip().toStdString(), Cp936ToUtf8(hint)) << name;
 }
 
+// A window on another prefix than ~/.wine says which one after the program's own caption.
+TEST_F(WindowTest, CaptionNamesAnyPrefixButWines) {
+  TMain::CaptionLabel = Q("Bottles: Graphics");
+  TMain& main = Make();
+  TMain::CaptionLabel.clear();
+  EXPECT_EQ(main.windowTitle(), Q("绘影通之CorelDRAW篇  v0.09  Build 0602 — Bottles: Graphics"));
+  EXPECT_EQ(Status(), Q("绘影通之CorelDRAW篇  v0.09  Build 0602"));
+}
+
 struct ReportCase {
   const char* name;
   std::vector<int> installed;

@@ -90,3 +90,39 @@ TEST(Prefixes, KeyIsStableAndFollowsLinks) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each tool's prefix is labelled by the tool and the name it shows there; ~/.wine by nothing.
+TEST(Prefixes, LabelTellsThePrefixApart) {
+  TempHome home;
+  TempDir elsewhere;
+  const fs::path h = home.Path();
+  fs::create_directories(h / ".local/share/bottles/bottles/Graphics-3");
+  WriteBytes(h / ".local/share/bottles/bottles/Graphics-3/bottle.yml",
+             "Arch: win64\nName: Graphics\nRunner: soda-7.0\n");
+  const std::string longName(50, 'x');
+  const struct {
+    fs::path prefix;
+    std::string label;
+  } cases[] = {
+      {h / ".wine", ""},
+      {h / ".wine/", ""},
+      {h / ".local/share/bottles/bottles/Graphics-3", "Bottles: Graphics"},
+      {h / ".var/app/com.usebottles.bottles/data/bottles/bottles/Office", "Bottles: Office"},
+      {h / "Games/CorelDRAW 9", "Lutris: CorelDRAW 9"},
+      {h / ".local/share/wineprefixes/cd12", "winetricks: cd12"},
+      {h / ".PlayOnLinux/wineprefix/corel", "PlayOnLinux: corel"},
+      {h / ".Phoenicis/containers/wineprefix/corel", "Phoenicis: corel"},
+      {h / ".cxoffice/CorelDRAW 11", "CrossOver: CorelDRAW 11"},
+      {elsewhere.Path() / "绘图", "绘图"},
+      {elsewhere.Path() / "two\nlines", "twolines"},
+      {elsewhere.Path() / longName, std::string(40, 'x') + "…"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.prefix.string());
+    EXPECT_EQ(PrefixLabel(c.prefix, HostFolders::FromEnvironment()), c.label);
+  }
+}
+
+}  // namespace

@@ -83,7 +83,10 @@ TEST_F(HostLauncherTest, LauncherStartsThisProgramOnThisPrefixAndIsTrusted) {
   const std::string self = fs::read_symlink("/proc/self/exe").string();
   EXPECT_NE(entry.find("\nExec=\"" + self + "\" --prefix \"" + prefix.Root().string() + "\"\n"), std::string::npos)
       << entry;
-  EXPECT_NE(entry.find("\nName=绘影通之CorelDRAW篇\n"), std::string::npos);
+  // Named after the prefix too; gone from the menus with the program.
+  EXPECT_NE(entry.find("\nName=绘影通之CorelDRAW篇 — " + prefix.Root().filename().string() + "\n"), std::string::npos)
+      << entry;
+  EXPECT_NE(entry.find("\nTryExec=" + self + "\n"), std::string::npos);
   EXPECT_NE(entry.find("\nIcon=cn.quenly_studio.ZorvinCD\n"), std::string::npos);
   struct stat st;
   ASSERT_EQ(stat(file.c_str(), &st), 0);

@@ -91,15 +91,17 @@ std::optional<std::string> LauncherEntry(const fs::path& program, const fs::path
   const std::string exe = program.string();
   const std::string where = prefix.string();
   if (!Writable(exe) || !Writable(where) || !Writable(titleUtf8)) return std::nullopt;
+  // TryExec: a launcher whose program is gone (uninstalled, moved) leaves the menus.
   return "[Desktop Entry]\n"
          "Type=Application\n"
          "Name=" + EntryValue(titleUtf8) + "\n"
          "Comment=CorelDRAW 3-13 in the Wine prefix " + EntryValue(where) + "\n"
          "Comment[zh_CN]=Wine 环境 " + EntryValue(where) + " 中的 CorelDRAW 3-13\n"
+         "TryExec=" + EntryValue(exe) + "\n"
          "Exec=" + EntryValue(ExecArgument(exe) + " --prefix " + ExecArgument(where)) + "\n"
          "Icon=cn.quenly_studio.ZorvinCD\n"
          "Terminal=false\n"
-         "Categories=Graphics;\n"
+         "Categories=Graphics;Utility;\n"
          "StartupWMClass=ZorvinCD\n";
 }
 
@@ -109,22 +111,25 @@ void AddHostLaunchers(const AnsiString& windowsFolder, const AnsiString& title, 
   std::error_code ec;
   const fs::path program = fs::read_symlink("/proc/self/exe", ec);
   if (ec) return;
-  const auto entry = LauncherEntry(program, *prefix, Cp936ToUtf8(title));
-  if (!entry) return;
   const HostFolders f = HostFolders::FromEnvironment();
-  const std::string name = "zorvincd-" + PrefixKey(*prefix) + ".desktop";
+  // Launchers for several prefixes must not all carry the same name.
+  std::string name = Cp936ToUtf8(title);
+  if (const std::string label = PrefixLabel(*prefix, f); !label.empty()) name += " — " + label;
+  const auto entry = LauncherEntry(program, *prefix, name);
+  if (!entry) return;
+  const std::string file = "zorvincd-" + PrefixKey(*prefix) + ".desktop";
 
   const fs::path desktop = Resolved(HostDesktopFolder(f));
   const fs::path menu = f.dataHome / "applications";
   const auto mapped = WindowsPathToUnix(windowsFolder);
   const fs::path shown = mapped ? Resolved(*mapped) : fs::path();
-  if (!shown.empty() && shown == desktop && OwnFolder(desktop, f)) WriteLauncher(desktop, name, *entry, true);
+  if (!shown.empty() && shown == desktop && OwnFolder(desktop, f)) WriteLauncher(desktop, file, *entry, true);
   if (toMenu) {
     // The menu folder is made when missing, but only inside the home folder.
     const fs::path home = Resolved(f.home);
     if (!home.empty() && zfiles::IsInside(fs::weakly_canonical(menu, ec), home)) fs::create_directories(menu, ec);
   }
   if (toMenu || (!shown.empty() && shown == Resolved(menu))) {
-    if (const fs::path folder = Resolved(menu); OwnFolder(folder, f)) WriteLauncher(folder, name, *entry, false);
+    if (const fs::path folder = Resolved(menu); OwnFolder(folder, f)) WriteLauncher(folder, file, *entry, false);
   }
 }
