@@ -35,6 +35,17 @@ std::vector<std::pair<Window, XWindowAttributes>> TopLevels(Display* x) {
   return shown;
 }
 
+// The shown top-level window of this size, or 0.
+Window WindowOfSize(Display* x, int width, int height, std::string* seen) {
+  seen->clear();
+  Window found = 0;
+  for (const auto& [window, a] : TopLevels(x)) {
+    *seen += " " + std::to_string(a.width) + "x" + std::to_string(a.height);
+    if (a.width == width && a.height == height) found = window;
+  }
+  return found;
+}
+
 }  // namespace
 
 bool AwaitNoWindows(const std::string& display) {
@@ -57,22 +68,25 @@ std::vector<uint32_t> ShootWindow(const std::string& display, int width, int hei
   XWarpPointer(x, None, root, 0, 0, 0, 0, 0, 0);  // away from the window: no button lit, no hint
   XSync(x, False);
   XSetErrorHandler(IgnoreError);
-  Window found = 0;
-  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!found && std::chrono::steady_clock::now() < giveUp) {
-    seen->clear();
-    for (const auto& [window, a] : TopLevels(x)) {
-      *seen += " " + std::to_string(a.width) + "x" + std::to_string(a.height);
-      if (a.width == width && a.height == height) found = window;
-    }
-    if (!found) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
+  const auto await = [&](std::chrono::seconds limit) {
+    const auto giveUp = std::chrono::steady_clock::now() + limit;
+    Window found = 0;
+    while (!(found = WindowOfSize(x, width, height, seen)) && std::chrono::steady_clock::now() < giveUp)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return found;
+  };
   std::vector<uint32_t> pixels;
-  if (found) {
+  if (await(std::chrono::seconds(60))) {
     std::this_thread::sleep_for(settle);
-    XRaiseWindow(x, found);
-    XSync(x, False);
-    if (XImage* image = XGetImage(x, found, 0, 0, width, height, AllPlanes, ZPixmap)) {
+    // Wine may put a window into a new X window of the same size while it settles (a change of
+    // its managed state does that), so the window is looked up again for the shot.
+    for (int attempt = 0; attempt < 20 && pixels.empty(); ++attempt) {
+      const Window found = await(std::chrono::seconds(1));
+      if (!found) continue;
+      XRaiseWindow(x, found);
+      XSync(x, False);
+      XImage* image = XGetImage(x, found, 0, 0, width, height, AllPlanes, ZPixmap);
+      if (!image) continue;
       pixels.reserve(size_t(width) * height);
       for (int py = 0; py < height; ++py)
         for (int px = 0; px < width; ++px) {
