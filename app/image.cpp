@@ -1,5 +1,9 @@
 #include "app/image.h"
 
+#include <QKeyEvent>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -41,7 +45,7 @@ const QPixmap& TImage::Picture() const {
 
 void TImage::resizeEvent(QResizeEvent*) { scaled_ = QPixmap(); }
 
-void TImage::paintEvent(QPaintEvent*) {
+void TImage::PaintPicture() {
   if (Picture().isNull()) return;
   QPainter p(this);
   if (!stretch_) {
@@ -72,6 +76,32 @@ void TImage::paintEvent(QPaintEvent*) {
 void TImage::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton || !OnClick) return event->ignore();
   pressed_ = true;
+}
+
+void TImage::paintEvent(QPaintEvent*) {
+  PaintPicture();
+  if (!hasFocus()) return;
+  QPainter p(this);
+  QStyleOptionFocusRect focus;
+  focus.initFrom(this);
+  style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &p, this);
+}
+
+// A clickable picture reached with Tab is pressed with Space or Enter, as a button is.
+void TImage::keyPressEvent(QKeyEvent* event) {
+  const int key = event->key();
+  if (OnClick && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) return OnClick();
+  QWidget::keyPressEvent(event);
+}
+
+void TImage::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  update();
+}
+
+void TImage::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  update();
 }
 
 void TImage::mouseReleaseEvent(QMouseEvent* event) {

@@ -32,8 +32,12 @@ protected:
   void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
 private:
+  void PaintPicture();
   mutable QPixmap picture_;
   mutable std::function<QPixmap()> source_;
   QPixmap scaled_;  // the stretched picture, made once per picture and size

@@ -85,7 +85,25 @@ void TMain::CreateElements() {
     if (e.tabOrder >= 0) tabbed.emplace_back(e.tabOrder, widget);
   }
   std::sort(tabbed.begin(), tabbed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (size_t i = 1; i < tabbed.size(); ++i) setTabOrder(tabbed[i - 1].second, tabbed[i].second);
+  // The two clickable logos are reached with Tab too, ahead of the buttons (the maker's on the
+  // left, then CorelDRAW's); the buttons keep their own order among themselves, the banner
+  // comes last.
+  std::vector<QWidget*> order;
+  for (const char* logo : {"Quenlylogo", "CorelDRAWLogo"}) {
+    if (auto* image = qobject_cast<QWidget*>(Made(QString::fromLatin1(logo)))) {
+      image->setFocusPolicy(Qt::TabFocus);
+      order.push_back(image);
+    }
+  }
+  for (const auto& [index, widget] : tabbed) order.push_back(widget);
+  for (size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+  // The window still opens with the focus on the first enabled button, not on a logo.
+  for (const auto& [index, widget] : tabbed) {
+    if (widget->isEnabled()) {
+      widget->setFocus();
+      break;
+    }
+  }
 
   const auto get = [this]<class T>(T*& member, const char* name) { member = static_cast<T*>(Component(name)); };
   get(Image1, "Image1");

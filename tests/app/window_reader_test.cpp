@@ -286,3 +286,30 @@ TEST_F(WindowTest, EnterAndSpacePressTheFocusedControl) {
 }
 
 }  // namespace
+
+namespace {
+
+// From the keyboard: Tab goes through the two logos, then the three buttons in their own
+// order, then the banner; Space on a logo opens its page as a click does.
+TEST_F(WindowTest, TabReachesTheLogosFirst) {
+  TMain& main = Make({9});
+  main.show();
+  Dispatch(main, Form::Handler::DetectTimerTimer);  // the maker's logo shows with a version
+  const char* const order[] = {"Quenlylogo", "CorelDRAWLogo", "OneKeyRepair", "OtherTools", "CorelDRAWX", "ADFlash"};
+  QStringList reached;
+  QWidget* w = Get<QWidget>(order[0]);
+  do {
+    if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()) reached << w->objectName();
+    w = w->nextInFocusChain();
+  } while (w != Get<QWidget>(order[0]));
+  QStringList expected;
+  for (const char* name : order) expected << Q(name);
+  EXPECT_EQ(reached, expected);
+
+  ShellCalls shell;
+  QTest::keyClick(Get<QWidget>("CorelDRAWLogo"), Qt::Key_Space);
+  ASSERT_EQ(shell.targets.size(), 1u);
+  EXPECT_NE(shell.targets[0].find("/CN/"), std::string::npos) << shell.targets[0];
+}
+
+}  // namespace
