@@ -1,7 +1,7 @@
 // The registry accessor the program's logic uses, with the behaviour of the classic Windows
 // registry class: a root key, one current key, relative and absolute opens, string reads and
-// writes. The backend works on the hive files of the Wine prefix (HKLM = system.reg,
-// HKCU = user.reg), as a 32-bit program sees them.
+// writes, as a 32-bit program sees the registry (HKLM\Software through the 32-bit view unless
+// KEY_WOW64_64KEY asks for the native one).
 #pragma once
 
 #include <cstdint>
@@ -11,38 +11,36 @@
 #include "system/exceptions.h"
 
 enum HKEY : uint32_t {
-  HKEY_CLASSES_ROOT = 0x80000000,
   HKEY_CURRENT_USER = 0x80000001,
   HKEY_LOCAL_MACHINE = 0x80000002,
   HKEY_USERS = 0x80000003,
 };
 
-constexpr uint32_t KEY_QUERY_VALUE = 0x0001;
 constexpr uint32_t KEY_SET_VALUE = 0x0002;
 constexpr uint32_t KEY_CREATE_SUB_KEY = 0x0004;
-constexpr uint32_t KEY_ENUMERATE_SUB_KEYS = 0x0008;
 constexpr uint32_t KEY_WOW64_64KEY = 0x0100;  // the native (64-bit) view
 constexpr uint32_t KEY_WOW64_32KEY = 0x0200;  // the 32-bit view, which is our default
 constexpr uint32_t KEY_READ = 0x20019;
-constexpr uint32_t KEY_WRITE = 0x20006;
 constexpr uint32_t KEY_ALL_ACCESS = 0xF003F;
 
-// Registry value types as stored in a hive.
+// Registry value types.
 enum RegDataType : uint32_t {
-  REG_NONE = 0,
   REG_SZ = 1,
   REG_EXPAND_SZ = 2,
   REG_BINARY = 3,
   REG_DWORD = 4,
-  REG_MULTI_SZ = 7,
 };
 
-class RegistryBackend;  // the hive work, private to the backend
+namespace zreg {
+class Backend;  // the key itself, which each backend keeps its own way
+}
 
-// Makes the string values written while it lives land together: each hive file they change is
-// replaced once, when the group ends, so that a crash leaves either all of them or none. Reads
-// in between see what was written, as without the group. A write that fails still raises at
-// once; the values written before it land when the group ends, as they would have without it.
+// Makes the string values written while it lives land together, so that a crash leaves either
+// all of them or none: where the registry is kept in files of the program's own writing (a Wine
+// prefix's hives), each file they change is replaced once, when the group ends; a registry that
+// keeps each value whole by itself (Windows') needs nothing more. Reads in between see what was
+// written, as without the group. A write that fails still raises at once; the values written
+// before it land when the group ends, as they would have without it.
 class RegistryWriteGroup {
 public:
   RegistryWriteGroup();
@@ -52,7 +50,7 @@ public:
   RegistryWriteGroup& operator=(const RegistryWriteGroup&) = delete;
 
   // Lands what is held now; raises ERegistryException "Failed to set data for '%s'", naming the
-  // first value held, when a hive cannot be written. Nothing of that hive has landed then.
+  // first value held, when a file cannot be written. Nothing of that file has landed then.
   void Commit();
 
 private:
@@ -66,7 +64,6 @@ public:
   TRegistry(const TRegistry&) = delete;
   TRegistry& operator=(const TRegistry&) = delete;
 
-  HKEY RootKey() const { return root_; }
   // Setting the root closes the open key.
   void RootKey(HKEY root);
   uint32_t Access = KEY_ALL_ACCESS;
@@ -96,11 +93,11 @@ public:
   bool HasCurrentKey() const { return hasCurrent_; }
 
 private:
-  RegistryBackend& Backend();
+  zreg::Backend& Backend();
 
   HKEY root_ = HKEY_CURRENT_USER;
   bool hasCurrent_ = false;
   AnsiString currentPath_;  // as the caller spelled it, relative to the root, no leading '\'
   bool currentWritable_ = false;
-  std::unique_ptr<RegistryBackend> backend_;
+  std::unique_ptr<zreg::Backend> backend_;
 };
