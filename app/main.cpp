@@ -21,8 +21,8 @@
 #include "app/window_system.h"
 #include "system/application.h"
 #include "system/comobj.h"
-#include "system/instance_lock.h"
-#include "system/prefix.h"
+#include "system/prefix/host/instance_lock.h"
+#include "system/prefix/prefix.h"
 
 namespace {
 

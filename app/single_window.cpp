@@ -1,6 +1,6 @@
 #include "app/single_window.h"
 
-#include "system/instance_lock.h"
+#include "system/prefix/host/instance_lock.h"
 
 namespace {
 std::filesystem::path PathOf(const QString& path) { return std::filesystem::path(path.toStdString()); }

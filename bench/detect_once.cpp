@@ -12,7 +12,7 @@
 #include "bench/bench_util.h"
 #include "catalogue/detection.h"
 #include "catalogue/versions.h"
-#include "system/prefix.h"
+#include "system/prefix/prefix.h"
 #include "system/prefix/registry/hive_index.h"
 
 namespace {

@@ -1,6 +1,7 @@
-// Drives and files of the Windows environment, carried out on the prefix: a Windows path such
-// as C:\a\b maps through dosdevices/c: with each component matched exactly first, then without
-// case; Unix names are UTF-8, the program's paths CP936.
+// Drives and files of the Windows environment, by the program's own paths (CP936, as Windows
+// spells them). On a Wine prefix a path such as C:\a\b maps through dosdevices/c:, each
+// component matched exactly first, then without case, and Unix names are UTF-8; on Windows the
+// path is the file's own.
 #pragma once
 
 #include <cstdint>
@@ -20,13 +21,14 @@ constexpr unsigned DRIVE_REMOTE = 4;
 constexpr unsigned DRIVE_CDROM = 5;
 constexpr unsigned DRIVE_RAMDISK = 6;
 
-// The Unix file a Windows path names, or nothing when it cannot be mapped (no drive letter,
-// unmapped drive, UNC path, no prefix). Components that do not exist yet are appended as
-// given (converted to UTF-8), so a file about to be created maps too. ".." stops at the
-// drive's root, as on Windows; the result never leaves the drive's folder.
+// The file a Windows path names, as the C++ library opens it, or nothing when it names none
+// (no drive letter, a character no Windows name may hold; on a prefix also an unmapped drive, a
+// UNC path or no prefix). Components that do not exist yet are appended as given, so a file
+// about to be created maps too. ".." stops at the drive's root, as on Windows; on a prefix the
+// result never leaves the drive's folder.
 std::optional<std::filesystem::path> WindowsPathToUnix(const AnsiString& windowsPath);
-// The Windows path of a Unix file: the drive whose folder holds it (the deepest one; Z: is the
-// root), backslashes, CP936 names. Nothing when no drive holds it.
+// The Windows path of such a file: backslashes, CP936 names; on a prefix through the drive
+// whose folder holds it (the deepest one; Z: is the root). Nothing when no drive holds it.
 std::optional<AnsiString> UnixPathToWindows(const std::filesystem::path& unixPath);
 
 // True only when the path names an existing folder. An empty path is no folder.

@@ -6,7 +6,7 @@
 #include "catalogue/versions.h"
 #include "system/codepage.h"
 #include "system/json_text.h"
-#include "system/prefix.h"
+#include "system/prefix/prefix.h"
 
 namespace fs = std::filesystem;
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "system/prefixes.h"
+#include "system/prefix/host/prefixes.h"
 
 struct PrefixReport {
   std::filesystem::path path;

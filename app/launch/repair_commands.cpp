@@ -5,7 +5,7 @@
 
 #include "app/launch/prefix_choice.h"
 #include "repair/repair_command.h"
-#include "system/prefix.h"
+#include "system/prefix/prefix.h"
 
 int RunRepairAction(const CommandLine& line, const HostFolders& folders) {
   std::error_code ec;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/launch/command_line.h"
-#include "system/prefixes.h"
+#include "system/prefix/host/prefixes.h"
 
 // Prints the result and returns the exit code: 0 done, 1 refused or failed (or no prefix to
 // work on), 2 when several prefixes hold CorelDRAW and none is named.

@@ -11,8 +11,8 @@
 #include <chrono>
 #include <thread>
 
-#include "system/instance_lock.h"
-#include "system/prefixes.h"
+#include "system/prefix/host/instance_lock.h"
+#include "system/prefix/host/prefixes.h"
 #include "tests/support/small_prefixes.h"
 #include "tests/support/temp_home.h"
 

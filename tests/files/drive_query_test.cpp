@@ -6,7 +6,7 @@
 #include <map>
 
 #include "system/files.h"
-#include "system/files_testing.h"
+#include "system/prefix/files/files_testing.h"
 #include "tests/support/temp_prefix.h"
 
 namespace fs = std::filesystem;

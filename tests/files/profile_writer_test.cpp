@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "system/files_testing.h"
+#include "system/prefix/files/files_testing.h"
 #include "system/inifiles.h"
 #include "tests/files/profile_cases.h"
 #include "tests/support/temp_prefix.h"

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "system/comobj.h"
-#include "system/files_testing.h"
+#include "system/prefix/files/files_testing.h"
 #include "system/inifiles.h"
 #include "system/registry.h"
 #include "tests/support/temp_prefix.h"

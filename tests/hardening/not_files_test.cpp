@@ -14,10 +14,11 @@
 #include "catalogue/detection.h"
 #include "catalogue/versions.h"
 #include "system/host_desktop.h"
+#include "system/prefix/host/desktop_entry.h"
 #include "system/inifiles.h"
-#include "system/prefix.h"
+#include "system/prefix/prefix.h"
 #include "system/prefix/core/file_text.h"
-#include "system/prefixes.h"
+#include "system/prefix/host/prefixes.h"
 #include "tests/support/small_prefixes.h"
 #include "tests/support/temp_home.h"
 

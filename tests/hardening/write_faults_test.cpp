@@ -20,7 +20,7 @@
 #include "catalogue/versions.h"
 #include "repair/one_key_repair.h"
 #include "repair/repair_texts.h"
-#include "system/files_testing.h"
+#include "system/prefix/files/files_testing.h"
 #include "system/prefix/registry/hive_edit.h"
 #include "tests/hardening/tree_snapshot.h"
 #include "tests/support/fake_wineserver.h"

@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "system/instance_lock.h"
+#include "system/prefix/host/instance_lock.h"
 #include "tests/support/temp_home.h"
 
 namespace fs = std::filesystem;

@@ -2,7 +2,7 @@
 // tools keep them, and remembering the one chosen.
 #include <gtest/gtest.h>
 
-#include "system/prefixes.h"
+#include "system/prefix/host/prefixes.h"
 #include "tests/support/small_prefixes.h"
 #include "tests/support/temp_home.h"
 

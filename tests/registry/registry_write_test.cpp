@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "system/registry.h"
-#include "system/files_testing.h"
+#include "system/prefix/files/files_testing.h"
 #include "system/prefix/registry/hive_edit.h"
 #include "system/prefix/registry/hive_text.h"
 #include "tests/support/fake_wineserver.h"

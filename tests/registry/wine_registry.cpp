@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "system/files_testing.h"
+#include "system/prefix/files/files_testing.h"
 #include "system/registry.h"
 #include "system/prefix/registry/hive_edit.h"
 #include "system/prefix/registry/wineserver.h"

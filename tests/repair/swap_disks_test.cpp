@@ -5,7 +5,7 @@
 #include <map>
 
 #include "repair/swap_disks.h"
-#include "system/files_testing.h"
+#include "system/prefix/files/files_testing.h"
 #include "tests/support/temp_prefix.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "shell/commands.h"
 #include "system/comobj.h"
 #include "system/host_desktop.h"
+#include "system/prefix/host/desktop_entry.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_home.h"
 #include "tests/support/temp_prefix.h"

@@ -16,7 +16,7 @@
 #include <random>
 #include <string>
 
-#include "system/files_testing.h"
+#include "system/prefix/files/files_testing.h"
 
 namespace fs = std::filesystem;
 

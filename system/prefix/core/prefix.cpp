@@ -1,4 +1,4 @@
-#include "system/prefix.h"
+#include "system/prefix/prefix.h"
 
 #include <pwd.h>
 #include <unistd.h>

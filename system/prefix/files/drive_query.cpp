@@ -12,7 +12,7 @@
 #include "system/prefix/core/atomic_replace.h"
 #include "system/files.h"
 #include "system/prefix/files/drives.h"
-#include "system/files_testing.h"
+#include "system/prefix/files/files_testing.h"
 #include "system/registry.h"
 
 namespace fs = std::filesystem;

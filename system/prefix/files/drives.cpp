@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "system/prefix.h"
+#include "system/prefix/prefix.h"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,5 @@
 #include "system/host_desktop.h"
+#include "system/prefix/host/desktop_entry.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,7 +11,7 @@
 #include "system/prefix/core/file_text.h"
 #include "system/prefix/core/run_quietly.h"
 #include "system/prefix/files/drives.h"
-#include "system/prefix.h"
+#include "system/prefix/prefix.h"
 
 namespace fs = std::filesystem;
 

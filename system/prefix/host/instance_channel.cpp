@@ -9,7 +9,7 @@
 #include <string_view>
 #include <thread>
 
-#include "system/instance_lock.h"
+#include "system/prefix/host/instance_lock.h"
 
 namespace {
 

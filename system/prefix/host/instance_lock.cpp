@@ -1,4 +1,4 @@
-#include "system/instance_lock.h"
+#include "system/prefix/host/instance_lock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

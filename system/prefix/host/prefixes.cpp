@@ -1,4 +1,4 @@
-#include "system/prefixes.h"
+#include "system/prefix/host/prefixes.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,7 +12,7 @@
 
 #include "system/prefix/core/atomic_replace.h"
 #include "system/prefix/core/file_text.h"
-#include "system/prefix.h"
+#include "system/prefix/prefix.h"
 
 namespace fs = std::filesystem;
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "system/prefix/core/atomic_replace.h"
-#include "system/prefix.h"
+#include "system/prefix/prefix.h"
 #include "system/prefix/registry/hive_edit.h"
 #include "system/prefix/registry/hive_index.h"
 #include "system/prefix/registry/hive_text.h"

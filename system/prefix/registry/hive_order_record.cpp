@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "system/prefix.h"
+#include "system/prefix/prefix.h"
 #include "system/prefix/core/atomic_replace.h"
 #include "system/prefix/core/file_text.h"
 

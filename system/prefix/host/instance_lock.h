@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "system/prefixes.h"
+#include "system/prefix/host/prefixes.h"
 
 // The name of a prefix's lock: its folder's device and inode, so that every spelling of the
 // folder (a link, a bind mount) names the same lock. PrefixKey when the folder is not there.

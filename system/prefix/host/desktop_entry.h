@@ -1,0 +1,17 @@
+// The host's side of the launchers the shortcut commands place (host_desktop.h): where the
+// user's desktop folder is and what a desktop entry that starts this program holds.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "system/prefix/host/prefixes.h"
+
+// The user's desktop folder as user-dirs.dirs names it, else ~/Desktop.
+std::filesystem::path HostDesktopFolder(const HostFolders& folders);
+
+// The desktop entry that starts `program` on `prefix`, in UTF-8; nothing when a path cannot
+// be written into one (not UTF-8, or a line break in it).
+std::optional<std::string> LauncherEntry(const std::filesystem::path& program, const std::filesystem::path& prefix,
+                                         const std::string& titleUtf8);
