@@ -42,7 +42,7 @@ wineprefix=$PWD/$build/windows-prefix
 [ -d "$wineprefix/drive_c" ] ||
   bash scripts/windows-test-prefix.sh setup "$wineprefix" /usr/lib/wine/wine64 /usr/lib/wine/wineserver
 DISPLAY=:$(cat "$rows.display") "$bin/zbench_startup_windows" /usr/lib/wine/wine64 /usr/lib/wine/wineserver \
-  "$PWD/$winbuild/winapp/ZorvinCD.exe" "$PWD/$winbuild/winapp/zbench_bare_window_win32.exe" "$wineprefix" 5 >>"$rows"
+  "$PWD/$winbuild/winapp/ZorvinCD.exe" "$PWD/$winbuild/bench/zbench_bare_window_win32.exe" "$wineprefix" 5 >>"$rows"
 
 echo "the repair's pause..." >&2
 "$bin/zbench_pause" 7 >>"$rows"
