@@ -20,7 +20,7 @@
 #include <string_view>
 #include <string>
 
-#include "app/assets_embedded.h"
+#include "assets/embedded.h"
 
 namespace Assets {
 namespace {
@@ -66,17 +66,6 @@ QImage Png(const char* name, QImage::Format format) {
   QImage image = Released([&] { return reader.read(); });
   if (image.isNull()) throw AssetError(std::string("picture ") + name + " does not decode");
   return image.convertToFormat(format);
-}
-
-// Pictures shown with a key colour become pixmaps with that colour transparent.
-QImage KeyedOut(const QImage& image, QRgb key) {
-  QImage out = image.convertToFormat(QImage::Format_ARGB32);
-  for (int y = 0; y < out.height(); ++y) {
-    auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
-    for (int x = 0; x < out.width(); ++x)
-      if ((row[x] & 0xFFFFFF) == (key & 0xFFFFFF)) row[x] = 0;
-  }
-  return out;
 }
 
 void CheckRange(const char* what, int value, int low, int high) {
@@ -171,21 +160,7 @@ QImage Artwork(const char* file, int scale) {
 
 int ScreenScale() { return qApp && qGuiApp->devicePixelRatio() > 1 ? 2 : 1; }
 
-QImage BackgroundStrip(int scale) { return Artwork("background.jpg", scale); }
-
-QImage WelcomePicture(int scale) { return Artwork("welcome.jpg", scale); }
-
-QImage SplashPicture(int version, int scale) {
-  CheckRange("CorelDRAW version", version, 3, 13);
-  // Each splash is decoded the first time its version is asked for.
-  char file[16];
-  std::snprintf(file, sizeof file, "splash_%02d.jpg", version);
-  return Artwork(file, scale);
-}
-
 QIcon ProgramIcon() { return QIcon(new ProgramIconEngine); }
-
-QPixmap PlaceholderLogo(int scale) { return QPixmap::fromImage(Artwork("placeholder_logo.png", scale)); }
 
 QPixmap MakerLogo(int scale) { return QPixmap::fromImage(Artwork("maker_logo.png", scale)); }
 
@@ -198,28 +173,11 @@ QPixmap LogoListEntry(int entry, int scale) {
   return QPixmap::fromImage(std::move(picture));
 }
 
-QPixmap ToolsGlyph(int scale) {
-  static std::array<QImage, 2> kept;
-  const std::string name = FileName("tools_glyph", "png", scale);
-  return QPixmap::fromImage(
-      Kept(kept, scale, [&] { return KeyedOut(Png(name.c_str(), QImage::Format_RGB32), 0xFF000000); }));
-}
-
 QImage MenuPicture(int index, int scale) {
   CheckRange("menu picture", index, 1, 7);
   static std::array<std::array<QImage, 2>, 7> kept;
   return PngAt(kept[static_cast<size_t>(index - 1)], ("menu_" + std::to_string(index)).c_str(), scale,
                QImage::Format_RGB32);
-}
-
-QImage ButtonGlyphStripAll(int scale) {
-  static std::array<QImage, 2> kept;
-  return PngAt(kept, "button_all", scale, QImage::Format_RGB32);
-}
-
-QImage ButtonGlyphStripRetry(int scale) {
-  static std::array<QImage, 2> kept;
-  return PngAt(kept, "button_retry", scale, QImage::Format_RGB32);
 }
 
 }  // namespace Assets

@@ -27,23 +27,17 @@ int ScreenScale();
 // "maker_logo.png"…); a PNG is decoded once per scale and kept and keeps its transparency.
 QImage Artwork(const char* file, int scale = 1);
 
-QImage BackgroundStrip(int scale = 1);  // A3: 1 × 420 JPEG
-QImage WelcomePicture(int scale = 1);   // A2: 512 × 198 JPEG
-QImage SplashPicture(int version, int scale = 1);  // A4: 512 × 198 JPEG, version 3..13
-// A1: 128, 96, 72, 64, 48, 32, 24, 16 px with alpha. Each image is decoded when asked for and
-// not kept: the window holds its icon all its life, and the window manager has the pixels.
+// The program icon: 128, 96, 72, 64, 48, 32, 24, 16 px with alpha. Each image is decoded when
+// asked for and not kept: the window holds its icon all its life, and the window manager has
+// the pixels.
 QIcon ProgramIcon();
-QPixmap PlaceholderLogo(int scale = 1);  // A5: 32 × 32, masked parts transparent
-QPixmap MakerLogo(int scale = 1);        // A6: 32 × 32, masked parts transparent
-QPixmap LogoListEntry(int entry, int scale = 1);  // A7: entry 0..13, 32 × 32, masked parts transparent
-QPixmap ToolsGlyph(int scale = 1);       // A8: 16 × 16 (black background transparent)
-// M1..M7 (index 1..7) as stored, 32 × 32; the menu treats the bottom-left pixel's colour as
-// transparent.
+// The maker's logo (maker_logo.png), 32 × 32, masked parts transparent: the banner's leaf.
+QPixmap MakerLogo(int scale = 1);
+// Entry 0..13 of the version logo list (logo_list.png), 32 × 32, masked parts transparent.
+QPixmap LogoListEntry(int entry, int scale = 1);
+// The popup's picture `index` (1..7, menu_<index>.png) as stored, 32 × 32; the menu treats the
+// bottom-left pixel's colour as transparent.
 QImage MenuPicture(int index, int scale = 1);
-// A10 glyph strips: two glyphs side by side, normal then disabled; the olive background is
-// the transparent colour.
-QImage ButtonGlyphStripAll(int scale = 1);    // 36 × 19
-QImage ButtonGlyphStripRetry(int scale = 1);  // 36 × 18
 
 // Decodes a JPEG with libjpeg into a 32-bit opaque image (Format_RGB32); raises AssetError
 // when it does not decode.

@@ -111,7 +111,7 @@ struct FormSettings {
 struct MenuItem {
   const char* name;
   const char* caption;  // "-" for a separator
-  int picture;          // M1..M7, 0 for none
+  int picture;          // the popup picture menu_<picture>.png (1..7), 0 for none
   int depth;            // 1: an item of the submenu opened by the last item of depth 0
   Handler click;
 };
@@ -149,7 +149,7 @@ const Element* Find(const char* name);
 std::span<const MenuItem> Menu();
 // True when item `i` opens the submenu that holds the items of depth 1 that follow it.
 bool OpensSubmenu(std::size_t i);
-// The artwork file of menu picture M`index` (1..7).
+// The artwork file of popup picture `index` (1..7): menu_<index>.png.
 const char* MenuPictureFile(int index);
 // The non-visual components after the popup, in creation order.
 std::span<const char* const> NonVisual();

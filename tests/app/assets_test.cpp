@@ -9,11 +9,13 @@
 #include <QSet>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include <unistd.h>
 
-#include "app/assets_embedded.h"
+#include "assets/embedded.h"
+#include "form/window_form.h"
 #include "app/banner_movie.h"
 
 namespace {
@@ -22,22 +24,30 @@ QImage Argb(const QPixmap& pixmap) { return pixmap.toImage().convertToFormat(QIm
 
 bool IsGrey(QRgb c) { return qRed(c) == qGreen(c) && qGreen(c) == qBlue(c); }
 
+struct StoredPicture {
+  std::string file;
+  QSize size;  // at scale 1
+};
+
+// The pictures the form names by file, with the size each is stored at.
+std::vector<StoredPicture> StoredPictures() {
+  std::vector<StoredPicture> pictures = {
+      {"background.jpg", {1, 420}},     {"welcome.jpg", {512, 198}},      {"placeholder_logo.png", {32, 32}},
+      {"maker_logo.png", {32, 32}},     {"tools_glyph.png", {16, 16}},    {"button_all.png", {36, 19}},
+      {"button_retry.png", {36, 18}},
+  };
+  for (int v = 3; v <= 13; ++v) pictures.push_back({Form::SplashFile(v), {512, 198}});
+  return pictures;
+}
+
 TEST(Assets, EveryPictureDecodesAtItsStoredSize) {
   struct Case {
     const char* what;
     QSize size;
     QSize expected;
   };
-  std::vector<Case> cases = {
-      {"background strip", Assets::BackgroundStrip().size(), {1, 420}},
-      {"welcome", Assets::WelcomePicture().size(), {512, 198}},
-      {"placeholder logo", Assets::PlaceholderLogo().size(), {32, 32}},
-      {"maker logo", Assets::MakerLogo().size(), {32, 32}},
-      {"tools glyph", Assets::ToolsGlyph().size(), {16, 16}},
-      {"glyphs All", Assets::ButtonGlyphStripAll().size(), {36, 19}},
-      {"glyphs Retry", Assets::ButtonGlyphStripRetry().size(), {36, 18}},
-  };
-  for (int v = 3; v <= 13; ++v) cases.push_back({"splash", Assets::SplashPicture(v).size(), {512, 198}});
+  std::vector<Case> cases;
+  for (const StoredPicture& p : StoredPictures()) cases.push_back({p.file.c_str(), Assets::Artwork(p.file.c_str()).size(), p.size});
   for (int e = 0; e <= 13; ++e) cases.push_back({"logo entry", Assets::LogoListEntry(e).size(), {32, 32}});
   for (int m = 1; m <= 7; ++m) cases.push_back({"menu picture", Assets::MenuPicture(m).size(), {32, 32}});
   for (const Case& c : cases) EXPECT_EQ(c.size, c.expected) << c.what;
@@ -52,7 +62,7 @@ TEST(Assets, EveryPictureDecodesAtItsStoredSize) {
   // A size the icon lacks comes from the next larger image.
   EXPECT_EQ(icon.pixmap(QSize(40, 40)).size(), QSize(40, 40));
 
-  EXPECT_THROW(Assets::SplashPicture(14), std::out_of_range);
+  EXPECT_THROW(Assets::Artwork("splash_14.jpg"), AssetError);
   EXPECT_THROW(Assets::LogoListEntry(-1), std::out_of_range);
   EXPECT_THROW(Assets::MenuPicture(0), std::out_of_range);
 }
@@ -63,23 +73,11 @@ TEST(Assets, EveryPictureAtScaleTwoHasTwiceThePixelsAndKeepsItsSize) {
     QSize one, two;
     qreal ratio;
   };
-  std::vector<Case> cases = {
-      {"background strip", Assets::BackgroundStrip(1).size(), Assets::BackgroundStrip(2).size(),
-       Assets::BackgroundStrip(2).devicePixelRatio()},
-      {"welcome", Assets::WelcomePicture(1).size(), Assets::WelcomePicture(2).size(),
-       Assets::WelcomePicture(2).devicePixelRatio()},
-      {"placeholder logo", Assets::PlaceholderLogo(1).size(), Assets::PlaceholderLogo(2).size(),
-       Assets::PlaceholderLogo(2).devicePixelRatio()},
-      {"maker logo", Assets::MakerLogo(1).size(), Assets::MakerLogo(2).size(), Assets::MakerLogo(2).devicePixelRatio()},
-      {"tools glyph", Assets::ToolsGlyph(1).size(), Assets::ToolsGlyph(2).size(), Assets::ToolsGlyph(2).devicePixelRatio()},
-      {"glyphs All", Assets::ButtonGlyphStripAll(1).size(), Assets::ButtonGlyphStripAll(2).size(),
-       Assets::ButtonGlyphStripAll(2).devicePixelRatio()},
-      {"glyphs Retry", Assets::ButtonGlyphStripRetry(1).size(), Assets::ButtonGlyphStripRetry(2).size(),
-       Assets::ButtonGlyphStripRetry(2).devicePixelRatio()},
-  };
-  for (int v = 3; v <= 13; ++v)
-    cases.push_back({"splash", Assets::SplashPicture(v, 1).size(), Assets::SplashPicture(v, 2).size(),
-                     Assets::SplashPicture(v, 2).devicePixelRatio()});
+  std::vector<Case> cases;
+  for (const StoredPicture& p : StoredPictures()) {
+    const QImage two = Assets::Artwork(p.file.c_str(), 2);
+    cases.push_back({p.file.c_str(), Assets::Artwork(p.file.c_str(), 1).size(), two.size(), two.devicePixelRatio()});
+  }
   for (int e = 0; e <= 13; ++e)
     cases.push_back({"logo entry", Assets::LogoListEntry(e, 1).size(), Assets::LogoListEntry(e, 2).size(),
                      Assets::LogoListEntry(e, 2).devicePixelRatio()});
@@ -91,22 +89,22 @@ TEST(Assets, EveryPictureAtScaleTwoHasTwiceThePixelsAndKeepsItsSize) {
     EXPECT_EQ(c.ratio, 2.0) << c.what;
   }
   // Drawn again, not enlarged: the splash at scale 2 has detail its enlargement lacks.
-  const QImage sharp = Assets::SplashPicture(9, 2);
-  const QImage enlarged = Assets::SplashPicture(9, 1).scaled(sharp.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  const QImage sharp = Assets::Artwork("splash_09.jpg", 2);
+  const QImage enlarged = Assets::Artwork("splash_09.jpg", 1).scaled(sharp.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   int differ = 0;
   for (int y = 0; y < sharp.height(); y += 3)
     for (int x = 0; x < sharp.width(); x += 3) differ += std::abs(qGray(sharp.pixel(x, y)) - qGray(enlarged.pixel(x, y))) > 24;
   EXPECT_GT(differ, 200) << differ;
-  EXPECT_THROW(Assets::WelcomePicture(3), std::out_of_range);
+  EXPECT_THROW(Assets::Artwork("welcome.jpg", 3), std::out_of_range);
 }
 
 TEST(Assets, PicturesDecodeAlikeEachTimeAndTheSplashesAllDiffer) {
-  EXPECT_EQ(Assets::WelcomePicture(), Assets::WelcomePicture());
-  EXPECT_EQ(Assets::SplashPicture(7), Assets::SplashPicture(7));
+  EXPECT_EQ(Assets::Artwork("welcome.jpg"), Assets::Artwork("welcome.jpg"));
+  EXPECT_EQ(Assets::Artwork("splash_07.jpg"), Assets::Artwork("splash_07.jpg"));
   EXPECT_EQ(Assets::Artwork("maker_logo.png").cacheKey(), Assets::Artwork("maker_logo.png").cacheKey())
       << "a small picture is decoded once";
-  std::vector<QImage> pictures = {Assets::WelcomePicture()};
-  for (int v = 3; v <= 13; ++v) pictures.push_back(Assets::SplashPicture(v));
+  std::vector<QImage> pictures = {Assets::Artwork("welcome.jpg")};
+  for (int v = 3; v <= 13; ++v) pictures.push_back(Assets::Artwork(Form::SplashFile(v)));
   for (size_t i = 0; i < pictures.size(); ++i)
     for (size_t j = i + 1; j < pictures.size(); ++j)
       EXPECT_NE(pictures[i], pictures[j]) << "pictures " << i << " and " << j;
@@ -142,13 +140,13 @@ int PresentPages(const void* start, size_t size) {
 // it, whichever kind of picture it was, and decoding again reads the same bytes.
 TEST(Assets, DecodedPicturesLeaveNoPageOfTheirFilesInTheProcess) {
   const Assets::EmbeddedFile span = Assets::EmbeddedSpan();
-  const QImage welcome = Assets::WelcomePicture();
+  const QImage welcome = Assets::Artwork("welcome.jpg");
   EXPECT_EQ(PresentPages(span.data, span.size), 0) << "JPEG";
   const QPixmap logo = Assets::LogoListEntry(5);
   EXPECT_EQ(PresentPages(span.data, span.size), 0) << "PNG";
   const QPixmap icon = Assets::ProgramIcon().pixmap(QSize(128, 128));
   EXPECT_EQ(PresentPages(span.data, span.size), 0) << "icon";
-  EXPECT_EQ(Assets::WelcomePicture(), welcome);
+  EXPECT_EQ(Assets::Artwork("welcome.jpg"), welcome);
   EXPECT_EQ(Assets::LogoListEntry(5).toImage(), logo.toImage());
   EXPECT_EQ(Assets::ProgramIcon().pixmap(QSize(128, 128)).toImage(), icon.toImage());
 }
@@ -207,8 +205,8 @@ TEST(Assets, DamagedIconRaisesAssetError) {
 }
 
 TEST(Assets, LogoListSharesItsArtworkAndMasksEachEntry) {
-  const QImage placeholder = Argb(Assets::PlaceholderLogo());
-  EXPECT_EQ(Argb(Assets::LogoListEntry(0)), Argb(Assets::MakerLogo()));
+  const QImage placeholder = Assets::Artwork("placeholder_logo.png").convertToFormat(QImage::Format_ARGB32);
+  EXPECT_EQ(Argb(Assets::LogoListEntry(0)), Assets::Artwork("maker_logo.png").convertToFormat(QImage::Format_ARGB32));
   EXPECT_EQ(Argb(Assets::LogoListEntry(1)), placeholder);
   EXPECT_EQ(Argb(Assets::LogoListEntry(2)), placeholder);
   for (int e = 4; e <= 9; ++e) EXPECT_EQ(Argb(Assets::LogoListEntry(e)), Argb(Assets::LogoListEntry(3))) << e;
@@ -242,28 +240,25 @@ TEST(Assets, KeyedPicturesKeepTheKeyColourForTheBackgroundOnly) {
   for (int m = 1; m <= 7; ++m) {
     const QImage picture = Assets::MenuPicture(m);
     const QRgb key = picture.pixel(0, 31) & 0xFFFFFF;
-    EXPECT_EQ(key, m == 2 ? 0x7F7F7Fu : 0u) << "M" << m;
+    EXPECT_EQ(key, m == 2 ? 0x7F7F7Fu : 0u) << "menu_" << m;
     int drawn = 0;
     for (int y = 0; y < 32; ++y)
       for (int x = 0; x < 32; ++x) drawn += (picture.pixel(x, y) & 0xFFFFFF) != key;
-    EXPECT_GT(drawn, 32 * 32 / 4) << "M" << m << " is mostly background";
+    EXPECT_GT(drawn, 32 * 32 / 4) << "menu_" << m << " is mostly background";
   }
-  // M7 is the program icon's 32-pixel image: the same pixels wherever the icon is opaque.
+  // menu_7 is the program icon's 32-pixel image: the same pixels wherever the icon is opaque.
   const QImage icon =
       Assets::ProgramIcon().pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32);
-  const QImage m7 = Assets::MenuPicture(7);
+  const QImage menu7 = Assets::MenuPicture(7);
   for (int y = 0; y < 32; ++y)
     for (int x = 0; x < 32; ++x)
       if (qAlpha(icon.pixel(x, y)) == 255) {
-        ASSERT_EQ(m7.pixel(x, y) & 0xFFFFFF, icon.pixel(x, y) & 0xFFFFFF) << x << "," << y;
+        ASSERT_EQ(menu7.pixel(x, y) & 0xFFFFFF, icon.pixel(x, y) & 0xFFFFFF) << x << "," << y;
       }
 
-  const QImage tools = Assets::ToolsGlyph().toImage();
-  EXPECT_EQ(qAlpha(tools.pixel(0, 15)), 0);
-  EXPECT_EQ(qAlpha(tools.pixel(8, 8)), 255);
-
   // Button glyphs: olive background; the normal half has colour, the disabled half only greys.
-  for (const QImage& strip : {Assets::ButtonGlyphStripAll(), Assets::ButtonGlyphStripRetry()}) {
+  for (const char* file : {"button_all.png", "button_retry.png"}) {
+    const QImage strip = Assets::Artwork(file).convertToFormat(QImage::Format_RGB32);
     const QRgb olive = 0xFF808000;
     ASSERT_EQ(strip.pixel(0, strip.height() - 1), olive);
     bool coloured = false;
@@ -281,7 +276,7 @@ TEST(Assets, KeyedPicturesKeepTheKeyColourForTheBackgroundOnly) {
 
 TEST(Assets, BackgroundStripIsLightWhereItShows) {
   // Rows 34 and down lie behind black and dark-grey texts.
-  const QImage strip = Assets::BackgroundStrip();
+  const QImage strip = Assets::Artwork("background.jpg");
   for (int row = 34; row < 420; ++row) EXPECT_GT(qGray(strip.pixel(0, row)), 190) << row;
 }
 

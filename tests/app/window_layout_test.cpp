@@ -204,7 +204,7 @@ TEST_F(WindowTest, RenderedRidgesStripAndCaption) {
 
   // Rows 34 to 419 of the strip fill client rows 0 to 385, one colour across each row; look
   // where nothing else covers the background.
-  const QImage strip = Assets::BackgroundStrip();
+  const QImage strip = Assets::Artwork("background.jpg");
   for (int y : {73, 75, 109, 331, 340, 347, 385})
     for (int x : {0, 200, 511}) EXPECT_EQ(At(shot, x, y), strip.pixel(0, y + 34) & 0xFFFFFF) << x << "," << y;
 

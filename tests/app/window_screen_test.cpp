@@ -120,10 +120,10 @@ TEST_F(WindowTest, PicturesMatchTheScreensDensity) {
   const auto at = [ratio](const QWidget* w, QPoint offset = {}) { return (w->pos() + offset) * ratio; };
 
   // Every pixel of the splash, the logo and the button glyph as drawn at this density.
-  EXPECT_EQ(Mismatches(shot, at(Get<QWidget>("MainImage")), Assets::SplashPicture(9, scale)), 0);
+  EXPECT_EQ(Mismatches(shot, at(Get<QWidget>("MainImage")), Assets::Artwork("splash_09.jpg", scale)), 0);
   EXPECT_EQ(Mismatches(shot, at(Get<QWidget>("CorelDRAWLogo")), Assets::LogoListEntry(9, scale).toImage()), 0);
   auto* tools = Get<TBitBtn>("OtherTools");
-  EXPECT_EQ(Mismatches(shot, at(tools, tools->GlyphRect().topLeft()), Assets::ToolsGlyph(scale).toImage()), 0);
+  EXPECT_EQ(Mismatches(shot, at(tools, tools->GlyphRect().topLeft()), TransparentByBottomLeft(Assets::Artwork("tools_glyph.png", scale))), 0);
 
   // The popup's pictures: the one that fits the screen's pixels.
   const QImage item = Get<QAction>("Tovrin")->icon().pixmap(QSize(32, 32), ratio, QIcon::Active).toImage();

@@ -77,7 +77,7 @@ TEST_P(Report, TimerTick) {
     EXPECT_TRUE(Shows("Welcome"));
     EXPECT_EQ(VersionCaption(), Q("CorelDRAW 版本及发布时间信息！"));
     EXPECT_FALSE(CreditsShown());
-    EXPECT_EQ(Get<TImage>("CorelDRAWLogo")->Picture().cacheKey(), Assets::PlaceholderLogo().cacheKey());
+    EXPECT_EQ(Get<TImage>("CorelDRAWLogo")->Picture().cacheKey(), QPixmap::fromImage(Assets::Artwork("placeholder_logo.png")).cacheKey());
     return;
   }
   const std::string holder = "CorelDRAW" + std::to_string(c.shown);

@@ -230,7 +230,7 @@ TEST(WindowsMatch, TheExesElementsStandWhereTheQtWindowsDo) {
   qt.save(ZORVIN_SHOTS_DIR "/window-match-qt.png");
   exe.save(ZORVIN_SHOTS_DIR "/window-match-exe.png");
 
-  const QImage strip = Assets::BackgroundStrip(1);
+  const QImage strip = Assets::Artwork("background.jpg", 1);
   for (const Form::Element* e : Shown()) {
     const Box a = Drawn(qt, strip, *e), b = Drawn(exe, strip, *e);
     const std::string mismatch = Mismatch(*e, a, b);
