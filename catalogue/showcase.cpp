@@ -13,7 +13,6 @@ void FormCreate(MainView& view, int32_t& shown) {
   ProgramTitle = ProgramTitleText();
   ProgramVersion = ProgramVersionText();
   Application.HintPause = 2000;
-  Application.HintColor = 0x00C08000;
   Application.HintHidePause = 15000;
   view.SetWindowCaption(IdleStatusText());
   view.SetHint("ADFlash", ADFlashHint());

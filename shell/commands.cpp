@@ -49,7 +49,6 @@ void SoftWWWUrlClick(HWND owner) { OpenWeb(owner, MakerSiteHost, "/Quenly/Zorvin
 void QuenlyClick(HWND owner) { OpenWeb(owner, MakerSiteHost, "/Quenly/"); }
 void CorelDRAWLogoClick(HWND owner) { OpenWeb(owner, VendorSiteHost, "/CN/"); }
 
-AnsiString BannerUrl() { return AnsiString("Http://") + MakerSiteHost + "/Quenly/index.html"; }
 void BannerClick(HWND owner) { OpenWeb(owner, MakerSiteHost, "/Quenly/index.html"); }
 
 void MailToClick(HWND owner) {

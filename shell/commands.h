@@ -27,8 +27,7 @@ void TovrinClick(HWND owner);
 void SoftWWWUrlClick(HWND owner);
 void QuenlyClick(HWND owner);  // the menu item and the maker's logo
 void CorelDRAWLogoClick(HWND owner);
-// The page the banner advertises, and opening it.
-AnsiString BannerUrl();
+// The page the banner advertises.
 void BannerClick(HWND owner);
 
 // The two mails to the maker, handed to the mailto handler.

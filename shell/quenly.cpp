@@ -12,15 +12,12 @@ AnsiString ShortcutFolder(int folderKind) {
     TRegIniFile ini("Software\\MicroSoft\\Windows\\CurrentVersion\\Explorer");
     return ini.ReadString("Shell Folders", ShortcutFolderNames[folderKind], "");
   }
-  if (Win32Platform == VER_PLATFORM_WIN32_NT) {
-    TRegIniFile ini("Software\\MicroSoft\\Windows\\CurrentVersion\\Explorer");
-    const AnsiString appData = ini.ReadString("Shell Folders", "AppData", "");
-    // Without AppData there is no Quick Launch folder to speak of.
-    if (appData.empty()) return {};
-    return appData + "\\Microsoft\\Internet Explorer\\Quick Launch";
-  }
-  TRegIniFile ini("Software\\MicroSoft\\Windows\\CurrentVersion\\GrpConv");
-  return ini.ReadString("MapGroups", ShortcutFolderNames[3], "");
+  // Every system the program runs on is of the NT family: Quick Launch lies below AppData.
+  TRegIniFile ini("Software\\MicroSoft\\Windows\\CurrentVersion\\Explorer");
+  const AnsiString appData = ini.ReadString("Shell Folders", "AppData", "");
+  // Without AppData there is no Quick Launch folder to speak of.
+  if (appData.empty()) return {};
+  return appData + "\\Microsoft\\Internet Explorer\\Quick Launch";
 }
 
 void CreateShortcut(int folderKind, const AnsiString& target, const AnsiString& arguments,

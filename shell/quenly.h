@@ -5,7 +5,7 @@
 #include "system/codepage.h"
 
 // Value names of the shell folders, by folder kind: 0 Start menu, 1 Programs, 2 desktop,
-// 3 Quick Launch (a "MapGroups" value, outside the NT family only).
+// 3 Quick Launch (found below the AppData folder instead).
 extern const char* const ShortcutFolderNames[4];
 
 // The folder of a kind as the current user's registry records it, or empty text.

@@ -30,7 +30,6 @@ struct TApplication {
   AnsiString Title;
   int HintPause = 500;
   int HintHidePause = 2500;
-  uint32_t HintColor = 0x00E1FFFF;
 
   using Presenter = std::function<int(const AnsiString& text, const AnsiString& caption, unsigned flags)>;
   Presenter presenter;

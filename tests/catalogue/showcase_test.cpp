@@ -37,7 +37,6 @@ TEST_F(Showcase, CreationSetsTextsHintsAndWelcomeView) {
   EXPECT_EQ(CurrentVersion, 2);
   EXPECT_EQ(Application.HintPause, 2000);
   EXPECT_EQ(Application.HintHidePause, 15000);
-  EXPECT_EQ(Application.HintColor, 0x00C08000u);
   ASSERT_EQ(view.hints.size(), 4u);
   EXPECT_EQ(view.hints[0].first, "ADFlash");
   EXPECT_EQ(view.hints[1].first, "OneKeyRepair");

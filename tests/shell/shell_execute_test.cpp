@@ -113,7 +113,6 @@ TEST_F(OpenerTest, WebCommandsStartExplorerWithTheUrl) {
     EXPECT_EQ(calls[0].show, SW_SHOW);
     EXPECT_EQ(NextOpenerArgs(), std::vector<std::string>{opened(c.url)});
   }
-  EXPECT_EQ(BannerUrl(), maker + "/Quenly/index.html");
 }
 
 TEST_F(OpenerTest, MailCommandsHandTheUnencodedMailtoTextToTheOpener) {

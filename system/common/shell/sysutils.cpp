@@ -1,7 +1,5 @@
 #include "system/sysutils.h"
 
-const int Win32Platform = VER_PLATFORM_WIN32_NT;
-
 AnsiString ExtractFilePath(const AnsiString& fileName) {
   size_t end = 0;  // one past the last delimiter seen
   for (size_t i = 0; i < fileName.size(); ++i) {
