@@ -4,7 +4,7 @@
 
 #include "system/codepage.h"
 #include "system/prefix/core/file_text.h"
-#include "system/prefixes.h"
+#include "system/prefix/host/prefixes.h"
 
 namespace fs = std::filesystem;
 
