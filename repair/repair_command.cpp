@@ -76,6 +76,14 @@ std::string FilesJson(const std::vector<AnsiString>& files) {
   return out;
 }
 
+// The fields a repair and an undo report alike, the object left open for the rest.
+std::string OutcomeJson(const char* action, int version, const RestorePoint& p, const char* result, bool done) {
+  return Cat("{\"action\": \"", action, "\", \"version\": ", std::to_string(version), ", \"name\": ", J(p.name),
+             ", \"result\": \"", result, "\", \"files_moved\": ", FilesJson(done ? p.files : std::vector<AnsiString>{}),
+             ", \"values\": ", ValuesJson(done ? p : RestorePoint{}), ", \"restore_point\": ",
+             done ? J(p.folder) : std::string("null"));
+}
+
 void Detect() {
   ProgramTitle = ProgramTitleText();
   ProgramVersion = ProgramVersionText();
@@ -114,10 +122,8 @@ int RunRepair(int version, bool json, std::string& out) {
   const RestorePoint& p = r.point;
   const bool done = r.result == RepairOutcome::Repaired;
   if (json) {
-    out = Cat("{\"action\": \"repair\", \"version\": ", std::to_string(version), ", \"name\": ", J(p.name),
-              ", \"result\": \"", ResultWord(r.result), "\", \"files_moved\": ", FilesJson(done ? p.files : std::vector<AnsiString>{}),
-              ", \"values\": ", ValuesJson(done ? p : RestorePoint{}), ", \"restore_point\": ",
-              done ? J(p.folder) : std::string("null"), ", \"message\": ", JsonString(Lines(r.message)), "}\n");
+    out = Cat(OutcomeJson("repair", version, p, ResultWord(r.result), done), ", \"message\": ", JsonString(Lines(r.message)),
+              "}\n");
     return done ? 0 : 1;
   }
   out = Cat("CorelDRAW ", U(p.name), ": ", ResultWord(r.result), "\n");
@@ -137,10 +143,7 @@ int RunUndo(int version, bool json, std::string& out) {
   const RestorePoint& p = u.point;
   const bool done = u.result == UndoOutcome::Undone;
   if (json) {
-    out = Cat("{\"action\": \"undo\", \"version\": ", std::to_string(version), ", \"name\": ", J(p.name),
-              ", \"result\": \"", ResultWord(u.result), "\", \"files_moved\": ", FilesJson(done ? p.files : std::vector<AnsiString>{}),
-              ", \"values\": ", ValuesJson(done ? p : RestorePoint{}), ", \"restore_point\": ",
-              done ? J(p.folder) : std::string("null"), ", \"kept_both\": ", FilesJson(u.keptBoth),
+    out = Cat(OutcomeJson("undo", version, p, ResultWord(u.result), done), ", \"kept_both\": ", FilesJson(u.keptBoth),
               ", \"left_as_changed\": ", FilesJson(u.changedValues), ", \"message\": ", JsonString(Lines(u.message)), "}\n");
     return done ? 0 : 1;
   }

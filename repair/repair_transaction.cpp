@@ -37,6 +37,12 @@ AnsiString PreferencesKey(int version) {
   return key;
 }
 
+// Opens a version's preferences key, or one of its option keys below it; never makes one.
+bool OpenOptionKey(TRegistry& reg, int version, const AnsiString& section = {}) {
+  reg.RootKey(HKEY_CURRENT_USER);
+  return reg.OpenKey(PreferencesKey(version) + section, false);
+}
+
 AnsiString NewValue(int option, const SwapDisks& disks) {
   switch (option) {
     case 0: return "1";
@@ -44,6 +50,15 @@ AnsiString NewValue(int option, const SwapDisks& disks) {
     case 2: return disks.PrimaryDisk;
     default: return disks.SecondaryDisk;
   }
+}
+
+// An option as the repair will write it; what it was is read later.
+OptionValue Planned(int option, const SwapDisks& disks) {
+  OptionValue v;
+  v.section = kOptions[option].section;
+  v.name = kOptions[option].name;
+  v.after = NewValue(option, disks);
+  return v;
 }
 
 AnsiString Join(const AnsiString& folder, const AnsiString& name) {
@@ -79,8 +94,7 @@ void ReadOption(TRegistry& reg, OptionValue& v) {
 
 std::optional<AnsiString> CurrentText(int version, const OptionValue& v) {
   TRegistry reg(KEY_READ);
-  reg.RootKey(HKEY_CURRENT_USER);
-  if (!reg.OpenKey(PreferencesKey(version) + v.section, false) || !reg.ValueExists(v.name)) return std::nullopt;
+  if (!OpenOptionKey(reg, version, v.section) || !reg.ValueExists(v.name)) return std::nullopt;
   try {
     return reg.ReadString(v.name);
   } catch (const ERegistryException&) {
@@ -92,8 +106,7 @@ std::optional<AnsiString> CurrentText(int version, const OptionValue& v) {
 // registry's own error, naming the key's first value, when it would not.
 void ProveWritable(int version, const OptionValue& v) {
   TRegistry reg(KEY_ALL_ACCESS);
-  reg.RootKey(HKEY_CURRENT_USER);
-  if (!reg.OpenKey(PreferencesKey(version) + v.section, false) || !reg.CanWriteValues())
+  if (!OpenOptionKey(reg, version, v.section) || !reg.CanWriteValues())
     throw ERegistryException(FormatMessage1("Failed to set data for '%s'", v.name));
 }
 
@@ -106,8 +119,7 @@ void PutValuesBack(int version, const std::vector<OptionValue>& values, const st
     for (const AnsiString& s : skip) skipped = skipped || s == v.name;
     if (skipped) continue;
     TRegistry reg(KEY_ALL_ACCESS);
-    reg.RootKey(HKEY_CURRENT_USER);
-    if (!reg.OpenKey(PreferencesKey(version) + v.section, false)) continue;
+    if (!OpenOptionKey(reg, version, v.section)) continue;
     // A value already as it was is not written again: nothing of its hive changes then.
     const auto now = CurrentText(version, v);
     if (v.existed) {
@@ -146,19 +158,14 @@ Plan MakePlan(int version, RepairOutcome& out) {
   if (version >= 11) {
     plan.registry = true;
     TRegistry prefs(KEY_READ);
-    prefs.RootKey(HKEY_CURRENT_USER);
-    if (!prefs.OpenKey(PreferencesKey(version), false)) {
+    if (!OpenOptionKey(prefs, version)) {
       out.result = RepairOutcome::NoPreferences;
       return plan;
     }
     for (int i = 0; i < 4; ++i) {
-      OptionValue v;
-      v.section = kOptions[i].section;
-      v.name = kOptions[i].name;
-      v.after = NewValue(i, out.disks);
+      OptionValue v = Planned(i, out.disks);
       TRegistry reg(KEY_READ);
-      reg.RootKey(HKEY_CURRENT_USER);
-      if (!reg.OpenKey(PreferencesKey(version) + v.section, false)) continue;  // never made: skipped
+      if (!OpenOptionKey(reg, version, v.section)) continue;  // never made: skipped
       ReadOption(reg, v);
       v.written = true;
       p.values.push_back(v);
@@ -190,10 +197,7 @@ Plan MakePlan(int version, RepairOutcome& out) {
     }
     TIniFile old(ini);
     for (int i = 0; i < 4; ++i) {
-      OptionValue v;
-      v.section = kOptions[i].section;
-      v.name = kOptions[i].name;
-      v.after = NewValue(i, out.disks);
+      OptionValue v = Planned(i, out.disks);
       const AnsiString before = old.ReadString(v.section, v.name, kAbsent);
       v.existed = before != kAbsent;
       if (v.existed) v.before = before;
@@ -239,8 +243,7 @@ void WriteRegistryOptions(int version, const RestorePoint& p) {
   RegistryWriteGroup group;
   for (const OptionValue& v : p.values) {
     TRegistry reg(KEY_ALL_ACCESS);
-    reg.RootKey(HKEY_CURRENT_USER);
-    if (!reg.OpenKey(PreferencesKey(version) + v.section, false))
+    if (!OpenOptionKey(reg, version, v.section))
       throw ERegistryException(FormatMessage1("Failed to set data for '%s'", v.name));
     reg.WriteString(v.name, v.after);
   }

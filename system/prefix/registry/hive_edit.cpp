@@ -105,6 +105,24 @@ bool KeyHasValue(const HiveIndex& hive, size_t pos, std::u32string_view foldedNa
   return hive.FindValue(one, foldedName).has_value();
 }
 
+// Of several lines for one key, the one that holds the value; `found.last` when none does.
+size_t LineHoldingValue(const HiveIndex& hive, const HiveIndex::Found& found, std::u32string_view foldedName) {
+  for (size_t i = found.last; i-- > found.first;)
+    if (KeyHasValue(hive, i, foldedName)) return i;
+  return found.last;
+}
+
+// The key line at `p` with a new stamp and its newline; `p` moves past the line.
+std::string StampedKeyLine(const char*& p, const char* end, Stamp stamp) {
+  std::string out;
+  const char* close = KeyLineClose(p + 1, end);
+  out.append(p, close ? close : p + LineAt(p, end).size());
+  out += StampSuffix(stamp);
+  out += '\n';
+  p += LineAt(p, end).size() + 1;
+  return out;
+}
+
 // Past the closing ']' of a key line, found as KeyLineClose finds it but without folding the
 // characters: the whole-hive check reads every key line.
 const char* KeyLineCloseUnfolded(const char* p, const char* end) {
@@ -180,22 +198,12 @@ HiveIndex::BlockEdit SetStringValueEdit(const HiveIndex& hive, const KeyPath& pa
 
   const std::u32string folded = FoldForCompare(name, false);
   // Of several lines for one key, change the one that holds the value, else the last.
-  size_t pos = found.last - 1;
-  for (size_t i = found.last; i-- > found.first;)
-    if (KeyHasValue(hive, i, folded)) {
-      pos = i;
-      break;
-    }
+  size_t pos = LineHoldingValue(hive, found, folded);
+  if (pos == found.last) pos = found.last - 1;
   const std::string_view block = hive.Block(pos);
   const char* p = block.data();
   const char* end = block.data() + block.size();
-
-  std::string out;
-  const char* close = KeyLineClose(p + 1, end);
-  out.append(p, close ? close : p + LineAt(p, end).size());
-  out += StampSuffix(stamp);
-  out += '\n';
-  p += LineAt(p, end).size() + 1;
+  std::string out = StampedKeyLine(p, end, stamp);
 
   bool timeWritten = false;
   bool valueWritten = false;
@@ -262,23 +270,12 @@ std::optional<HiveIndex::BlockEdit> RemoveValueEdit(const HiveIndex& hive, const
   const HiveIndex::Found found = hive.Find(FoldKeyPath(path, path.size()));
   if (!found.HasOwnLine()) return std::nullopt;
   const std::u32string folded = FoldForCompare(name, false);
-  size_t pos = found.last;
-  for (size_t i = found.last; i-- > found.first;)
-    if (KeyHasValue(hive, i, folded)) {
-      pos = i;
-      break;
-    }
+  const size_t pos = LineHoldingValue(hive, found, folded);
   if (pos == found.last) return std::nullopt;
   const std::string_view block = hive.Block(pos);
   const char* p = block.data();
   const char* end = block.data() + block.size();
-
-  std::string out;
-  const char* close = KeyLineClose(p + 1, end);
-  out.append(p, close ? close : p + LineAt(p, end).size());
-  out += StampSuffix(stamp);
-  out += '\n';
-  p += LineAt(p, end).size() + 1;
+  std::string out = StampedKeyLine(p, end, stamp);
   while (p < end && *p == '#') {
     const std::string_view line = LineAt(p, end);
     out += line.starts_with("#time=") ? TimeLine(stamp) : std::string(line);
