@@ -76,3 +76,10 @@ QFont WindowFont(FontFace face, int height, bool bold, bool italic) {
   font.setItalic(italic);
   return font;
 }
+
+QFont WindowFont(const Form::Font& f) {
+  const FontFace face = f.face == Form::Face::SongTi    ? FontFace::SongTi
+                        : f.face == Form::Face::Tahoma ? FontFace::Tahoma
+                                                       : FontFace::MsSansSerif;
+  return WindowFont(face, f.height, f.bold, f.italic);
+}

@@ -5,6 +5,8 @@
 
 #include <QFont>
 
+#include "form/window_form.h"
+
 enum class FontFace {
   SongTi,       // "宋体": the status line, the version caption, the credits, the hints
   MsSansSerif,  // "MS Sans Serif": the window and its buttons
@@ -26,3 +28,5 @@ const QString& OwnFaceFamily(FontFace face);
 
 // `height` is the character height (em height) in pixels.
 QFont WindowFont(FontFace face, int height, bool bold = false, bool italic = false);
+// The face that stands in for a font the form names.
+QFont WindowFont(const Form::Font& font);

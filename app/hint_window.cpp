@@ -10,39 +10,22 @@
 #include <QScreen>
 
 #include "app/fonts.h"
+#include "frontend/hint_layout.h"
 #include "system/application.h"
 
 namespace {
 
-constexpr int kPadding = 6;   // text to body edge
-constexpr int kTail = 14;     // height of the band that holds the tail
-constexpr int kShadow = 3;    // shadow offset to the right and below
-constexpr int kRadius = 6;
-constexpr int kOwnHintPause = 200;  // ms, the component's own setting
+QColor ColourOf(const Form::Rgb& c) { return QColor(c.red, c.green, c.blue); }
+
+HintMeasures Measures() { return MeasuresOf(Form::Hints()); }
 
 }  // namespace
 
-HintPlacement PlaceHint(QPoint pointer, QSize balloon, const QRect& screen) {
-  const bool right = pointer.x() + balloon.width() <= screen.right() + 1;
-  const bool up = pointer.y() - balloon.height() + 1 >= screen.top();
-  HintPlacement out;
-  out.direction = up ? (right ? HintDirection::UpRight : HintDirection::UpLeft)
-                     : (right ? HintDirection::DownRight : HintDirection::DownLeft);
-  // The tail's tip sits on the pointer, at the window corner nearest to it.
-  int x = right ? pointer.x() : pointer.x() - balloon.width() + 1;
-  int y = up ? pointer.y() - balloon.height() + 1 : pointer.y();
-  // A balloon that fits neither way is pushed back onto the screen rather than cut off.
-  x = std::max(screen.left(), std::min(x, screen.right() + 1 - balloon.width()));
-  y = std::max(screen.top(), std::min(y, screen.bottom() + 1 - balloon.height()));
-  out.topLeft = QPoint(x, y);
-  return out;
-}
-
 QStringList HintLines(const QString& hint) {
-  QString text = hint;
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
-  text.replace(QLatin1Char('\n'), QLatin1Char('\r'));
-  return text.split(QLatin1Char('\r'));
+  QStringList out;
+  for (std::u16string_view line : HintLines(std::u16string_view(QStringView(hint).utf16(), hint.size())))
+    out.append(QStringView(line.data(), static_cast<qsizetype>(line.size())).toString());
+  return out;
 }
 
 TNewHint::TNewHint() : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint) {
@@ -50,20 +33,20 @@ TNewHint::TNewHint() : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint) {
   setAttribute(Qt::WA_TranslucentBackground);
   setAttribute(Qt::WA_ShowWithoutActivating);
   setAttribute(Qt::WA_TransparentForMouseEvents);
-  setFont(WindowFont(FontFace::SongTi, 13));
+  setFont(WindowFont(Form::Hints().font));
 }
 
 QSize TNewHint::BalloonSize() const {
   const QFontMetrics fm(font());
   int w = 0;
   for (const QString& line : lines_) w = std::max(w, fm.horizontalAdvance(line));
-  const int h = static_cast<int>(lines_.size()) * fm.lineSpacing();
-  return QSize(w + 2 * kPadding + kShadow, h + 2 * kPadding + kTail + kShadow);
+  const HintSize size = ::BalloonSize(w, static_cast<int>(lines_.size()), fm.lineSpacing(), Measures());
+  return QSize(size.width, size.height);
 }
 
 QRect TNewHint::BodyRect() const {
-  const bool up = direction_ == HintDirection::UpRight || direction_ == HintDirection::UpLeft;
-  return QRect(0, up ? 0 : kTail, width() - kShadow, height() - kTail - kShadow);
+  const Form::Box body = BalloonBody({width(), height()}, up_, Measures());
+  return QRect(body.left, body.top, body.width, body.height);
 }
 
 void TNewHint::Activate(const QString& hint, QPoint pointer) {
@@ -71,30 +54,32 @@ void TNewHint::Activate(const QString& hint, QPoint pointer) {
   const QSize size = BalloonSize();
   QScreen* screen = QGuiApplication::screenAt(pointer);
   if (!screen) screen = QGuiApplication::primaryScreen();
-  const HintPlacement place = PlaceHint(pointer, size, screen ? screen->geometry() : QRect(QPoint(), size));
-  direction_ = place.direction;
-  setGeometry(QRect(place.topLeft, size));
+  const QRect area = screen ? screen->geometry() : QRect(QPoint(), size);
+  const HintPlacement place = PlaceHint({pointer.x(), pointer.y()}, {size.width(), size.height()},
+                                        {area.left(), area.top(), area.width(), area.height()});
+  up_ = place.up;
+  right_ = place.right;
+  setGeometry(QRect(QPoint(place.topLeft.x, place.topLeft.y), size));
   UpdateMask();
   update();
 }
 
 QPainterPath TNewHint::Outline() const {
+  const HintMeasures m = Measures();
   const QRectF body = QRectF(BodyRect()).adjusted(0.5, 0.5, -0.5, -0.5);
-  const bool up = direction_ == HintDirection::UpRight || direction_ == HintDirection::UpLeft;
-  const bool right = direction_ == HintDirection::UpRight || direction_ == HintDirection::DownRight;
   // The tail: its base on the body edge on the pointer's side, its tip in the window corner.
-  const qreal tipX = right ? 0.5 : width() - kShadow - 0.5;
-  const qreal tipY = up ? height() - kShadow - 0.5 : 0.5;
-  const qreal edgeY = up ? body.bottom() - 1 : body.top() + 1;
-  const qreal near = right ? body.left() + 10 : body.right() - 10;
-  const qreal far = right ? body.left() + 22 : body.right() - 22;
+  const qreal tipX = right_ ? 0.5 : width() - m.shadow - 0.5;
+  const qreal tipY = up_ ? height() - m.shadow - 0.5 : 0.5;
+  const qreal edgeY = up_ ? body.bottom() - 1 : body.top() + 1;
+  const qreal near = right_ ? body.left() + m.tailNear : body.right() - m.tailNear;
+  const qreal far = right_ ? body.left() + m.tailFar : body.right() - m.tailFar;
   QPainterPath tail;
   tail.moveTo(near, edgeY);
   tail.lineTo(tipX, tipY);
   tail.lineTo(far, edgeY);
   tail.closeSubpath();
   QPainterPath shape;
-  shape.addRoundedRect(body, kRadius, kRadius);
+  shape.addRoundedRect(body, m.radius, m.radius);
   return shape.united(tail);
 }
 
@@ -107,33 +92,36 @@ void TNewHint::UpdateMask() {
   p.setPen(QPen(Qt::color1, 1));
   p.setBrush(Qt::color1);
   p.drawPath(shape);
-  p.drawPath(shape.translated(kShadow, kShadow));
+  const int shadow = Measures().shadow;
+  p.drawPath(shape.translated(shadow, shadow));
   p.end();
   setMask(mask);
 }
 
 void TNewHint::paintEvent(QPaintEvent*) {
+  const Form::HintStyle& style = Form::Hints();
+  const HintMeasures m = Measures();
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   const QPainterPath shape = Outline();
-  p.fillPath(shape.translated(kShadow, kShadow), Qt::black);
-  p.fillPath(shape, QColor(255, 255, 0));
-  p.setPen(QPen(Qt::black, 1));
+  p.fillPath(shape.translated(m.shadow, m.shadow), ColourOf(style.shadowColour));
+  p.fillPath(shape, ColourOf(style.colour));
+  p.setPen(QPen(ColourOf(style.outlineColour), 1));
   p.drawPath(shape);
 
   p.setRenderHint(QPainter::Antialiasing, false);
-  p.setPen(QColor(0, 0, 255));
+  p.setPen(ColourOf(style.textColour));
   const QFontMetrics fm(font());
-  int y = BodyRect().top() + kPadding;
+  int y = BodyRect().top() + m.padding;
   for (const QString& line : lines_) {
-    p.drawText(QPoint(kPadding, y + fm.ascent()), line);
+    p.drawText(QPoint(m.padding, y + fm.ascent()), line);
     y += fm.lineSpacing();
   }
 }
 
 TDanHint::TDanHint(QObject* parent) : QObject(parent) {
   setObjectName(QStringLiteral("DanHint"));
-  Application.HintPause = kOwnHintPause;
+  Application.HintPause = Form::Hints().ownPause;
   pause_.setSingleShot(true);
   hide_.setSingleShot(true);
   connect(&pause_, &QTimer::timeout, this, [this] { ShowPending(); });

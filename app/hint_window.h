@@ -1,7 +1,7 @@
 // The hint balloons. TDanHint watches the pointer over the program's widgets and, after the
 // application's hint pause, shows the hovered element's hint (its tool tip text) in a TNewHint
-// balloon: a yellow rounded body outlined in black with a tail pointing at the pointer and a
-// black shadow. Qt's own tool tips are suppressed.
+// balloon, styled as the form says (Form::Hints()) and laid out as in the Win32 window
+// (frontend/hint_layout.h). Qt's own tool tips are suppressed.
 #pragma once
 
 #include <QObject>
@@ -11,19 +11,7 @@
 #include <QTimer>
 #include <QWidget>
 
-enum class HintDirection { UpRight, UpLeft, DownRight, DownLeft };
-
-struct HintPlacement {
-  QPoint topLeft;  // of the balloon window
-  HintDirection direction;
-};
-
-// Up and right of the pointer first; to its left where the balloon would leave the screen on
-// the right, below it where it would leave the screen at the top; kept on the screen even when
-// it fits neither way.
-HintPlacement PlaceHint(QPoint pointer, QSize balloon, const QRect& screen);
-
-// A hint text's lines: every CR ends a line, so CR CR leaves an empty line between.
+// A hint text's lines (HintLines of frontend/hint_layout.h).
 QStringList HintLines(const QString& hint);
 
 class TNewHint : public QWidget {
@@ -32,7 +20,6 @@ public:
   // Lays the text out and places the balloon for a pointer at `pointer` (screen coordinates).
   void Activate(const QString& hint, QPoint pointer);
   const QStringList& Lines() const { return lines_; }
-  HintDirection Direction() const { return direction_; }
   // The size of the whole balloon window for the current text.
   QSize BalloonSize() const;
 
@@ -45,7 +32,8 @@ private:
   void UpdateMask();
 
   QStringList lines_;
-  HintDirection direction_ = HintDirection::UpRight;
+  bool up_ = true;  // the balloon stands above the pointer
+  bool right_ = true;
 };
 
 class TDanHint : public QObject {

@@ -22,13 +22,6 @@ QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 QRect Box(const Form::Box& b) { return QRect(b.left, b.top, b.width, b.height); }
 
-QFont FontOf(const Form::Font& f) {
-  const FontFace face = f.face == Form::Face::SongTi    ? FontFace::SongTi
-                        : f.face == Form::Face::Tahoma ? FontFace::Tahoma
-                                                       : FontFace::MsSansSerif;
-  return WindowFont(face, f.height, f.bold, f.italic);
-}
-
 QPalette::ColorRole RoleOf(Form::SysColour colour) {
   switch (colour) {
     case Form::SysColour::ButtonFace: return QPalette::Button;
@@ -66,7 +59,7 @@ void TMain::CreateElements() {
                             e.bevel == Form::BevelShape::TopLine ? TBevel::Shape::TopLine : TBevel::Shape::Box);
         break;
       case Form::Kind::Label:
-        widget = new TLabel(this, e.name, Box(e.box), FontOf(e.font), RoleOf(e.colour),
+        widget = new TLabel(this, e.name, Box(e.box), WindowFont(e.font), RoleOf(e.colour),
                             e.justify == Form::Justify::Right ? TLabel::Justify::Right : TLabel::Justify::Left,
                             U(e.text));
         break;

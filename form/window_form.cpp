@@ -95,6 +95,23 @@ const char* const kMenuPictures[] = {"menu_1.png", "menu_2.png", "menu_3.png", "
 
 }  // namespace
 
+// Objects, not constants, so that a test can change one value and see both windows follow
+// (tests/support/form_override.h); nothing in the program writes them.
+HintStyle hintStyle{.colour = {255, 255, 0},
+                    .shadowColour = {0, 0, 0},
+                    .outlineColour = {0, 0, 0},
+                    .textColour = {0, 0, 255},
+                    .font = {Face::SongTi, 13},
+                    .ownPause = 200,
+                    .padding = 6,
+                    .tail = 14,
+                    .shadow = 3,
+                    .radius = 6,
+                    .tailNear = 10,
+                    .tailFar = 22};
+
+MenuStyle menuStyle{.font = {Face::Tahoma, 11}, .iconWidth = 36, .dimLevel = 30, .grayLevel = 10};
+
 const FormSettings& Main() {
   static constexpr FormSettings kMain{"Main", "绘影通Corel家族之CorelDRAW篇", 512, 386, 242, 123,
                                       Font{Face::MsSansSerif, 11}, SysColour::ButtonFace, "program_icon.ico"};
@@ -121,15 +138,9 @@ const char* MenuPictureFile(int index) {
 
 std::span<const char* const> NonVisual() { return kNonVisual; }
 
-const HintStyle& Hints() {
-  static constexpr HintStyle kHints{{255, 255, 0}, {0, 0, 0}, {0, 0, 255}, Font{Face::SongTi, 13}, 200};
-  return kHints;
-}
+const HintStyle& Hints() { return hintStyle; }
 
-const MenuStyle& Menus() {
-  static constexpr MenuStyle kMenus{Font{Face::Tahoma, 11}, 36, 30, 10};
-  return kMenus;
-}
+const MenuStyle& Menus() { return menuStyle; }
 
 const LogoList& Logos() {
   static constexpr LogoList kLogos{"CorelDRAWLogoS", "logo_list.png", 14, 32};

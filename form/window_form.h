@@ -116,13 +116,21 @@ struct MenuItem {
   Handler click;
 };
 
-// The hint balloon.
+// The hint balloon: a rounded body with a pointed tail towards the pointer, outlined, and a
+// shadow along its right and bottom edges. Measures in pixels at 96 dpi.
 struct HintStyle {
   Rgb colour;        // the body
   Rgb shadowColour;  // along the right and bottom edges
+  Rgb outlineColour;
   Rgb textColour;
   Font font;
-  int ownPause;  // ms; the component sets the application's hint pause to it when loaded
+  int ownPause;    // ms; the component sets the application's hint pause to it when loaded
+  int padding;     // text to body edge
+  int tail;        // height of the band beside the body that holds the tail
+  int shadow;      // the shadow's offset to the right and below
+  int radius;      // of the body's corners
+  int tailNear;    // the tail's base on the body edge: from the corner on the pointer's side
+  int tailFar;     //   to here
 };
 
 // The popup's flat styling.

@@ -11,35 +11,9 @@
 #include "app/message_box.h"
 #include "system/application.h"
 #include "tests/app/window_fixture.h"
+#include "tests/support/form_override.h"
 
 namespace {
-
-TEST(HintPlacement, UpRightUnlessThatLeavesTheScreen) {
-  const QRect screen(0, 0, 800, 600);
-  const QSize balloon(200, 100);
-  // The direction names the side of the pointer; the balloon never leaves the screen.
-  struct Case {
-    QPoint pointer;
-    HintDirection direction;
-    QPoint topLeft;
-  } cases[] = {
-      {{300, 300}, HintDirection::UpRight, {300, 201}},
-      {{700, 300}, HintDirection::UpLeft, {501, 201}},    // no room on the right
-      {{300, 50}, HintDirection::DownRight, {300, 50}},   // no room above
-      {{700, 50}, HintDirection::DownLeft, {501, 50}},    // top-right corner
-      {{600, 99}, HintDirection::UpRight, {600, 0}},      // just fits
-  };
-  for (const Case& c : cases) {
-    const HintPlacement p = PlaceHint(c.pointer, balloon, screen);
-    EXPECT_EQ(p.direction, c.direction) << c.pointer.x() << "," << c.pointer.y();
-    EXPECT_EQ(p.topLeft, c.topLeft) << c.pointer.x() << "," << c.pointer.y();
-    EXPECT_TRUE(screen.contains(QRect(p.topLeft, balloon)));
-  }
-  // On a screen too small for either side it is pushed back onto the screen.
-  const HintPlacement squeezed = PlaceHint({150, 50}, balloon, QRect(0, 0, 300, 120));
-  EXPECT_EQ(squeezed.direction, HintDirection::DownLeft);
-  EXPECT_EQ(squeezed.topLeft, QPoint(0, 20));
-}
 
 TEST(HintPlacement, LinesBreakAtEachCarriageReturn) {
   EXPECT_EQ(HintLines(Q("甲\r\r乙\r丙")), QStringList({Q("甲"), Q(""), Q("乙"), Q("丙")}));
@@ -78,6 +52,31 @@ TEST_F(WindowTest, BalloonAfterTheHintPauseForTheHoveredElement) {
   QApplication::sendEvent(tools, &leave);
   EXPECT_FALSE(hints->Balloon().isVisible());
   EXPECT_EQ(hints->Current(), nullptr);
+}
+
+TEST_F(WindowTest, BalloonFollowsTheForm) {
+  TMain& main = Make();
+  main.show();
+  auto* hints = Get<TDanHint>("DanHint");
+  auto* tools = Get<QWidget>("OtherTools");
+  const QSize before = [&] {
+    hints->Balloon().Activate(tools->toolTip(), tools->mapToGlobal(QPoint(5, 5)));
+    return hints->Balloon().BalloonSize();
+  }();
+  FormOverride hintStyle(Form::hintStyle);
+  hintStyle->padding += 10;
+  hintStyle->colour = {0, 255, 0};
+  hints->Balloon().Activate(tools->toolTip(), tools->mapToGlobal(QPoint(5, 5)));
+  EXPECT_EQ(hints->Balloon().BalloonSize(), before + QSize(20, 20));
+  const QImage balloon = hints->Balloon().grab().toImage();
+  int green = 0, yellow = 0;
+  for (int y = 0; y < balloon.height(); ++y)
+    for (int x = 0; x < balloon.width(); ++x) {
+      green += (balloon.pixel(x, y) & 0xFFFFFF) == 0x00FF00;
+      yellow += (balloon.pixel(x, y) & 0xFFFFFF) == 0xFFFF00;
+    }
+  EXPECT_GT(green, 0);
+  EXPECT_EQ(yellow, 0);
 }
 
 TEST(HandlerGuard, ShowsWhatAHandlerLetsOut) {

@@ -14,6 +14,7 @@
 #include "repair/one_key_repair.h"
 #include "repair/swap_disks.h"
 #include "system/application.h"
+#include "tests/support/form_override.h"
 #include "tests/winapp/windows_side.h"
 #include "winapp/main_window.h"
 
@@ -346,6 +347,28 @@ TEST_F(WinWindow, AHintShowsAfterTheApplicationsPauseAboveAndRightOfThePointer) 
   EXPECT_EQ(balloon.top + balloon.height - 1, pointer.y);
   win::MovePointer(main.Handle(), 250, 200);  // over the picture area, which has no hint
   EXPECT_TRUE(win::PumpUntil([&] { return W().HintBox().width == 0; }, 2000));
+}
+
+TEST_F(WinWindow, TheBalloonFollowsTheForm) {
+  TMain& main = Make();
+  W().Show();
+  W().SetHintTimings(50, 15000);
+  win::Pump(200);
+  const auto shown = [&] {
+    const win::Point pointer = win::MovePointer(main.Handle(), 460, 360);  // over OtherTools
+    EXPECT_TRUE(win::PumpUntil([&] { return W().HintBox().width > 0; }, 2000));
+    const ui::Rect balloon = W().HintBox();
+    EXPECT_EQ(balloon.left, pointer.x);
+    win::MovePointer(main.Handle(), 250, 200);
+    EXPECT_TRUE(win::PumpUntil([&] { return W().HintBox().width == 0; }, 2000));
+    return balloon;
+  };
+  const ui::Rect before = shown();
+  FormOverride hintStyle(Form::hintStyle);
+  hintStyle->padding += 10;
+  const ui::Rect after = shown();
+  EXPECT_EQ(after.width, before.width + 20);
+  EXPECT_EQ(after.height, before.height + 20);
 }
 
 TEST_F(WinWindow, RepairLeavesWhatTheLinuxProgramLeaves) {

@@ -1,7 +1,7 @@
-// The hint balloon: the hint text in the hint font on a yellow body with rounded corners,
-// outlined in black, with a pointed tail towards the pointer and a black shadow along its right
-// and bottom edges. It stands above and right of the pointer, or to its left or below it where
-// it would leave the screen.
+// The hint balloon: the hint text on a body with rounded corners, outlined, with a pointed tail
+// towards the pointer and a shadow along its right and bottom edges, styled as the form says
+// (Form::Hints()) and laid out as in the Qt window (frontend/hint_layout.h).
+#include "frontend/hint_layout.h"
 #include "winapp/ui/fonts.h"
 #include "winapp/ui/impl.h"
 
@@ -9,31 +9,29 @@ namespace ui {
 namespace {
 
 constexpr wchar_t kClassName[] = L"TNewHint";
-constexpr int kPadding = 6;  // text to body edge
-constexpr int kTail = 14;    // height of the band that holds the tail
-constexpr int kShadow = 3;   // shadow offset to the right and below
-constexpr int kRadius = 6;
 
 FormWindow::Impl* Owner(HWND balloon) {
   return reinterpret_cast<FormWindow::Impl*>(GetWindowLongPtrW(balloon, GWLP_USERDATA));
 }
 
+HintMeasures Measures() { return MeasuresOf(Form::Hints(), Scaled); }
+
 RECT BodyRect(const FormWindow::Impl& w, SIZE size) {
-  const int tail = Scaled(kTail), shadow = Scaled(kShadow);
-  return {0, w.hintUp ? 0 : tail, size.cx - shadow, size.cy - shadow - (w.hintUp ? tail : 0)};
+  const Form::Box b = BalloonBody({static_cast<int>(size.cx), static_cast<int>(size.cy)}, w.hintUp, Measures());
+  return {b.left, b.top, b.Right(), b.Bottom()};
 }
 
 // The body and its tail, without the shadow.
 HRGN Outline(const FormWindow::Impl& w, SIZE size) {
   const RECT body = BodyRect(w, size);
-  const int radius = Scaled(kRadius) * 2, shadow = Scaled(kShadow);
-  HRGN shape = CreateRoundRectRgn(body.left, body.top, body.right + 1, body.bottom + 1, radius, radius);
+  const HintMeasures m = Measures();
+  HRGN shape = CreateRoundRectRgn(body.left, body.top, body.right + 1, body.bottom + 1, m.radius * 2, m.radius * 2);
   // The tail: its base on the body edge on the pointer's side, its tip in the window corner.
-  const int tipX = w.hintRight ? 0 : size.cx - shadow - 1;
-  const int tipY = w.hintUp ? size.cy - shadow - 1 : 0;
+  const int tipX = w.hintRight ? 0 : size.cx - m.shadow - 1;
+  const int tipY = w.hintUp ? size.cy - m.shadow - 1 : 0;
   const int edgeY = w.hintUp ? body.bottom - 1 : body.top + 1;
-  const int nearX = w.hintRight ? body.left + Scaled(10) : body.right - Scaled(10);
-  const int farX = w.hintRight ? body.left + Scaled(22) : body.right - Scaled(22);
+  const int nearX = w.hintRight ? body.left + m.tailNear : body.right - m.tailNear;
+  const int farX = w.hintRight ? body.left + m.tailFar : body.right - m.tailFar;
   const POINT tail[] = {{nearX, edgeY}, {tipX, tipY}, {farX, edgeY}};
   HRGN t = CreatePolygonRgn(tail, 3, WINDING);
   CombineRgn(shape, shape, t, RGN_OR);
@@ -54,10 +52,9 @@ SIZE BalloonSize(FormWindow::Impl& w) {
   }
   SelectObject(dc, old);
   ReleaseDC(nullptr, dc);
-  const int lines = static_cast<int>(w.hintLines.size());
-  return {width + 2 * Scaled(kPadding) + Scaled(kShadow),
-          lines * static_cast<int>(tm.tmHeight + tm.tmExternalLeading) + 2 * Scaled(kPadding) + Scaled(kTail) +
-              Scaled(kShadow)};
+  const HintSize size = ::BalloonSize(width, static_cast<int>(w.hintLines.size()),
+                                    static_cast<int>(tm.tmHeight + tm.tmExternalLeading), Measures());
+  return {size.width, size.height};
 }
 
 void PaintBalloon(FormWindow::Impl& w, HDC dc) {
@@ -65,13 +62,14 @@ void PaintBalloon(FormWindow::Impl& w, HDC dc) {
   GetClientRect(w.balloon, &client);
   const SIZE size{client.right, client.bottom};
   const Form::HintStyle& style = Form::Hints();
+  const HintMeasures m = Measures();
   HRGN shape = Outline(w, size);
   HRGN shadow = CreateRectRgn(0, 0, 0, 0);
   CombineRgn(shadow, shape, nullptr, RGN_COPY);
-  OffsetRgn(shadow, Scaled(kShadow), Scaled(kShadow));
+  OffsetRgn(shadow, m.shadow, m.shadow);
   HBRUSH shadowBrush = CreateSolidBrush(Colour(style.shadowColour));
   HBRUSH body = CreateSolidBrush(Colour(style.colour));
-  HBRUSH outline = CreateSolidBrush(RGB(0, 0, 0));
+  HBRUSH outline = CreateSolidBrush(Colour(style.outlineColour));
   FillRgn(dc, shadow, shadowBrush);
   FillRgn(dc, shape, body);
   FrameRgn(dc, shape, outline, 1, 1);
@@ -86,9 +84,9 @@ void PaintBalloon(FormWindow::Impl& w, HDC dc) {
   SetTextColor(dc, Colour(style.textColour));
   TEXTMETRICW tm{};
   GetTextMetricsW(dc, &tm);
-  int y = BodyRect(w, size).top + Scaled(kPadding);
+  int y = BodyRect(w, size).top + m.padding;
   for (const std::wstring& line : w.hintLines) {
-    TextOutW(dc, Scaled(kPadding), y, line.c_str(), static_cast<int>(line.size()));
+    TextOutW(dc, m.padding, y, line.c_str(), static_cast<int>(line.size()));
     y += tm.tmHeight + tm.tmExternalLeading;
   }
   SelectObject(dc, old);
@@ -134,35 +132,26 @@ void HintShowPending(FormWindow::Impl& w) {
   ElementState* e = w.hintCurrent;
   if (!e || e->hint.empty() || !e->visible || !IsWindowVisible(w.hwnd)) return;
   if (!w.balloon) CreateBalloon(w);
-  // Every CR ends a line, so CR CR leaves an empty line between.
-  w.hintLines.assign(1, std::wstring());
-  for (size_t i = 0; i < e->hint.size(); ++i) {
-    const wchar_t c = e->hint[i];
-    if (c == L'\r' || c == L'\n') {
-      if (c == L'\r' && i + 1 < e->hint.size() && e->hint[i + 1] == L'\n') ++i;
-      w.hintLines.emplace_back();
-    } else {
-      w.hintLines.back() += c;
-    }
-  }
+  w.hintLines.clear();
+  for (std::wstring_view line : HintLines(std::wstring_view(e->hint))) w.hintLines.emplace_back(line);
   POINT pointer;
   GetCursorPos(&pointer);
   MONITORINFO monitor{sizeof monitor, {}, {}, 0};
   GetMonitorInfoW(MonitorFromPoint(pointer, MONITOR_DEFAULTTONEAREST), &monitor);
   const RECT& screen = monitor.rcMonitor;
   const SIZE size = BalloonSize(w);
-  w.hintRight = pointer.x + size.cx <= screen.right;
-  w.hintUp = pointer.y - size.cy + 1 >= screen.top;
-  // The tail's tip sits on the pointer, at the window corner nearest to it; a balloon that
-  // fits neither way is pushed back onto the screen rather than cut off.
-  int x = w.hintRight ? pointer.x : pointer.x - size.cx + 1;
-  int y = w.hintUp ? pointer.y - size.cy + 1 : pointer.y;
-  x = std::max<int>(screen.left, std::min<int>(x, screen.right - size.cx));
-  y = std::max<int>(screen.top, std::min<int>(y, screen.bottom - size.cy));
+  const auto i = [](LONG v) { return static_cast<int>(v); };
+  const HintPlacement place = PlaceHint({i(pointer.x), i(pointer.y)}, {i(size.cx), i(size.cy)},
+                                        {i(screen.left), i(screen.top), i(screen.right - screen.left),
+                                         i(screen.bottom - screen.top)});
+  w.hintRight = place.right;
+  w.hintUp = place.up;
+  const int x = place.topLeft.x, y = place.topLeft.y;
   HRGN shape = Outline(w, size);
   HRGN shadow = CreateRectRgn(0, 0, 0, 0);
   CombineRgn(shadow, shape, nullptr, RGN_COPY);
-  OffsetRgn(shadow, Scaled(kShadow), Scaled(kShadow));
+  const int offset = Measures().shadow;
+  OffsetRgn(shadow, offset, offset);
   CombineRgn(shape, shape, shadow, RGN_OR);
   DeleteObject(shadow);
   SetWindowRgn(w.balloon, shape, FALSE);  // the window owns the region now
