@@ -13,10 +13,10 @@ void Inform(const AnsiString& text) { Application.MessageBox(text, ReminderCapti
 }  // namespace
 
 void OneKeyRepairClick(MainView& view, int version, const std::function<void()>& pause) {
-  const AnsiString name = Versions[version].Name;
   RepairHooks hooks;
+  // Steps begin only for a version the repair takes.
   hooks.step = [&](int step) {
-    view.SetStatusText(StepText(step, name));
+    view.SetStatusText(StepText(step, Versions[version].Name));
     view.Refresh();
   };
   hooks.pause = pause;
@@ -37,7 +37,7 @@ void OneKeyRepairClick(MainView& view, int version, const std::function<void()>&
     case RepairOutcome::Repaired:
       break;
   }
-  view.SetStatusText(StepText(4, name));
+  view.SetStatusText(StepText(4, out.point.name));
   Inform(out.message);
   view.SetStatusText(IdleStatusText());
   view.Refresh();

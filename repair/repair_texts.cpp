@@ -13,6 +13,10 @@ AnsiString NotInstalledText(const AnsiString& name) {
   return A("　　您的电脑中没有安装 CorelDRAW ") + name + A("，所以也不用修复！") + kCR + kCR + A("非常感谢您使用本软件！！");
 }
 
+AnsiString NoSuchVersionText(int version) {
+  return A("没有 CorelDRAW 版本 ") + std::to_string(version) + A("，可以修复的是 3 到 13。");
+}
+
 AnsiString WorkspaceNotFoundText(const AnsiString& name) {
   return A("　　没有找到 CorelDRAW ") + name + A("工作空间文件夹，请成功运行一次 CorelDRAW ") + name + kCR + kCR +
          A(" 后再运行本软件进行修复及参数优化！");

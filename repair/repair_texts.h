@@ -7,6 +7,8 @@
 #include "system/codepage.h"
 
 AnsiString NotInstalledText(const AnsiString& name);
+// A version the catalogue does not hold (the repair and undo work on 2 to 13).
+AnsiString NoSuchVersionText(int version);
 AnsiString WorkspaceNotFoundText(const AnsiString& name);
 // Versions 11 to 13 whose option keys CorelDRAW has not made yet.
 AnsiString PreferencesNotFoundText(const AnsiString& name);

@@ -284,6 +284,10 @@ const char* ResultWord(UndoOutcome::Result result) {
 
 RepairOutcome RepairVersion(int version, const RepairHooks& hooks) {
   RepairOutcome out;
+  if (!RepairableVersion(version)) {
+    out.message = NoSuchVersionText(version);
+    return out;
+  }
   const TVersionInfo& info = Versions[version];
   RestorePoint& p = out.point;
   p.version = version;
@@ -397,6 +401,10 @@ AnsiString KeptName(const AnsiString& folder, const AnsiString& name) {
 
 UndoOutcome UndoLastRepair(int version) {
   UndoOutcome out;
+  if (!RepairableVersion(version)) {
+    out.message = NoSuchVersionText(version);
+    return out;
+  }
   const TVersionInfo& info = Versions[version];
   out.point.version = version;
   out.point.name = info.Name;

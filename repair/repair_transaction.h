@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "catalogue/versions.h"
 #include "repair/restore_point.h"
 #include "repair/swap_disks.h"
 #include "system/codepage.h"
@@ -37,7 +38,10 @@ struct RepairOutcome {
   SwapDisks disks;
 };
 
-// The repair of `version` (2 to 13) as the catalogue describes it now.
+// True for the versions the repair and its undo take: 2 (the welcome view) to 13.
+constexpr bool RepairableVersion(int version) { return version >= 2 && version <= kLastVersion; }
+
+// The repair of `version` as the catalogue describes it now; any other than 2 to 13 is refused.
 RepairOutcome RepairVersion(int version, const RepairHooks& hooks = {});
 
 struct UndoOutcome {
@@ -50,7 +54,7 @@ struct UndoOutcome {
   std::vector<AnsiString> changedValues;  // changed since the repair, left as they are
 };
 
-// Takes back the most recent repair of `version`.
+// Takes back the most recent repair of `version`; any other than 2 to 13 is refused.
 UndoOutcome UndoLastRepair(int version);
 
 // The result's word for scripts and the log.

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -14,6 +15,7 @@
 #include "catalogue/versions.h"
 #include "repair/one_key_repair.h"
 #include "repair/repair_log.h"
+#include "repair/repair_transaction.h"
 #include "repair/repair_texts.h"
 #include "system/files.h"
 #include "system/registry.h"
@@ -140,6 +142,7 @@ TEST_F(Transaction, AWriteThatCannotLandTouchesNothing) {
       {"read-only key", 11, [](TempPrefix& p) { fs::permissions(p.Hive("user.reg"), fs::perms(0444)); }, failedStartUp},
       {"wineserver refusing", 12,
        [&](TempPrefix& p) { server = std::make_unique<FakeWineserver>(p, "#!/bin/sh\nexit 1\n"); }, failedStartUp},
+      {"no such version", 12, [](TempPrefix&) { CurrentVersion = 14; }, NoSuchVersionText(14)},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -172,6 +175,13 @@ TEST_F(Transaction, AWriteThatCannotLandTouchesNothing) {
     EXPECT_EQ(after, before);
     fs::permissions(prefix.Hive("user.reg"), fs::perms(0644));
     if (row.needsMount) fs::remove(disk.Path() / "filler");
+  }
+  // Any version the catalogue does not hold is refused, by the undo too, before it is looked up.
+  for (const int version : {-1, 0, 1, 14, INT32_MAX}) {
+    EXPECT_EQ(RepairVersion(version).result, RepairOutcome::Refused) << version;
+    const UndoOutcome undo = UndoLastRepair(version);
+    EXPECT_EQ(undo.result, UndoOutcome::Refused) << version;
+    EXPECT_EQ(undo.message, NoSuchVersionText(version));
   }
 }
 
