@@ -1,3 +1,4 @@
+// RepairPause: the busy pause after each of the repair's first three steps.
 #include "repair/one_key_repair.h"
 
 // The countdown lives in registers: the empty asm statement tells the compiler the counter may

@@ -1,3 +1,4 @@
+// Upper and lower case of Unicode letters on the prefix's host, as Windows compares names.
 #include <locale.h>
 #include <wctype.h>
 

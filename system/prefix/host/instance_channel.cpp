@@ -1,3 +1,4 @@
+// The channel beside a prefix's lock: a later start asks the first window to come forward.
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>

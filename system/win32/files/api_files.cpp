@@ -1,3 +1,4 @@
+// The Windows file and drive functions behind api.h, in plain C++ types.
 #include <windows.h>
 
 #include <optional>

@@ -1,3 +1,4 @@
+// The Windows registry functions behind api.h, in plain C++ types.
 #include <windows.h>
 
 #include "system/win32/api.h"

@@ -1,3 +1,4 @@
+// The Windows shell functions behind api.h: opening, COM's apartment and the shell link.
 #include <windows.h>
 #include <objbase.h>
 #include <shellapi.h>
