@@ -1,6 +1,7 @@
 // The program entry ZorvinCD: the command line, the Wine prefix to work on, one window per
 // prefix, then the application object, the message boxes and the main window.
 #include <QApplication>
+#include <QFile>
 #include <QMessageBox>
 #include <QTimer>
 #include <cstdio>
@@ -68,6 +69,18 @@ int RunWindow(const PrefixChoice& choice, const HostFolders& folders) {
     if (comStarted) CoUninitialize();
     return 1;
   }
+  // Another prefix chosen from the popup: a start of its own there takes that prefix's lock (or
+  // shows the window already on it), and this window ends, dropping its own.
+  QObject::connect(window, &TMain::PrefixChosen, window, [window](const std::filesystem::path& prefix) {
+    if (StartProgramOn(QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString(), prefix)) {
+      QApplication::quit();
+      return;
+    }
+    QMessageBox box(QMessageBox::Warning, QString::fromStdString(Cp936ToUtf8(Application.Title)),
+                    QStringLiteral("无法在所选的 Wine 环境中启动本程序。"), QMessageBox::Ok, window);
+    UseChineseButtons(box);
+    box.exec();
+  });
   window->show();
   if (const std::string problem = ProblemMessageZh(choice); !problem.empty()) {
     QTimer::singleShot(0, window, [window, problem] {

@@ -14,6 +14,7 @@
 #include "app/hint_window.h"
 #include "app/image.h"
 #include "app/label.h"
+#include "app/prefix_chooser.h"
 #include "app/window_palette.h"
 #include "app/xp_menu.h"
 
@@ -153,6 +154,10 @@ void TMain::Refresh() { repaint(); }
 HWND TMain::OwnerHandle() const { return reinterpret_cast<HWND>(winId()); }
 
 void TMain::DropToolsPopup() { ppmMain()->popup(OtherToolsPopupPoint()); }
+
+void TMain::ChoosePrefix() {
+  if (const auto chosen = ChooseAnotherPrefix(this)) emit PrefixChosen(*chosen);
+}
 
 QPoint TMain::OtherToolsPopupPoint() const {
   const QPoint outer = frameGeometry().topLeft();

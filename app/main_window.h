@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QTimer>
 #include <QWidget>
+#include <filesystem>
 #include <vector>
 
 #include "form/window_form.h"
@@ -46,6 +47,8 @@ public:
   // HandlerWindow.
   HWND OwnerHandle() const override;
   void DropToolsPopup() override;
+  // Asks which prefix to work on; another one chosen is announced by PrefixChosen.
+  void ChoosePrefix() override;
 
   // Where OtherToolsClick drops ppmMain (Form::ToolsPopupPoint), in screen pixels.
   QPoint OtherToolsPopupPoint() const;
@@ -63,6 +66,11 @@ public:
   // Follows the caption the logic sets, after " — ", so that windows on different prefixes
   // can be told apart (PrefixLabel); empty for ~/.wine. Set before the window is made.
   static inline QString CaptionLabel;
+
+signals:
+  // The user chose to work on another prefix: the program starts anew there (one window per
+  // prefix, each with its own lock), and this window closes.
+  void PrefixChosen(const std::filesystem::path& prefix);
 
 protected:
   void showEvent(QShowEvent* event) override;

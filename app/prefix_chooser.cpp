@@ -4,8 +4,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/fonts.h"
+#include "system/application.h"
+#include "system/prefix/host/instance_lock.h"
+#include "system/prefix/prefix.h"
 
 namespace {
 
@@ -23,26 +27,34 @@ QString SourceName(const std::string& source) {
 QString ItemText(const PrefixReport& r) {
   QStringList versions;
   for (const int v : r.versions) versions << QString::number(v);
-  return QString::fromStdString(r.path.string()) + QStringLiteral("\nCorelDRAW ") +
-         versions.join(QStringLiteral("、")) + QStringLiteral("（") + SourceName(r.source) + QStringLiteral("）");
+  const QString holds = versions.isEmpty() ? QStringLiteral("没有安装 CorelDRAW")
+                                           : QStringLiteral("CorelDRAW ") + versions.join(QStringLiteral("、"));
+  return QString::fromStdString(r.path.string()) + QStringLiteral("\n") + holds + QStringLiteral("（") +
+         SourceName(r.source) + QStringLiteral("）");
 }
+
+// Where the user finds the chooser again: the window's popup and the menu entry's action.
+const char* const kChooseAgain =
+    "要重新选择，请在本程序窗口中单击“其它工具”（或在窗口中单击右键），选“选择 Wine 环境…”；\n"
+    "也可以在菜单中右键单击本程序，选“选择 Wine 环境…”。";
 
 }  // namespace
 
-TPrefixChooser::TPrefixChooser(const std::vector<PrefixReport>& candidates, QWidget* parent)
+TPrefixChooser::TPrefixChooser(const std::vector<PrefixReport>& candidates, QWidget* parent, Purpose purpose,
+                               int current)
     : QDialog(parent), list_(new QListWidget(this)) {
   setObjectName(QStringLiteral("PrefixChooser"));
   setWindowTitle(QStringLiteral("选择 Wine 环境"));
   setFont(WindowFont(FontFace::SongTi, 13));
-  auto* text = new QLabel(QStringLiteral("以下 Wine 环境中都装有 CorelDRAW，请选择要使用的一个。\n"
-                                         "下次启动时将直接使用所选的环境；要重新选择，请右键单击菜单中的本程序，\n"
-                                         "选“选择 Wine 环境…”。"),
-                          this);
+  const QString intro = purpose == Purpose::Start
+                            ? QStringLiteral("以下 Wine 环境中都装有 CorelDRAW，请选择要使用的一个。\n")
+                            : QStringLiteral("请选择本程序要使用的 Wine 环境，窗口将在所选的环境中重新打开。\n");
+  auto* text = new QLabel(intro + QStringLiteral("下次启动时将直接使用所选的环境。") + QString::fromUtf8(kChooseAgain), this);
   text->setBuddy(list_);
   list_->setObjectName(QStringLiteral("Prefixes"));
   list_->setAccessibleName(QStringLiteral("Wine 环境"));
   for (const PrefixReport& r : candidates) list_->addItem(ItemText(r));
-  list_->setCurrentRow(0);
+  list_->setCurrentRow(current);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
   buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
@@ -56,3 +68,31 @@ TPrefixChooser::TPrefixChooser(const std::vector<PrefixReport>& candidates, QWid
 }
 
 int TPrefixChooser::Chosen() const { return result() == QDialog::Accepted ? list_->currentRow() : -1; }
+
+std::optional<std::filesystem::path> ChooseAnotherPrefix(QWidget* window) {
+  const HostFolders folders = HostFolders::FromEnvironment();
+  const std::optional<std::filesystem::path> current = PrefixPath();
+  const std::string currentKey = current ? PrefixLockKey(*current) : std::string();
+  std::vector<PrefixReport> found;
+  int currentRow = -1;
+  for (PrefixReport& r : SurveyPrefixes(folders)) {
+    if (r.unreadable) continue;
+    if (current && currentRow < 0 && PrefixLockKey(r.path) == currentKey) currentRow = static_cast<int>(found.size());
+    found.push_back(std::move(r));
+  }
+  // One named on the command line where nobody looks is still the one in use.
+  if (current && currentRow < 0 && IsWinePrefix(*current)) {
+    found.insert(found.begin(), PrefixReport{*current, "--prefix", InstalledVersionsIn(*current)});
+    currentRow = 0;
+  }
+  if (found.empty()) {
+    Application.MessageBox(A("这台电脑上没有找到 Wine 环境。"), Application.Title, MB_ICONINFORMATION);
+    return std::nullopt;
+  }
+  TPrefixChooser chooser(found, window, TPrefixChooser::Purpose::Switch, std::max(currentRow, 0));
+  chooser.exec();
+  const int chosen = chooser.Chosen();
+  if (chosen < 0 || chosen == currentRow) return std::nullopt;
+  RememberPrefix(folders, found[static_cast<size_t>(chosen)].path);
+  return found[static_cast<size_t>(chosen)].path;
+}

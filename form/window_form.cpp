@@ -71,6 +71,7 @@ const MenuItem kMenu[] = {
     {"Tovrin", "桌角精灵", 2, 0, Handler::TovrinClick},
     {"N2", "-", 0, 0, Handler::None},
     {"UndoRepair", "撤销上次修复", 0, 0, Handler::UndoLastRepairClick},
+    {"ChoosePrefix", "选择 Wine 环境…", 0, 0, Handler::ChoosePrefixClick, true},
     {"N3", "-", 0, 0, Handler::None},
     {"CreateShort", "建立快捷方式  ", 3, 0, Handler::None},
     {"StartMenu", "开始菜单", 0, 1, Handler::StartMenuClick},

@@ -74,6 +74,7 @@ enum class Handler {
   MailToClick,
   TalkToFriendClick,
   UndoLastRepairClick,
+  ChoosePrefixClick,
 };
 
 struct Element {
@@ -114,6 +115,10 @@ struct MenuItem {
   int picture;          // the popup picture menu_<picture>.png (1..7), 0 for none
   int depth;            // 1: an item of the submenu opened by the last item of depth 0
   Handler click;
+  // Shown only by a window that works on a Windows environment from outside it (the Linux
+  // window on a Wine prefix, which can be pointed at another one); ZorvinCD.exe, inside the
+  // Windows it serves, leaves the item out.
+  bool outsideOnly = false;
 };
 
 // The hint balloon: a rounded body with a pointed tail towards the pointer, outlined, and a

@@ -22,6 +22,7 @@ void Run(HandlerWindow& window, Form::Handler handler) {
     case H::OneKeyRepairClick: ::OneKeyRepairClick(window, CurrentVersion); break;
     case H::UndoLastRepairClick: ::UndoLastRepairClick(window, CurrentVersion); break;
     case H::OtherToolsClick: window.DropToolsPopup(); break;
+    case H::ChoosePrefixClick: window.ChoosePrefix(); break;
     // Shortcuts to the running program, named after it.
     case H::StartMenuClick: ::StartMenuClick(ProgramTitle); break;
     case H::ProgramsClick: ::ProgramsClick(ProgramTitle); break;

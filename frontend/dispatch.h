@@ -14,6 +14,9 @@ public:
   virtual HWND OwnerHandle() const = 0;
   // Drops ppmMain at its place beside OtherTools.
   virtual void DropToolsPopup() = 0;
+  // Lets the user point the window at another Wine prefix. Only a window that works on a
+  // prefix from outside offers the item (Form::MenuItem::outsideOnly); others do nothing.
+  virtual void ChoosePrefix() {}
 };
 
 // Runs the handler `handler` on `window` inside the handler guard: nothing escapes.

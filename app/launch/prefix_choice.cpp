@@ -1,6 +1,10 @@
 #include "app/launch/prefix_choice.h"
 
+#include <spawn.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "catalogue/detection.h"
 #include "catalogue/versions.h"
@@ -47,7 +51,31 @@ std::string OneLine(const std::string& text) {
 
 }  // namespace
 
+namespace {
+
+// The platform layer's prefix and the catalogue as they were, put back when a look into
+// another prefix is over: a window asking which prefixes there are goes on with its own.
+class KeptCatalogue {
+public:
+  KeptCatalogue() : prefix_(CurrentPrefixSetting()), installedCount_(InstalledCount) { std::copy(std::begin(Versions), std::end(Versions), saved_); }
+  ~KeptCatalogue() {
+    RestorePrefixSetting(prefix_);
+    std::copy(std::begin(saved_), std::end(saved_), Versions);
+    InstalledCount = installedCount_;
+  }
+  KeptCatalogue(const KeptCatalogue&) = delete;
+  KeptCatalogue& operator=(const KeptCatalogue&) = delete;
+
+private:
+  PrefixSetting prefix_;
+  TVersionInfo saved_[std::size(Versions)];
+  int32_t installedCount_;
+};
+
+}  // namespace
+
 std::vector<int> InstalledVersionsIn(const fs::path& prefix) {
+  const KeptCatalogue kept;
   UsePrefix(prefix);
   std::vector<int> versions;
   try {
@@ -209,4 +237,13 @@ std::string ListOutput(const std::optional<std::string>& commandLinePrefix, cons
                                        InstalledVersionsIn(*choice.prefix)});
   }
   return json ? ListJson(reports, choice.prefix) : ListText(reports, choice.prefix);
+}
+
+extern char** environ;
+
+bool StartProgramOn(const fs::path& program, const fs::path& prefix) {
+  std::string args[] = {program.string(), "--prefix", prefix.string()};
+  char* argv[] = {args[0].data(), args[1].data(), args[2].data(), nullptr};
+  pid_t pid = 0;
+  return ::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) == 0;
 }

@@ -17,8 +17,8 @@ struct PrefixReport {
   bool unreadable = false;    // a hive is no file that can be read: skipped
 };
 
-// The CorelDRAW versions installed in a prefix, as detection finds them. Points the platform
-// layer at the prefix and leaves the catalogue filled for it.
+// The CorelDRAW versions installed in a prefix, as detection finds them. The platform layer's
+// prefix and the catalogue are left as they were.
 std::vector<int> InstalledVersionsIn(const std::filesystem::path& prefix);
 
 // Every prefix found, with what it holds.
@@ -65,3 +65,7 @@ std::string ListJson(const std::vector<PrefixReport>& reports, const std::option
 // The lines --list prints for the command line given, as a whole.
 std::string ListOutput(const std::optional<std::string>& commandLinePrefix, const char* winePrefixEnv, bool json,
                        const HostFolders& folders, const std::filesystem::path& cwd);
+
+// Starts `program` anew on `prefix` (`program --prefix PREFIX`, no shell), with our environment
+// and terminal, and does not wait for it. False when it could not be started.
+bool StartProgramOn(const std::filesystem::path& program, const std::filesystem::path& prefix);

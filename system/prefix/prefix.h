@@ -14,5 +14,14 @@ std::optional<std::filesystem::path> PrefixPath();
 // means no prefix at all, which reads as an empty registry with no drives.
 void UsePrefix(std::optional<std::filesystem::path> prefix);
 
+// What UsePrefix has fixed, if anything, to be put back exactly once a look into another
+// prefix is over (nothing fixed: PrefixPath follows $WINEPREFIX and ~/.wine again).
+struct PrefixSetting {
+  bool fixed = false;
+  std::optional<std::filesystem::path> prefix;
+};
+PrefixSetting CurrentPrefixSetting();
+void RestorePrefixSetting(const PrefixSetting& setting);
+
 // The user's home folder: $HOME, else the password database.
 std::optional<std::filesystem::path> HomeFolder();

@@ -37,7 +37,7 @@ const Place kElements[] = {
 
 const char* const kOthers[] = {
     "ppmMain",    "Zorvin",       "ZorvinPS", "Zorvin3D", "ZorvinACAD",  "N1",          "Tovrin",
-    "N2",         "UndoRepair",   "N3",        "CreateShort",  "StartMenu", "Programs", "Desktop",    "QuickLaunch", "N21",
+    "N2",         "UndoRepair",   "ChoosePrefix", "N3",        "CreateShort",  "StartMenu", "Programs", "Desktop",    "QuickLaunch", "N21",
     "AllShort",   "Support",      "SoftWWWUrl", "MailTo",  "TalkToFriend", "N11",       "Quenly",
     "AboutMe",    "DanHint",      "XPMenu",   "DetectTimer", "CorelDRAWLogoS"};
 
@@ -129,7 +129,8 @@ const Item kPopup[] = {
     {"Zorvin3D", "绘影通之 3D Max 篇", 1, true},     {"ZorvinACAD", "绘影通之 AutoCAD 篇", 1, true},
     {"N1", "-", 0, false},                           {"Tovrin", "桌角精灵", 0, true},
     {"N2", "-", 0, false},                           {"UndoRepair", "撤销上次修复", 0, false},
-    {"N3", "-", 0, false},                           {"CreateShort", "建立快捷方式  ", 0, true},
+    {"ChoosePrefix", "选择 Wine 环境…", 0, false},   {"N3", "-", 0, false},
+    {"CreateShort", "建立快捷方式  ", 0, true},
     {"StartMenu", "开始菜单", 1, false},             {"Programs", "程序菜单", 1, false},
     {"Desktop", "桌面", 1, false},                   {"QuickLaunch", "快速启动", 1, false},
     {"N21", "-", 1, false},                          {"AllShort", "所有位置", 1, false},

@@ -163,16 +163,17 @@ TEST_F(WindowTest, ReaderFindsEveryElementAndPopupItemWithRoleAndName) {
   };
   flatten(main.ppmMain());
   EXPECT_EQ(items, actions);
-  ASSERT_EQ(items.size(), 23u);
+  ASSERT_EQ(items.size(), 24u);
   for (const auto& [role, name] : items) {
     if (role == QAccessible::Separator) {
       EXPECT_EQ(name, QString());  // not "-"
     }
   }
   EXPECT_EQ(items[7].second, Q("撤销上次修复"));
-  EXPECT_EQ(items[9].second, Q("建立快捷方式  "));
-  EXPECT_EQ(items[16].second, Q("技术支持"));
-  EXPECT_EQ(items[21].second, Q("青蔓软件工作室"));
+  EXPECT_EQ(items[8].second, Q("选择 Wine 环境…"));
+  EXPECT_EQ(items[10].second, Q("建立快捷方式  "));
+  EXPECT_EQ(items[17].second, Q("技术支持"));
+  EXPECT_EQ(items[22].second, Q("青蔓软件工作室"));
 }
 
 TEST_F(WindowTest, ReaderPressesReachTheHandlers) {
@@ -232,6 +233,8 @@ TEST_F(WindowTest, ReaderReadsChangedTextsAndTheChosenPopupItem) {
   QTest::keyClick(main.ppmMain(), Qt::Key_Down);
   QTest::keyClick(main.ppmMain(), Qt::Key_Down);
   EXPECT_EQ(focused(), QStringList{Q("撤销上次修复")});
+  QTest::keyClick(main.ppmMain(), Qt::Key_Down);
+  EXPECT_EQ(focused(), QStringList{Q("选择 Wine 环境…")});
   QTest::keyClick(main.ppmMain(), Qt::Key_Down);
   EXPECT_EQ(focused(), QStringList{Q("建立快捷方式  ")});
   QTest::keyClick(main.ppmMain(), Qt::Key_Escape);

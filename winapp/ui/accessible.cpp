@@ -68,15 +68,17 @@ std::wstring Trimmed(std::wstring s) {
 
 bool IsSeparator(size_t item) { return std::string_view(Form::Menu()[item].caption) == "-"; }
 
-// The items of one popup level: ppmMain's (opener -1) or the submenu item `opener` opens.
+// The items of one popup level as the popup shows them: ppmMain's (opener -1) or the submenu
+// item `opener` opens.
 std::vector<size_t> MenuLevel(int opener) {
   const auto items = Form::Menu();
   std::vector<size_t> level;
   if (opener < 0) {
     for (size_t i = 0; i < items.size(); ++i)
-      if (items[i].depth == 0) level.push_back(i);
+      if (items[i].depth == 0 && !items[i].outsideOnly) level.push_back(i);
   } else {
-    for (size_t i = static_cast<size_t>(opener) + 1; i < items.size() && items[i].depth == 1; ++i) level.push_back(i);
+    for (size_t i = static_cast<size_t>(opener) + 1; i < items.size() && items[i].depth == 1; ++i)
+      if (!items[i].outsideOnly) level.push_back(i);
   }
   return level;
 }

@@ -52,6 +52,7 @@ HMENU BuildPopup(FormWindow::Impl& w) {
   HMENU submenu = nullptr;
   for (size_t i = 0; i < items.size(); ++i) {
     const Form::MenuItem& item = items[i];
+    if (item.outsideOnly) continue;  // there is no other Windows to point this program at
     HMENU into = item.depth == 1 && submenu ? submenu : root;
     MENUITEMINFOW info{};
     info.cbSize = sizeof info;

@@ -19,6 +19,13 @@ void UsePrefix(std::optional<std::filesystem::path> prefix) {
   chosenPrefix = std::move(prefix);
 }
 
+PrefixSetting CurrentPrefixSetting() { return {chosen, chosenPrefix}; }
+
+void RestorePrefixSetting(const PrefixSetting& setting) {
+  chosen = setting.fixed;
+  chosenPrefix = setting.prefix;
+}
+
 std::optional<std::filesystem::path> PrefixPath() {
   if (chosen) return chosenPrefix;
   if (const char* env = std::getenv("WINEPREFIX"); env && *env) {
