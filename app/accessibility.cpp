@@ -1,8 +1,12 @@
 #include "app/accessibility.h"
 
 #include <QAccessibleWidget>
+#include <QAction>
 #include <QMenu>
 #include <QMetaObject>
+#include <QPointer>
+#include <QWindow>
+#include <vector>
 
 #include "app/banner.h"
 #include "app/bevel.h"
@@ -164,24 +168,139 @@ class WindowAccessible : public QAccessibleWidget {
 public:
   explicit WindowAccessible(TMain* window) : QAccessibleWidget(window, QAccessible::Window) {}
 
-  int childCount() const override { return QAccessibleWidget::childCount() + 1; }
+  int childCount() const override { return int(Shown().size()) + 1; }
   QAccessibleInterface* child(int index) const override {
-    if (index == QAccessibleWidget::childCount()) return QAccessible::queryAccessibleInterface(Popup());
-    return QAccessibleWidget::child(index);
+    const std::vector<QAccessibleInterface*> shown = Shown();
+    if (index == int(shown.size())) return QAccessible::queryAccessibleInterface(Popup());
+    return index >= 0 && index < int(shown.size()) ? shown[size_t(index)] : nullptr;
   }
   int indexOfChild(const QAccessibleInterface* child) const override {
+    if (!child) return -1;
+    const std::vector<QAccessibleInterface*> shown = Shown();
+    for (size_t i = 0; i < shown.size(); ++i)
+      if (shown[i] == child) return int(i);
     // Asking about a child does not make the popup: one not made yet is no child asked about.
     const QMenu* popup = widget()->findChild<QMenu*>(Form::PopupName, Qt::FindDirectChildrenOnly);
-    if (child && popup && child->object() == popup) return QAccessibleWidget::childCount();
-    return QAccessibleWidget::indexOfChild(child);
+    return popup && child->object() == popup ? int(shown.size()) : -1;
   }
 
 private:
+  // The elements a reader meets: a picture that is neither pressed nor labelled (the backdrop,
+  // the hidden holders of the welcome and splash pictures) says nothing and is left out.
+  std::vector<QAccessibleInterface*> Shown() const {
+    std::vector<QAccessibleInterface*> shown;
+    for (int i = 0; i < QAccessibleWidget::childCount(); ++i) {
+      QAccessibleInterface* c = QAccessibleWidget::child(i);
+      if (!c) continue;
+      if (const auto* image = dynamic_cast<const TImage*>(c->object()); image && !image->OnClick && !image->LabelledBy)
+        continue;
+      shown.push_back(c);
+    }
+    return shown;
+  }
   // Made for the reader if the window has not needed it yet.
   QMenu* Popup() const { return static_cast<TMain*>(widget())->ppmMain(); }
 };
 
+// A popup item as a reader meets it: its caption without the blanks that pad it on screen, its
+// state, and a press queued like the buttons' (an item's handler may open a modal box).
+class MenuItemAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+  explicit MenuItemAccessible(QAction* action) : action_(action) {}
+
+  bool isValid() const override { return action_ && Owner(); }
+  QObject* object() const override { return action_; }
+  QWindow* window() const override {
+    QMenu* owner = Owner();
+    return owner ? owner->windowHandle() : nullptr;
+  }
+  QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(Owner()); }
+  QAccessibleInterface* child(int index) const override {
+    return index == 0 && Submenu() ? QAccessible::queryAccessibleInterface(Submenu()) : nullptr;
+  }
+  int childCount() const override { return Submenu() ? 1 : 0; }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    return child && Submenu() && child->object() == Submenu() ? 0 : -1;
+  }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  QAccessibleInterface* focusChild() const override { return nullptr; }
+
+  QString text(QAccessible::Text t) const override {
+    if (t != QAccessible::Name || !action_ || action_->isSeparator()) return {};
+    // The caption as shown, its "&&" back to one "&", and no trailing blanks to be read out.
+    QString name = action_->text().replace(QStringLiteral("&&"), QStringLiteral("&"));
+    while (!name.isEmpty() && name.back().isSpace()) name.chop(1);
+    return name;
+  }
+  void setText(QAccessible::Text, const QString&) override {}
+  QRect rect() const override {
+    QMenu* owner = Owner();
+    if (!owner) return {};
+    const QRect r = owner->actionGeometry(action_);
+    return QRect(owner->mapToGlobal(r.topLeft()), r.size());
+  }
+  QAccessible::Role role() const override {
+    return action_ && action_->isSeparator() ? QAccessible::Separator : QAccessible::MenuItem;
+  }
+  QAccessible::State state() const override {
+    QAccessible::State s;
+    QMenu* owner = Owner();
+    if (!action_ || !owner) {
+      s.invalid = true;
+      return s;
+    }
+    s.invisible = !owner->isVisible() || !action_->isVisible();
+    s.focused = owner->activeAction() == action_;
+    s.disabled = action_->isSeparator() || !action_->isEnabled();
+    s.hasPopup = Submenu() != nullptr;
+    return s;
+  }
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+  }
+
+  QStringList actionNames() const override {
+    if (!action_ || action_->isSeparator()) return {};
+    return {Submenu() ? showMenuAction() : pressAction()};
+  }
+  QStringList keyBindingsForAction(const QString&) const override { return {}; }
+  void doAction(const QString& name) override {
+    if (!action_ || !action_->isEnabled()) return;
+    if (name == pressAction() && !Submenu()) {
+      QMetaObject::invokeMethod(
+          action_, [action = action_] {
+            if (action && action->isEnabled()) action->trigger();
+          },
+          Qt::QueuedConnection);
+    } else if (name == showMenuAction() && Submenu()) {
+      if (Submenu()->isVisible()) Submenu()->hide();
+      else if (QMenu* owner = Owner()) owner->setActiveAction(action_);
+    }
+  }
+
+private:
+  // The menu that shows the item (a submenu's own action belongs to the menu above it).
+  QMenu* Owner() const {
+    if (!action_) return nullptr;
+    for (QObject* holder : action_->associatedObjects())
+      if (auto* menu = qobject_cast<QMenu*>(holder); menu && menu->actions().contains(action_.data())) return menu;
+    return nullptr;
+  }
+  QMenu* Submenu() const { return action_ ? action_->menu() : nullptr; }
+
+  QPointer<QAction> action_;
+};
+
+// An item of the window's popup: named after one of the form's items.
+bool IsPopupItem(const QAction* action) {
+  const QByteArray name = action->objectName().toLatin1();
+  for (const Form::MenuItem& item : Form::Menu())
+    if (name == item.name) return true;
+  return false;
+}
+
 QAccessibleInterface* Factory(const QString&, QObject* object) {
+  if (auto* action = qobject_cast<QAction*>(object); action && IsPopupItem(action)) return new MenuItemAccessible(action);
   if (!object || !object->isWidgetType()) return nullptr;
   QWidget* widget = static_cast<QWidget*>(object);
   if (auto* label = dynamic_cast<TLabel*>(widget)) return new LabelAccessible(label);

@@ -139,6 +139,14 @@ TEST_F(WindowTest, ReaderFindsEveryElementAndPopupItemWithRoleAndName) {
             Q("这里是绘影通系列工具及工作室的其它软件、客服支持、官方主页！"));
   EXPECT_TRUE(byName[Q("CorelDRAWX")]->state().disabled);
   EXPECT_TRUE(byName[Q("Quenlylogo")]->state().invisible);
+  // Pictures that say nothing (the backdrop, the hidden welcome and splash holders) are not
+  // there for a reader; every picture that is has a name.
+  for (const char* silent : {"Image1", "Welcome", "CorelDRAW3", "CorelDRAW9", "CorelDRAW13"})
+    EXPECT_EQ(byName.count(Q(silent)), 0u) << silent;
+  for (const Node& n : tree)
+    if (dynamic_cast<TImage*>(n.iface->object())) {
+      EXPECT_FALSE(n.iface->text(QAccessible::Name).isEmpty()) << n.iface->object()->objectName().toStdString();
+    }
   // The picture area is labelled by the version caption.
   const auto labels = byName[Q("MainImage")]->relations(QAccessible::Labelled);
   ASSERT_EQ(labels.size(), 1);
@@ -155,9 +163,12 @@ TEST_F(WindowTest, ReaderFindsEveryElementAndPopupItemWithRoleAndName) {
   }
   ASSERT_GE(popupDepth, 1) << "the popup is not in the window's tree";
   std::vector<std::pair<QAccessible::Role, QString>> actions;
+  // Each item named by its caption, without the blanks that pad a caption on screen.
   std::function<void(QMenu*)> flatten = [&](QMenu* menu) {
     for (QAction* a : menu->actions()) {
-      actions.push_back({a->isSeparator() ? QAccessible::Separator : QAccessible::MenuItem, a->text()});
+      QString caption = a->text();
+      while (caption.endsWith(QLatin1Char(' '))) caption.chop(1);
+      actions.push_back({a->isSeparator() ? QAccessible::Separator : QAccessible::MenuItem, caption});
       if (a->menu()) flatten(a->menu());
     }
   };
@@ -171,7 +182,8 @@ TEST_F(WindowTest, ReaderFindsEveryElementAndPopupItemWithRoleAndName) {
   }
   EXPECT_EQ(items[7].second, Q("撤销上次修复"));
   EXPECT_EQ(items[8].second, Q("选择 Wine 环境…"));
-  EXPECT_EQ(items[10].second, Q("建立快捷方式  "));
+  EXPECT_EQ(items[10].second, Q("建立快捷方式"));
+  EXPECT_EQ(Get<QAction>("CreateShort")->text(), Q("建立快捷方式  "));  // as shown, byte for byte
   EXPECT_EQ(items[17].second, Q("技术支持"));
   EXPECT_EQ(items[22].second, Q("青蔓软件工作室"));
 }
@@ -189,7 +201,10 @@ TEST_F(WindowTest, ReaderPressesReachTheHandlers) {
   EXPECT_FALSE(Shows("CorelDRAW3"));
   QCoreApplication::processEvents();
   EXPECT_TRUE(Shows("CorelDRAW3"));
-  Press(ReaderOfItem(Get<QAction>("AboutMe")));
+  // A popup item's press is queued too: its handler may open a modal box.
+  ReaderOfItem(Get<QAction>("AboutMe"))->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_TRUE(Shows("CorelDRAW3"));
+  QCoreApplication::processEvents();
   EXPECT_TRUE(Shows("Welcome"));
 
   Press(Get("CorelDRAWLogo"));
@@ -236,7 +251,7 @@ TEST_F(WindowTest, ReaderReadsChangedTextsAndTheChosenPopupItem) {
   QTest::keyClick(main.ppmMain(), Qt::Key_Down);
   EXPECT_EQ(focused(), QStringList{Q("选择 Wine 环境…")});
   QTest::keyClick(main.ppmMain(), Qt::Key_Down);
-  EXPECT_EQ(focused(), QStringList{Q("建立快捷方式  ")});
+  EXPECT_EQ(focused(), QStringList{Q("建立快捷方式")});
   QTest::keyClick(main.ppmMain(), Qt::Key_Escape);
   EXPECT_FALSE(main.ppmMain()->isVisible());
 }
