@@ -102,6 +102,12 @@ TEST(Prefixes, LabelTellsThePrefixApart) {
   WriteBytes(h / ".local/share/bottles/bottles/Graphics-3/bottle.yml",
              "Arch: win64\nName: Graphics\nRunner: soda-7.0\n");
   const std::string longName(50, 'x');
+  // Lutris games set up outside ~/Games: named in the file, or by the slug Lutris named the file after.
+  fs::create_directories(h / ".config/lutris/games");
+  WriteBytes(h / ".config/lutris/games/coreldraw-9-1700000000.yml",
+             "game:\n  exe: drive_c/x.exe\n  prefix: " + (elsewhere.Path() / "cdr9").string() + "\nwine:\n  version: lutris-7\n");
+  WriteBytes(h / ".config/lutris/games/graphics-1700000001.yml",
+             "name: \"图形 Suite\"\ngame:\n  prefix: '~/Wine/graphics'\n");
   const struct {
     fs::path prefix;
     std::string label;
@@ -111,6 +117,8 @@ TEST(Prefixes, LabelTellsThePrefixApart) {
       {h / ".local/share/bottles/bottles/Graphics-3", "Bottles: Graphics"},
       {h / ".var/app/com.usebottles.bottles/data/bottles/bottles/Office", "Bottles: Office"},
       {h / "Games/CorelDRAW 9", "Lutris: CorelDRAW 9"},
+      {elsewhere.Path() / "cdr9", "Lutris: coreldraw-9"},
+      {h / "Wine/graphics", "Lutris: 图形 Suite"},
       {h / ".local/share/wineprefixes/cd12", "winetricks: cd12"},
       {h / ".PlayOnLinux/wineprefix/corel", "PlayOnLinux: corel"},
       {h / ".Phoenicis/containers/wineprefix/corel", "Phoenicis: corel"},

@@ -80,6 +80,9 @@ std::string PrefixLabel(const fs::path& prefix, const HostFolders& f) {
       const std::string tool = k.tool;
       return tool + ": " + Short(tool == "Bottles" ? BottleName(p) : name);
     }
+    // A prefix Lutris set up elsewhere is known by the game it was made for.
+    for (const LutrisGame& game : LutrisGames(f))
+      if (Resolved(game.prefix) == p) return "Lutris: " + Short(game.name);
   }
   return Short(name.empty() ? p.string() : name);
 }

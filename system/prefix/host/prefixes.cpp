@@ -41,45 +41,62 @@ std::string Trim(const std::string& s) {
   return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
 }
 
-// The prefix a Lutris game file configures: `prefix:` in its top-level `game:` section.
-std::optional<fs::path> LutrisGamePrefix(const fs::path& file, const fs::path& home) {
+// A Lutris game file: the prefix its top-level `game:` section configures (`prefix:`), and the
+// game's name: a top-level `name:` where the file has one, else the name Lutris gave the file,
+// the game's slug followed by "-<number>".
+std::optional<LutrisGame> ReadLutrisGame(const fs::path& file, const fs::path& home) {
   const std::string text = zfiles::ReadWholeFile(file, zfiles::kConfigFileLimit).value_or(std::string());
+  const auto unquoted = [](std::string value) {
+    if (value.size() >= 2 && (value.front() == '\'' || value.front() == '"') && value.back() == value.front())
+      value = value.substr(1, value.size() - 2);
+    return value;
+  };
+  std::optional<fs::path> prefix;
+  std::string name;
   bool inGame = false;
   for (const std::string_view lineView : zfiles::TextLines(text)) {
     const std::string line(lineView);
     if (line.empty() || line[0] == '#') continue;
     if (line[0] != ' ' && line[0] != '\t') {
-      inGame = Trim(line) == "game:";
+      const std::string key = Trim(line);
+      inGame = key == "game:";
+      if (key.rfind("name:", 0) == 0 && name.empty()) name = unquoted(Trim(key.substr(5)));
       continue;
     }
     const std::string entry = Trim(line);
-    if (!inGame || entry.rfind("prefix:", 0) != 0) continue;
-    std::string value = Trim(entry.substr(7));
-    if (value.size() >= 2 && (value.front() == '\'' || value.front() == '"') && value.back() == value.front())
-      value = value.substr(1, value.size() - 2);
-    if (value.rfind("~/", 0) == 0) return home / value.substr(2);
-    if (!value.empty() && value[0] == '/') return fs::path(value);
-    return std::nullopt;
+    if (!inGame || prefix || entry.rfind("prefix:", 0) != 0) continue;
+    const std::string value = unquoted(Trim(entry.substr(7)));
+    if (value.rfind("~/", 0) == 0) prefix = home / value.substr(2);
+    else if (!value.empty() && value[0] == '/') prefix = fs::path(value);
+    else return std::nullopt;
   }
-  return std::nullopt;
-}
-
-std::vector<fs::path> LutrisConfiguredPrefixes(const HostFolders& f) {
-  const fs::path flatpak = f.home / ".var/app/net.lutris.Lutris";
-  std::vector<fs::path> out;
-  for (const fs::path& games : {f.dataHome / "lutris/games", f.configHome / "lutris/games",
-                                flatpak / "data/lutris/games", flatpak / "config/lutris/games"}) {
-    for (const fs::path& file : SubFolders(games)) {
-      if (file.extension() != ".yml") continue;
-      if (auto prefix = LutrisGamePrefix(file, f.home)) out.push_back(*prefix);
-    }
+  if (!prefix) return std::nullopt;
+  if (name.empty()) {
+    name = file.stem().string();
+    const auto dash = name.find_last_of('-');
+    if (dash != std::string::npos && dash > 0 && dash + 1 < name.size() &&
+        name.find_first_not_of("0123456789", dash + 1) == std::string::npos)
+      name.erase(dash);
   }
-  return out;
+  return LutrisGame{*prefix, name};
 }
 
 fs::path RememberFile(const HostFolders& f) { return f.configHome / "ZorvinCD" / "prefix"; }
 
 }  // namespace
+
+std::vector<LutrisGame> LutrisGames(const HostFolders& f) {
+  const fs::path flatpak = f.home / ".var/app/net.lutris.Lutris";
+  std::vector<LutrisGame> out;
+  for (const fs::path& games : {f.dataHome / "lutris/games", f.configHome / "lutris/games",
+                                flatpak / "data/lutris/games", flatpak / "config/lutris/games"}) {
+    for (const fs::path& file : SubFolders(games)) {
+      if (file.extension() != ".yml") continue;
+      if (auto game = ReadLutrisGame(file, f.home)) out.push_back(std::move(*game));
+    }
+  }
+  return out;
+}
 
 HostFolders HostFolders::FromEnvironment() {
   HostFolders f;
@@ -131,7 +148,7 @@ std::vector<FoundPrefix> DiscoverPrefixes(const HostFolders& f) {
   considerAllIn(f.dataHome / "wineprefixes", "winetricks");
   considerAllIn(f.dataHome / "bottles/bottles", "bottles");
   considerAllIn(f.home / ".var/app/com.usebottles.bottles/data/bottles/bottles", "bottles");
-  for (const fs::path& p : LutrisConfiguredPrefixes(f)) consider(p, "lutris");
+  for (const LutrisGame& game : LutrisGames(f)) consider(game.prefix, "lutris");
   considerAllIn(f.home / "Games", "lutris");
   considerAllIn(f.home / ".PlayOnLinux/wineprefix", "playonlinux");
   considerAllIn(f.home / ".Phoenicis/containers/wineprefix", "phoenicis");

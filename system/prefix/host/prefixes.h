@@ -30,6 +30,14 @@ struct FoundPrefix {
   std::string source;  // "wine", "winetricks", "bottles", "lutris", "playonlinux", "phoenicis", "crossover"
 };
 
+// A game Lutris is configured with, the Wine prefix it runs in and its name.
+struct LutrisGame {
+  std::filesystem::path prefix;
+  std::string name;  // UTF-8, as Lutris keeps it
+};
+// The games of Lutris's game files (its own and the Flatpak's), in the order they are read.
+std::vector<LutrisGame> LutrisGames(const HostFolders& folders);
+
 // Every Wine prefix of the user, each once (the first place that names it wins), ~/.wine first,
 // then by tool and by name.
 std::vector<FoundPrefix> DiscoverPrefixes(const HostFolders& folders);
