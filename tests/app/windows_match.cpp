@@ -27,52 +27,13 @@
 #include "form/window_form.h"
 #include "tests/app/window_shot.h"
 #include "tests/support/run_program.h"
+#include "tests/support/started.h"
 #include "tests/support/temp_prefix.h"
 #include "tests/support/wine_run.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// A program started with `env` added to this one's environment; ended when the object goes.
-class Started {
-public:
-  Started(std::vector<std::string> argv, const std::vector<std::string>& env) : pid_(StartProgram(argv, env)) {}
-  ~Started() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    int status;
-    waitpid(pid_, &status, 0);
-  }
-  Started(const Started&) = delete;
-  Started& operator=(const Started&) = delete;
-private:
-  pid_t pid_ = -1;
-};
-
-// An X server of the test's own; its display name once it is ready. It writes the name into
-// the pipe it inherits.
-class XServer {
-public:
-  XServer() {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    server_ = std::make_unique<Started>(
-        std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
-                                 "-nolisten", "tcp"},
-        std::vector<std::string>{});
-    close(fds[1]);
-    char buf[16] = {};
-    const ssize_t n = read(fds[0], buf, sizeof buf - 1);
-    close(fds[0]);
-    if (n > 0) name_ = ":" + std::string(buf, buf + std::strcspn(buf, "\n"));
-  }
-  const std::string& Name() const { return name_; }
-
-private:
-  std::unique_ptr<Started> server_;
-  std::string name_;
-};
 
 QImage ToImage(const std::vector<uint32_t>& pixels, int width, int height) {
   if (pixels.empty()) return {};
