@@ -13,11 +13,6 @@
 
 namespace {
 
-constexpr int kTextGap = 8;     // picture column to caption
-constexpr int kArrowRoom = 22;  // caption to the right edge, room for a submenu arrow
-constexpr int kPictureItemHeight = 36;
-constexpr int kSeparatorHeight = 5;
-
 QColor Mix(const QColor& a, const QColor& b, int percentOfB) {
   const auto m = [percentOfB](int x, int y) { return x + (y - x) * percentOfB / 100; };
   return QColor(m(a.red(), b.red()), m(a.green(), b.green()), m(a.blue(), b.blue()));
@@ -28,16 +23,17 @@ struct MenuColours {
 };
 
 MenuColours ColoursOf(const QPalette& pal) {
+  const Form::MenuStyle& style = Form::Menus();
   const QColor face = pal.color(QPalette::Active, QPalette::Button);
   const QColor white = pal.color(QPalette::Active, QPalette::Base);
   const QColor highlight = pal.color(QPalette::Active, QPalette::Highlight);
-  return {Mix(face, white, 80),
+  return {Mix(face, white, style.backgroundMix),
           face,
-          Mix(highlight, white, 70),
+          Mix(highlight, white, style.selectMix),
           highlight,
           pal.color(QPalette::Active, QPalette::Text),
           pal.color(QPalette::Disabled, QPalette::Text),
-          Mix(face, pal.color(QPalette::Active, QPalette::Dark), 40)};
+          Mix(face, pal.color(QPalette::Active, QPalette::Dark), style.separatorMix)};
 }
 
 }  // namespace
@@ -45,7 +41,7 @@ MenuColours ColoursOf(const QPalette& pal) {
 QIcon MenuPicture(const QImage& picture) {
   const QImage clear = TransparentByBottomLeft(picture);
   QIcon icon;
-  icon.addPixmap(QPixmap::fromImage(Lightened(clear, 30)), QIcon::Normal);
+  icon.addPixmap(QPixmap::fromImage(Lightened(clear, Form::Menus().dimLevel)), QIcon::Normal);
   icon.addPixmap(QPixmap::fromImage(clear), QIcon::Active);
   icon.addPixmap(QPixmap::fromImage(Greyed(clear)), QIcon::Disabled);
   return icon;
@@ -54,7 +50,7 @@ QIcon MenuPicture(const QImage& picture) {
 TXPMenuStyle::TXPMenuStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
 
 int TXPMenuStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const {
-  if (metric == PM_SmallIconSize && qobject_cast<const QMenu*>(widget)) return 32;
+  if (metric == PM_SmallIconSize && qobject_cast<const QMenu*>(widget)) return Form::Menus().pictureSize;
   return QProxyStyle::pixelMetric(metric, option, widget);
 }
 
@@ -68,11 +64,12 @@ QSize TXPMenuStyle::sizeFromContents(ContentsType type, const QStyleOption* opti
                                      const QWidget* widget) const {
   const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
   if (type != CT_MenuItem || !item) return QProxyStyle::sizeFromContents(type, option, size, widget);
-  if (item->menuItemType == QStyleOptionMenuItem::Separator) return QSize(kMenuIconColumn, kSeparatorHeight);
+  const Form::MenuStyle& style = Form::Menus();
+  if (item->menuItemType == QStyleOptionMenuItem::Separator) return QSize(style.iconWidth, style.separatorHeight);
   const QFontMetrics fm(item->font);
   const int textWidth = fm.horizontalAdvance(QString(item->text).remove(QLatin1Char('&')));
-  const int height = std::max(fm.height() + 8, item->icon.isNull() ? 0 : kPictureItemHeight);
-  return QSize(kMenuIconColumn + kTextGap + textWidth + kArrowRoom, height);
+  const int height = std::max(fm.height() + style.textPadding, item->icon.isNull() ? 0 : style.pictureItemHeight);
+  return QSize(style.iconWidth + style.textGap + textWidth + style.arrowRoom, height);
 }
 
 void TXPMenuStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
@@ -84,16 +81,16 @@ void TXPMenuStyle::drawControl(ControlElement element, const QStyleOption* optio
   }
   if (element != CE_MenuItem || !item) return QProxyStyle::drawControl(element, option, painter, widget);
 
+  const Form::MenuStyle& style = Form::Menus();
+  const int column = style.iconWidth, gap = style.textGap;
   const MenuColours c = ColoursOf(item->palette);
   const QRect r = item->rect;
   painter->save();
   painter->fillRect(r, c.background);
-  painter->fillRect(QRect(r.left(), r.top(), kMenuIconColumn, r.height()), c.column);
+  painter->fillRect(QRect(r.left(), r.top(), column, r.height()), c.column);
 
   if (item->menuItemType == QStyleOptionMenuItem::Separator) {
-    painter->fillRect(QRect(r.left() + kMenuIconColumn + kTextGap, r.center().y(),
-                            r.width() - kMenuIconColumn - kTextGap, 1),
-                      c.separator);
+    painter->fillRect(QRect(r.left() + column + gap, r.center().y(), r.width() - column - gap, 1), c.separator);
     painter->restore();
     return;
   }
@@ -107,22 +104,21 @@ void TXPMenuStyle::drawControl(ControlElement element, const QStyleOption* optio
   }
   if (!item->icon.isNull()) {
     const QIcon::Mode mode = !enabled ? QIcon::Disabled : selected ? QIcon::Active : QIcon::Normal;
-    const QPixmap pic = item->icon.pixmap(QSize(32, 32), mode);
+    const QPixmap pic = item->icon.pixmap(QSize(style.pictureSize, style.pictureSize), mode);
     const QSize s = pic.deviceIndependentSize().toSize();
-    painter->drawPixmap(r.left() + (kMenuIconColumn - s.width()) / 2, r.top() + (r.height() - s.height()) / 2, pic);
+    painter->drawPixmap(r.left() + (column - s.width()) / 2, r.top() + (r.height() - s.height()) / 2, pic);
   }
   painter->setFont(item->font);
   painter->setPen(enabled ? c.text : c.disabledText);
   QString text = item->text;
   const qsizetype tab = text.indexOf(QLatin1Char('\t'));
   if (tab >= 0) text.truncate(tab);
-  const QRect textRect(r.left() + kMenuIconColumn + kTextGap, r.top(), r.width() - kMenuIconColumn - kTextGap - kArrowRoom,
-                       r.height());
+  const QRect textRect(r.left() + column + gap, r.top(), r.width() - column - gap - style.arrowRoom, r.height());
   painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic | Qt::TextSingleLine, text);
 
   if (item->menuItemType == QStyleOptionMenuItem::SubMenu) {
     QStyleOption arrow = *item;
-    arrow.rect = QRect(r.right() - kArrowRoom + 6, r.top() + (r.height() - 10) / 2, 10, 10);
+    arrow.rect = QRect(r.right() - style.arrowRoom + 6, r.top() + (r.height() - 10) / 2, 10, 10);
     arrow.palette.setColor(QPalette::ButtonText, enabled ? c.text : c.disabledText);
     proxy()->drawPrimitive(PE_IndicatorArrowRight, &arrow, painter, widget);
   }
@@ -144,7 +140,7 @@ void TXPMenu::Style(QMenu* menu) {
   menu->setStyle(style_);
   // A menu is a window of its own; it takes the colours of the window it belongs to.
   menu->setAttribute(Qt::WA_WindowPropagation);
-  menu->setFont(WindowFont(FontFace::Tahoma, 11));
+  menu->setFont(WindowFont(Form::Menus().font));
   menu->installEventFilter(this);
   for (QAction* action : menu->actions())
     if (action->menu()) Style(action->menu());

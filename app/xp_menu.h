@@ -1,7 +1,8 @@
-// Flat, XP-like drawing of the popup menu: a 36 px picture column, a light background, the
-// selected item as a filled bar framed in the highlight colour with its picture in full colour,
-// the other pictures dimmed by 30 %. Colours are derived from the palette of the window the menu
-// belongs to. Menus opened by TXPMenu::Style open without animation.
+// Flat, XP-like drawing of the popup menu: a picture column, a light background, the selected
+// item as a filled bar framed in the highlight colour with its picture in full colour, the other
+// pictures dimmed; sizes, dimming and the colours' mix as the form says (Form::Menus()), the
+// colours mixed from the palette of the window the menu belongs to. Menus opened by
+// TXPMenu::Style open without animation.
 #pragma once
 
 #include <QIcon>
@@ -11,11 +12,8 @@
 
 class QMenu;
 
-// The picture column's width.
-constexpr int kMenuIconColumn = 36;
-
 // An item picture: the bottom-left pixel's colour made transparent; full colour when the item
-// is selected, 30 % lighter otherwise, grey when disabled.
+// is selected, lighter by the form's dimming otherwise, grey when disabled.
 QIcon MenuPicture(const QImage& picture);
 
 class TXPMenuStyle : public QProxyStyle {

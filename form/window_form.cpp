@@ -111,7 +111,19 @@ HintStyle hintStyle{.colour = {255, 255, 0},
                     .tailNear = 10,
                     .tailFar = 22};
 
-MenuStyle menuStyle{.font = {Face::Tahoma, 11}, .iconWidth = 36, .dimLevel = 30, .grayLevel = 10};
+MenuStyle menuStyle{.font = {Face::Tahoma, 11},
+                    .iconWidth = 36,
+                    .dimLevel = 30,
+                    .grayLevel = 10,
+                    .pictureSize = 32,
+                    .pictureItemHeight = 36,
+                    .textPadding = 8,
+                    .separatorHeight = 5,
+                    .textGap = 8,
+                    .arrowRoom = 22,
+                    .backgroundMix = 80,
+                    .selectMix = 70,
+                    .separatorMix = 40};
 
 const FormSettings& Main() {
   static constexpr FormSettings kMain{"Main", "绘影通Corel家族之CorelDRAW篇", 512, 386, 242, 123,

@@ -138,12 +138,22 @@ struct HintStyle {
   int tailFar;     //   to here
 };
 
-// The popup's flat styling.
+// The popup's flat styling. Its colours are mixed from the system's: `…Mix` is the percentage
+// of the second colour mixed into the first.
 struct MenuStyle {
   Font font;
-  int iconWidth;  // the picture column
-  int dimLevel;   // % lighter for pictures of unselected items
+  int iconWidth;           // the picture column
+  int dimLevel;            // % lighter for pictures of unselected items
   int grayLevel;
+  int pictureSize;         // the size a picture is shown at, square
+  int pictureItemHeight;   // an item with a picture
+  int textPadding;         // above and below a caption, together, for an item without one
+  int separatorHeight;
+  int textGap;             // picture column to caption
+  int arrowRoom;           // caption to the right edge, room for a submenu arrow
+  int backgroundMix;       // button face with window white: the background
+  int selectMix;           // highlight with window white: the selected item's bar
+  int separatorMix;        // button face with button shadow: a separator's line
 };
 
 struct LogoList {

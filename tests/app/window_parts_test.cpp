@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEnterEvent>
+#include <QMenu>
 #include <QMessageBox>
 #include <stdexcept>
 
@@ -77,6 +78,14 @@ TEST_F(WindowTest, BalloonFollowsTheForm) {
     }
   EXPECT_GT(green, 0);
   EXPECT_EQ(yellow, 0);
+}
+
+TEST_F(WindowTest, PopupFollowsTheForm) {
+  const QSize before = Make().ppmMain()->sizeHint();
+  window.reset();
+  FormOverride menuStyle(Form::menuStyle);
+  menuStyle->iconWidth += 20;
+  EXPECT_EQ(Make().ppmMain()->sizeHint(), before + QSize(20, 0));
 }
 
 TEST(HandlerGuard, ShowsWhatAHandlerLetsOut) {

@@ -371,6 +371,23 @@ TEST_F(WinWindow, TheBalloonFollowsTheForm) {
   EXPECT_EQ(after.height, before.height + 20);
 }
 
+TEST_F(WinWindow, ThePopupFollowsTheForm) {
+  const auto popupBox = [&] {
+    window.reset();
+    Make();
+    W().Show();
+    win::Pump(100);
+    return win::PopupBoxWhile([&] { W().Popup(100, 100); });
+  };
+  const win::Box before = popupBox();
+  ASSERT_GT(before.width, 0);
+  FormOverride menuStyle(Form::menuStyle);
+  menuStyle->iconWidth += 20;
+  const win::Box after = popupBox();
+  EXPECT_EQ(after.width, before.width + 20);
+  EXPECT_EQ(after.height, before.height);
+}
+
 TEST_F(WinWindow, RepairLeavesWhatTheLinuxProgramLeaves) {
   const std::string ws9 = win::FreshFolder("zorvin-ws9"), ws12 = win::FreshFolder("zorvin-ws12");
   for (const std::string& ws : {ws9, ws12}) {

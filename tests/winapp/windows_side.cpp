@@ -393,6 +393,37 @@ std::vector<std::string> MenuTexts(void* menu) {
   return texts;
 }
 
+namespace {
+
+Box popupSeen;
+int popupTicks = 0;
+
+// Runs in the popup's own message loop: the system's menu window, once it shows, is measured
+// and the menu ended.
+void CALLBACK WatchPopup(HWND, UINT, UINT_PTR timer, DWORD) {
+  HWND menu = FindWindowW(L"#32768", nullptr);
+  if (menu && IsWindowVisible(menu)) {
+    RECT r;
+    GetWindowRect(menu, &r);
+    popupSeen = {r.left, r.top, r.right - r.left, r.bottom - r.top};
+  } else if (++popupTicks < 40) {
+    return;
+  }
+  KillTimer(nullptr, timer);
+  EndMenu();
+}
+
+}  // namespace
+
+Box PopupBoxWhile(const std::function<void()>& open) {
+  popupSeen = {};
+  popupTicks = 0;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 50, WatchPopup);
+  open();
+  KillTimer(nullptr, timer);
+  return popupSeen;
+}
+
 unsigned ClientPixel(void* window, int x, int y) {
   HWND hwnd = static_cast<HWND>(window);
   UpdateWindow(hwnd);

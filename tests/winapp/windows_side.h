@@ -104,6 +104,9 @@ bool AccessiblePress(void* window, const std::vector<int>& path);
 std::vector<long> NameChangesDuring(void* window, const std::function<void()>& during);
 // The text every item of a menu and of its submenus carries, in order.
 std::vector<std::string> MenuTexts(void* menu);
+// The box on the screen of the popup menu that `open` opens, which is closed again once seen;
+// empty when none opened within two seconds.
+Box PopupBoxWhile(const std::function<void()>& open);
 
 // ZorvinCD.exe, as the test run names it (a Unix path is reached through drive Z:).
 std::string& ProgramFile();

@@ -1,26 +1,24 @@
 // The tools popup, drawn flat in the manner of the XP menus: a picture column at the left, a
 // light background, the selected item as a filled bar framed in the highlight colour with its
-// picture in full colour, the other pictures dimmed. Colours follow the system scheme.
+// picture in full colour, the other pictures dimmed; sizes, dimming and the colours' mix as the
+// form says (Form::Menus()), the colours mixed from the system scheme.
 #include "winapp/ui/fonts.h"
 #include "winapp/ui/impl.h"
 
 namespace ui {
 namespace {
 
-constexpr int kTextGap = 8;     // picture column to caption
-constexpr int kArrowRoom = 22;  // caption to the right edge, room for a submenu arrow
-constexpr int kPictureItemHeight = 36;
-constexpr int kSeparatorHeight = 5;
-
 struct MenuColours {
   COLORREF background, column, select, selectBorder, text, disabledText, separator;
 };
 
 MenuColours Colours() {
+  const Form::MenuStyle& style = Form::Menus();
   const COLORREF face = GetSysColor(COLOR_BTNFACE), white = GetSysColor(COLOR_WINDOW);
   const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
-  return {Mix(face, white, 80), face, Mix(highlight, white, 70), highlight, GetSysColor(COLOR_MENUTEXT),
-          GetSysColor(COLOR_GRAYTEXT), Mix(face, GetSysColor(COLOR_BTNSHADOW), 40)};
+  return {Mix(face, white, style.backgroundMix), face, Mix(highlight, white, style.selectMix), highlight,
+          GetSysColor(COLOR_MENUTEXT), GetSysColor(COLOR_GRAYTEXT),
+          Mix(face, GetSysColor(COLOR_BTNSHADOW), style.separatorMix)};
 }
 
 bool IsSeparator(const Form::MenuItem& item) { return std::string_view(item.caption) == "-"; }
@@ -79,14 +77,15 @@ HMENU BuildPopup(FormWindow::Impl& w) {
 
 void MeasureMenuItem(FormWindow::Impl& w, MEASUREITEMSTRUCT& m) {
   const Form::MenuItem& item = Form::Menu()[m.itemData];
-  const int column = Scaled(Form::Menus().iconWidth);
+  const Form::MenuStyle& style = Form::Menus();
+  const int column = Scaled(style.iconWidth);
   if (IsSeparator(item)) {
     m.itemWidth = static_cast<UINT>(column);
-    m.itemHeight = static_cast<UINT>(Scaled(kSeparatorHeight));
+    m.itemHeight = static_cast<UINT>(Scaled(style.separatorHeight));
     return;
   }
   HDC dc = GetDC(w.hwnd);
-  HGDIOBJ old = SelectObject(dc, FontFor(Form::Menus().font));
+  HGDIOBJ old = SelectObject(dc, FontFor(style.font));
   const std::wstring caption = FromUtf8(item.caption);
   SIZE size{};
   GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &size);
@@ -94,16 +93,18 @@ void MeasureMenuItem(FormWindow::Impl& w, MEASUREITEMSTRUCT& m) {
   GetTextMetricsW(dc, &tm);
   SelectObject(dc, old);
   ReleaseDC(w.hwnd, dc);
-  m.itemWidth = static_cast<UINT>(column + Scaled(kTextGap) + size.cx + Scaled(kArrowRoom));
-  m.itemHeight = static_cast<UINT>(std::max<int>(tm.tmHeight + Scaled(8), item.picture ? Scaled(kPictureItemHeight) : 0));
+  m.itemWidth = static_cast<UINT>(column + Scaled(style.textGap) + size.cx + Scaled(style.arrowRoom));
+  m.itemHeight = static_cast<UINT>(
+      std::max<int>(tm.tmHeight + Scaled(style.textPadding), item.picture ? Scaled(style.pictureItemHeight) : 0));
 }
 
 void DrawMenuItem(FormWindow::Impl& w, const DRAWITEMSTRUCT& d) {
   const size_t index = d.itemData;
   const Form::MenuItem& item = Form::Menu()[index];
+  const Form::MenuStyle& style = Form::Menus();
   const MenuColours c = Colours();
   const RECT r = d.rcItem;
-  const int column = Scaled(Form::Menus().iconWidth), gap = Scaled(kTextGap);
+  const int column = Scaled(style.iconWidth), gap = Scaled(style.textGap);
   HDC dc = d.hDC;
   Fill(dc, r, c.background);
   Fill(dc, {r.left, r.top, r.left + column, r.bottom}, c.column);
@@ -121,14 +122,14 @@ void DrawMenuItem(FormWindow::Impl& w, const DRAWITEMSTRUCT& d) {
   }
   const Picture& picture = MenuPicture(w, index, !enabled ? 2 : selected ? 1 : 0);
   if (picture) {
-    const int pw = Scaled(LayoutWidth(picture)), ph = Scaled(LayoutHeight(picture));
-    DrawPicture(dc, picture, r.left + (column - pw) / 2, r.top + (r.bottom - r.top - ph) / 2, pw, ph);
+    const int size = Scaled(style.pictureSize);
+    DrawPicture(dc, picture, r.left + (column - size) / 2, r.top + (r.bottom - r.top - size) / 2, size, size);
   }
-  HGDIOBJ old = SelectObject(dc, FontFor(Form::Menus().font));
+  HGDIOBJ old = SelectObject(dc, FontFor(style.font));
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, enabled ? c.text : c.disabledText);
   const std::wstring caption = FromUtf8(item.caption);
-  RECT text{r.left + column + gap, r.top, r.right - Scaled(kArrowRoom), r.bottom};
+  RECT text{r.left + column + gap, r.top, r.right - Scaled(style.arrowRoom), r.bottom};
   // Captions are shown exactly as stored: no accelerator letters.
   DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text,
             DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
