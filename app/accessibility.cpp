@@ -15,14 +15,11 @@
 #include "app/image.h"
 #include "app/label.h"
 #include "app/main_window.h"
+#include "frontend/hint_layout.h"
 
 QString HintAsOneLine(const QString& hint) {
-  QString line;
-  for (QString part : HintLines(hint)) {
-    while (part.startsWith(QChar(0x3000))) part.remove(0, 1);
-    line += part;
-  }
-  return line;
+  const std::u16string line = HintAsOneLine(std::u16string_view(QStringView(hint).utf16(), hint.size()));
+  return QString::fromStdU16String(line);
 }
 
 namespace {

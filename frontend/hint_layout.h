@@ -1,8 +1,9 @@
 // The hint balloon's layout, the same in both windows: the text's lines, the balloon's size for
 // them, where it stands beside the pointer and where its body lies within it. Each window only
-// measures its text and draws.
+// measures its text and draws. And a hint as a screen reader is given it.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -55,4 +56,16 @@ std::vector<std::basic_string_view<Char>> HintLines(std::basic_string_view<Char>
   }
   lines.push_back(hint.substr(start));
   return lines;
+}
+
+// A hint as one line for a screen reader: its line breaks fall mid-phrase, so the lines join
+// without a gap, and the ideographic spaces that indent a line go.
+template <class Char>
+std::basic_string<Char> HintAsOneLine(std::basic_string_view<Char> hint) {
+  std::basic_string<Char> line;
+  for (std::basic_string_view<Char> part : HintLines(hint)) {
+    while (!part.empty() && part.front() == Char(0x3000)) part.remove_prefix(1);
+    line += part;
+  }
+  return line;
 }

@@ -74,4 +74,10 @@ TEST(HintLayout, LinesEndAtEachLineBreak) {
   EXPECT_EQ(HintLines(std::wstring_view(L"a\r\nb")), (std::vector<std::wstring_view>{L"a", L"b"}));
 }
 
+TEST(HintLayout, OneLineForAReaderWithoutTheIndents) {
+  EXPECT_EQ(HintAsOneLine(std::u16string_view(u"\u3000\u3000这里是\r\r\u3000及其它\r\n软件\u3000！")),
+            u"这里是及其它软件\u3000！");  // only a line's leading ideographic spaces go
+  EXPECT_EQ(HintAsOneLine(std::wstring_view(L"")), L"");
+}
+
 }  // namespace

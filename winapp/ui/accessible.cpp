@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "frontend/hint_layout.h"
+
 namespace ui {
 namespace {
 
@@ -44,22 +46,7 @@ F Function(const char* name) {
   return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(Library(), name)));
 }
 
-// A hint as one line for a reader: its line breaks fall mid-phrase, so the lines join without
-// a gap, and the ideographic spaces that indent a line go.
-std::wstring OneLine(const std::wstring& hint) {
-  std::wstring line;
-  bool lineStart = true;
-  for (wchar_t c : hint) {
-    if (c == L'\r' || c == L'\n') {
-      lineStart = true;
-      continue;
-    }
-    if (lineStart && c == 0x3000) continue;
-    lineStart = false;
-    line += c;
-  }
-  return line;
-}
+std::wstring OneLine(const std::wstring& hint) { return HintAsOneLine(std::wstring_view(hint)); }
 
 std::wstring Trimmed(std::wstring s) {
   while (!s.empty() && s.back() == L' ') s.pop_back();
