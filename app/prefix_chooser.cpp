@@ -67,7 +67,13 @@ TPrefixChooser::TPrefixChooser(const std::vector<PrefixReport>& candidates, QWid
   layout->addWidget(buttons);
 }
 
-int TPrefixChooser::Chosen() const { return result() == QDialog::Accepted ? list_->currentRow() : -1; }
+// The row selected: the arrow keys move it with the current row, but a screen reader selects a
+// row without making it current.
+int TPrefixChooser::Chosen() const {
+  if (result() != QDialog::Accepted) return -1;
+  const QList<QListWidgetItem*> selected = list_->selectedItems();
+  return selected.isEmpty() ? -1 : list_->row(selected.first());
+}
 
 std::optional<std::filesystem::path> ChooseAnotherPrefix(QWidget* window) {
   const HostFolders folders = HostFolders::FromEnvironment();

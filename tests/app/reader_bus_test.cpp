@@ -1,8 +1,10 @@
 // The real program as a screen reader meets it over the accessibility bus (at-spi2): a session
 // bus and an X server of the test's own, the reader's side spoken in plain D-Bus. A press of
 // "一键修复" answers at once, though the repair it starts opens a modal box, and the bus goes on
-// answering while that box is open; the window's tree holds no picture that says nothing.
+// answering while that box is open; the window's tree holds no picture that says nothing; and
+// another prefix chosen from the popup starts the program anew there.
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
 
 #include <QCoreApplication>
 #include <QDBusArgument>
@@ -91,6 +93,8 @@ public:
     return !bits.empty() && (bits[0] & (1u << 8));  // ATSPI_STATE_ENABLED
   }
 
+  QDBusConnection& Bus() { return bus_; }
+
 private:
   QDBusConnection bus_;
 };
@@ -106,94 +110,188 @@ template <class F> auto WaitFor(F find, std::chrono::milliseconds limit) -> decl
   }
 }
 
-TEST(ReaderBus, PressAnswersAtOnceWhileTheRepairsBoxIsOpen) {
-  for (const char* needed : {"/usr/bin/dbus-daemon", "/usr/libexec/at-spi-bus-launcher", "/usr/bin/Xvfb"})
-    if (!fs::exists(needed)) GTEST_SKIP() << "the accessibility bus cannot start here: no " << needed;
+// A session bus, the accessibility bus and an X server of the test's own, in a home of its own;
+// the reader's side of the accessibility bus.
+class ReaderBus : public ::testing::Test {
+protected:
+  void SetUp() override {
+    for (const char* needed : {"/usr/bin/dbus-daemon", "/usr/libexec/at-spi-bus-launcher", "/usr/bin/Xvfb"})
+      if (!fs::exists(needed)) GTEST_SKIP() << "the accessibility bus cannot start here: no " << needed;
+    fs::create_directories(home);
+    fs::create_directories(runtime);
+    fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+    x = std::make_unique<XServer>();
+    ASSERT_FALSE(x->Name().empty()) << "Xvfb did not start";
+    env = {"HOME=" + home.string(), "XDG_RUNTIME_DIR=" + runtime.string(), "DISPLAY=" + x->Name()};
+    const std::string address = StartAndReadLine(
+        sessionBus, {"/usr/bin/dbus-daemon", "--session", "--nofork", "--print-address={fd}"}, env);
+    if (address.empty()) GTEST_SKIP() << "the session bus did not start";
+    env.push_back("DBUS_SESSION_BUS_ADDRESS=" + address);
+    QDBusConnection session = QDBusConnection::connectToBus(QString::fromStdString(address), Unique("session"));
+    ASSERT_TRUE(session.isConnected());
+    // What a screen reader does when it starts: switch the desktop's accessibility on.
+    session.call(QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                                                QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"))
+                 << QStringLiteral("org.a11y.Status") << QStringLiteral("IsEnabled")
+                 << QVariant::fromValue(QDBusVariant(true)));
+    const QDBusMessage busAddress =
+        session.call(QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                                                    QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress")));
+    if (busAddress.type() != QDBusMessage::ReplyMessage || busAddress.arguments().isEmpty())
+      GTEST_SKIP() << "the accessibility bus did not start: " << busAddress.errorMessage().toStdString();
+    QDBusConnection a11y = QDBusConnection::connectToBus(busAddress.arguments()[0].toString(), Unique("a11y"));
+    ASSERT_TRUE(a11y.isConnected());
+    reader.emplace(a11y);
+  }
+
+  std::unique_ptr<Started> StartProgram(const std::vector<std::string>& args) {
+    std::vector<std::string> argv{ZORVIN_PROGRAM};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<std::string> programEnv = env;
+    programEnv.push_back("QT_QPA_PLATFORM=xcb");
+    return std::make_unique<Started>(argv, programEnv);
+  }
+
+  // The program's window, once it is on the bus, whose name (the caption) `caption` accepts;
+  // `service` is set to the program's connection.
+  std::optional<Object> Window(const std::function<bool(const QString&)>& caption, QString* service = nullptr) {
+    return WaitFor(
+        [&]() -> std::optional<Object> {
+          for (const Object& a : reader->Applications()) {
+            if (reader->Name(a) != QStringLiteral("ZorvinCD")) continue;
+            for (const Object& w : reader->Children(a))
+              if (reader->Role(w) == QStringLiteral("frame") && caption(reader->Name(w))) {
+                if (service) *service = a.service;
+                return w;
+              }
+          }
+          return std::nullopt;
+        },
+        std::chrono::seconds(30));
+  }
+
+  // The first object below `top` (breadth first, `depth` levels) with this role and name.
+  std::optional<Object> Find(const Object& top, const QString& role, const QString& name, int depth = 3) {
+    std::vector<Object> level{top};
+    for (int d = 0; d < depth; ++d) {
+      std::vector<Object> next;
+      for (const Object& o : level)
+        for (const Object& c : reader->Children(o)) {
+          if (reader->Role(c) == role && reader->Name(c) == name) return c;
+          next.push_back(c);
+        }
+      level = std::move(next);
+    }
+    return std::nullopt;
+  }
+
+  // Does the object's first action as a reader does; how long the call took in ms, -1 when it
+  // failed or took longer than 10 s.
+  qint64 Press(const Object& o) {
+    QElapsedTimer clock;
+    clock.start();
+    const QDBusMessage reply = reader->Call(o, QStringLiteral("org.a11y.atspi.Action"), QStringLiteral("DoAction"),
+                                            {QVariant::fromValue(0)}, 10000);
+    EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    return reply.type() == QDBusMessage::ReplyMessage && reply.arguments().value(0).toBool() ? clock.elapsed() : -1;
+  }
+
+  static QString Unique(const char* name) {
+    static int n = 0;
+    return QString::fromLatin1(name) + QString::number(++n);
+  }
+
   TempDir dir;
-  const fs::path home = dir.Path() / "home", runtime = dir.Path() / "run", prefix = dir.Path() / "wine";
-  fs::create_directories(home);
-  fs::create_directories(runtime);
-  fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
-  MakeSmallPrefix(prefix, {12});  // CorelDRAW 12 without its option keys: the repair stops at a box
-
-  const XServer x;
-  ASSERT_FALSE(x.Name().empty()) << "Xvfb did not start";
-  const std::vector<std::string> env{"HOME=" + home.string(), "XDG_RUNTIME_DIR=" + runtime.string(),
-                                     "DISPLAY=" + x.Name()};
+  const fs::path home = dir.Path() / "home", runtime = dir.Path() / "run";
+  std::unique_ptr<XServer> x;
   std::unique_ptr<Started> sessionBus;
-  const std::string address = StartAndReadLine(
-      sessionBus, {"/usr/bin/dbus-daemon", "--session", "--nofork", "--print-address={fd}"}, env);
-  if (address.empty()) GTEST_SKIP() << "the session bus did not start";
-  QDBusConnection session = QDBusConnection::connectToBus(QString::fromStdString(address), QStringLiteral("session"));
-  ASSERT_TRUE(session.isConnected());
-  // What a screen reader does when it starts: switch the desktop's accessibility on.
-  session.call(QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
-                                              QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"))
-                   << QStringLiteral("org.a11y.Status") << QStringLiteral("IsEnabled")
-                   << QVariant::fromValue(QDBusVariant(true)));
-  const QDBusMessage busAddress =
-      session.call(QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
-                                                  QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress")));
-  if (busAddress.type() != QDBusMessage::ReplyMessage || busAddress.arguments().isEmpty())
-    GTEST_SKIP() << "the accessibility bus did not start: " << busAddress.errorMessage().toStdString();
-  QDBusConnection a11y = QDBusConnection::connectToBus(busAddress.arguments()[0].toString(), QStringLiteral("a11y"));
-  ASSERT_TRUE(a11y.isConnected());
-  const Reader reader(a11y);
+  std::vector<std::string> env;
+  std::optional<Reader> reader;
+};
 
-  std::vector<std::string> programEnv = env;
-  programEnv.push_back("DBUS_SESSION_BUS_ADDRESS=" + address);
-  programEnv.push_back("QT_QPA_PLATFORM=xcb");
-  Started program({ZORVIN_PROGRAM, "--prefix", prefix.string()}, programEnv);
-  ASSERT_TRUE(program.Running());
-
-  // The program among the bus's applications, and its window.
-  const auto app = WaitFor(
-      [&]() -> std::optional<Object> {
-        for (const Object& a : reader.Applications())
-          if (reader.Name(a) == QStringLiteral("ZorvinCD")) return a;
-        return std::nullopt;
-      },
-      std::chrono::seconds(30));
-  ASSERT_TRUE(app) << "ZorvinCD did not appear on the accessibility bus";
-  const auto window = WaitFor(
-      [&]() -> std::optional<Object> {
-        const auto windows = reader.Children(*app);
-        return windows.empty() ? std::nullopt : std::optional(windows.front());
-      },
-      std::chrono::seconds(10));
-  ASSERT_TRUE(window);
+TEST_F(ReaderBus, PressAnswersAtOnceWhileTheRepairsBoxIsOpen) {
+  const fs::path prefix = dir.Path() / "wine";
+  MakeSmallPrefix(prefix, {12});  // CorelDRAW 12 without its option keys: the repair stops at a box
+  const auto program = StartProgram({"--prefix", prefix.string()});
+  const auto window = Window([](const QString&) { return true; });
+  ASSERT_TRUE(window) << "ZorvinCD did not appear on the accessibility bus";
 
   std::optional<Object> repair;
-  for (const Object& e : reader.Children(*window)) {
-    const QString role = reader.Role(e), name = reader.Name(e);
+  for (const Object& e : reader->Children(*window)) {
+    const QString role = reader->Role(e), name = reader->Name(e);
     if (role == QStringLiteral("push button") && name == QStringLiteral("一键修复")) repair = e;
     EXPECT_FALSE(role == QStringLiteral("graphic") && name.isEmpty()) << "a picture that says nothing: " << e.path.toStdString();
   }
   ASSERT_TRUE(repair) << "no 一键修复 button in the window";
   // Enabled once the detection report is out, about 5 s after the start.
-  ASSERT_TRUE(WaitFor([&] { return reader.Enabled(*repair); }, std::chrono::seconds(20)));
+  ASSERT_TRUE(WaitFor([&] { return reader->Enabled(*repair); }, std::chrono::seconds(20)));
 
-  QElapsedTimer clock;
-  clock.start();
-  const QDBusMessage pressed = reader.Call(*repair, QStringLiteral("org.a11y.atspi.Action"), QStringLiteral("DoAction"),
-                                           {QVariant::fromValue(0)}, 10000);
-  const qint64 answeredMs = clock.elapsed();
-  ASSERT_EQ(pressed.type(), QDBusMessage::ReplyMessage) << pressed.errorMessage().toStdString();
-  EXPECT_TRUE(pressed.arguments().value(0).toBool());
-  EXPECT_LT(answeredMs, 500) << "the press kept the reader waiting";
+  const qint64 answered = Press(*repair);
+  EXPECT_GE(answered, 0);
+  EXPECT_LT(answered, 500) << "the press kept the reader waiting";
 
   // The repair's box opens over the window and stays until answered; the bus still answers.
+  const Object app{repair->service, QStringLiteral("/org/a11y/atspi/accessible/root")};
   const auto box = WaitFor(
       [&]() -> std::optional<Object> {
-        for (const Object& w : reader.Children(*app))
-          if (reader.Role(w) == QStringLiteral("alert message") || reader.Role(w) == QStringLiteral("dialog")) return w;
+        for (const Object& w : reader->Children(app))
+          if (reader->Role(w) == QStringLiteral("alert message") || reader->Role(w) == QStringLiteral("dialog")) return w;
         return std::nullopt;
       },
       std::chrono::seconds(10));
   ASSERT_TRUE(box) << "the repair opened no box";
-  clock.restart();
-  EXPECT_EQ(reader.Name(*repair), QStringLiteral("一键修复"));
+  QElapsedTimer clock;
+  clock.start();
+  EXPECT_EQ(reader->Name(*repair), QStringLiteral("一键修复"));
   EXPECT_LT(clock.elapsed(), 500) << "the bus waits for the box";
+}
+
+// The tools popup's "选择 Wine 环境…" on a home with two prefixes, chosen as a reader chooses:
+// the window ends and the program starts anew on the other prefix, its caption saying which;
+// the choice is kept for the next start.
+TEST_F(ReaderBus, ChoosingAnotherPrefixFromThePopupStartsTheProgramThere) {
+  // The restarted program is the first one's child; once that one ends it becomes ours, to end.
+  ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+  const fs::path wine = home / ".wine", other = home / ".local/share/wineprefixes/cd9";
+  MakeSmallPrefix(wine, {12});
+  MakeSmallPrefix(other, {9});
+  auto first = StartProgram({"--prefix", wine.string()});
+  const auto window = Window([](const QString&) { return true; });
+  ASSERT_TRUE(window) << "ZorvinCD did not appear on the accessibility bus";
+
+  const auto item = Find(*window, QStringLiteral("menu item"), QStringLiteral("选择 Wine 环境…"));
+  ASSERT_TRUE(item) << "no 选择 Wine 环境… in the popup";
+  const qint64 answered = Press(*item);  // opens a modal chooser, and still answers at once
+  EXPECT_GE(answered, 0);
+  EXPECT_LT(answered, 500);
+  const Object app{item->service, QStringLiteral("/org/a11y/atspi/accessible/root")};
+  const auto chooser = WaitFor([&] { return Find(app, QStringLiteral("dialog"), QStringLiteral("选择 Wine 环境"), 1); },
+                               std::chrono::seconds(10));
+  ASSERT_TRUE(chooser) << "no chooser";
+  const auto row = Find(*chooser, QStringLiteral("list item"),
+                        QString::fromStdString(other.string()) + QStringLiteral("\nCorelDRAW 9（winetricks）"));
+  ASSERT_TRUE(row);
+  EXPECT_GE(Press(*row), 0);  // selects the row
+  const auto ok = Find(*chooser, QStringLiteral("push button"), QStringLiteral("确定"));
+  ASSERT_TRUE(ok);
+  EXPECT_GE(Press(*ok), 0);
+
+  EXPECT_TRUE(first->Ended(10000)) << "the first window is still open";
+  QString service;
+  const auto again = Window([](const QString& caption) { return caption.endsWith(QStringLiteral(" — winetricks: cd9")); },
+                            &service);
+  ASSERT_TRUE(again) << "no window on the other prefix";
+  EXPECT_EQ(ReadBytes(home / ".config/ZorvinCD/prefix"), other.string() + "\n");
+  // End the program that started itself anew.
+  const QDBusMessage pid = reader->Bus().call(QDBusMessage::createMethodCall(
+      QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"), QStringLiteral("org.freedesktop.DBus"),
+      QStringLiteral("GetConnectionUnixProcessID"))
+                                               << service);
+  const pid_t restarted = static_cast<pid_t>(pid.arguments().value(0).toUInt());
+  ASSERT_GT(restarted, 0);
+  kill(restarted, SIGTERM);
+  int status;
+  waitpid(restarted, &status, 0);
 }
 
 }  // namespace

@@ -26,6 +26,16 @@ public:
   Started(const Started&) = delete;
   Started& operator=(const Started&) = delete;
   bool Running() const { return pid_ > 0; }
+  // True once the program has ended, waiting up to `limitMs` for it.
+  bool Ended(int limitMs) {
+    for (int waited = 0; pid_ > 0; waited += 20) {
+      int status;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) pid_ = -1;
+      else if (waited >= limitMs) return false;
+      else usleep(20000);
+    }
+    return true;
+  }
 
 private:
   pid_t pid_ = -1;
