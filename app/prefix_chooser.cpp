@@ -35,8 +35,8 @@ QString ItemText(const PrefixReport& r) {
 
 // Where the user finds the chooser again: the window's popup and the menu entry's action.
 const char* const kChooseAgain =
-    "要重新选择，请在本程序窗口中单击“其它工具”（或在窗口中单击右键），选“选择 Wine 环境…”；\n"
-    "也可以在菜单中右键单击本程序，选“选择 Wine 环境…”。";
+    "要重新选择：在本程序的窗口中单击“其它工具”或右键单击窗口，\n"
+    "选“选择 Wine 环境…”；也可以在菜单中右键单击本程序，选同名的一项。";
 
 }  // namespace
 
@@ -49,7 +49,7 @@ TPrefixChooser::TPrefixChooser(const std::vector<PrefixReport>& candidates, QWid
   const QString intro = purpose == Purpose::Start
                             ? QStringLiteral("以下 Wine 环境中都装有 CorelDRAW，请选择要使用的一个。\n")
                             : QStringLiteral("请选择本程序要使用的 Wine 环境，窗口将在所选的环境中重新打开。\n");
-  auto* text = new QLabel(intro + QStringLiteral("下次启动时将直接使用所选的环境。") + QString::fromUtf8(kChooseAgain), this);
+  auto* text = new QLabel(intro + QStringLiteral("下次启动时将直接使用所选的环境。\n") + QString::fromUtf8(kChooseAgain), this);
   text->setBuddy(list_);
   list_->setObjectName(QStringLiteral("Prefixes"));
   list_->setAccessibleName(QStringLiteral("Wine 环境"));
