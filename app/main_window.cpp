@@ -47,7 +47,7 @@ TMain::TMain(Creation creation) : QWidget(nullptr) {
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   setFixedSize(form.clientWidth, form.clientHeight);
   setPalette(WindowPalette());
-  setFont(WindowFont(FontFace::MsSansSerif, form.font.height));
+  setFont(WindowFont(form.font));
   setWindowTitle(QString::fromUtf8(form.caption));
   setWindowIcon(Assets::ProgramIcon());
   move(form.storedLeft, form.storedTop);
