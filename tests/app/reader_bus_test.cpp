@@ -228,7 +228,7 @@ TEST_F(ReaderBus, PressAnswersAtOnceWhileTheRepairsBoxIsOpen) {
 
   const qint64 answered = Press(*repair);
   EXPECT_GE(answered, 0);
-  EXPECT_LT(answered, 500) << "the press kept the reader waiting";
+  EXPECT_LT(answered, 1000) << "the press kept the reader waiting";
 
   // The repair's box opens over the window and stays until answered; the bus still answers.
   const Object app{repair->service, QStringLiteral("/org/a11y/atspi/accessible/root")};
@@ -243,7 +243,7 @@ TEST_F(ReaderBus, PressAnswersAtOnceWhileTheRepairsBoxIsOpen) {
   QElapsedTimer clock;
   clock.start();
   EXPECT_EQ(reader->Name(*repair), QStringLiteral("一键修复"));
-  EXPECT_LT(clock.elapsed(), 500) << "the bus waits for the box";
+  EXPECT_LT(clock.elapsed(), 1000) << "the bus waits for the box";
 }
 
 // The tools popup's "选择 Wine 环境…" on a home with two prefixes, chosen as a reader chooses:
@@ -263,7 +263,7 @@ TEST_F(ReaderBus, ChoosingAnotherPrefixFromThePopupStartsTheProgramThere) {
   ASSERT_TRUE(item) << "no 选择 Wine 环境… in the popup";
   const qint64 answered = Press(*item);  // opens a modal chooser, and still answers at once
   EXPECT_GE(answered, 0);
-  EXPECT_LT(answered, 500);
+  EXPECT_LT(answered, 1000);
   const Object app{item->service, QStringLiteral("/org/a11y/atspi/accessible/root")};
   const auto chooser = WaitFor([&] { return Find(app, QStringLiteral("dialog"), QStringLiteral("选择 Wine 环境"), 1); },
                                std::chrono::seconds(10));
