@@ -196,6 +196,26 @@ protected:
     return reply.type() == QDBusMessage::ReplyMessage && reply.arguments().value(0).toBool() ? clock.elapsed() : -1;
   }
 
+  // Chooses the prefix of chooser row `row` through the window's popup, as a reader does: the
+  // item's press answers at once though it opens a modal chooser.
+  void ChooseFromPopup(const Object& window, const QString& rowText) {
+    const auto item = Find(window, QStringLiteral("menu item"), QStringLiteral("选择 Wine 环境…"));
+    ASSERT_TRUE(item) << "no 选择 Wine 环境… in the popup";
+    const qint64 answered = Press(*item);  // opens a modal chooser, and still answers at once
+    EXPECT_GE(answered, 0);
+    EXPECT_LT(answered, 1000);
+    const Object app{item->service, QStringLiteral("/org/a11y/atspi/accessible/root")};
+    const auto chooser = WaitFor([&] { return Find(app, QStringLiteral("dialog"), QStringLiteral("选择 Wine 环境"), 1); },
+                                 std::chrono::seconds(10));
+    ASSERT_TRUE(chooser) << "no chooser";
+    const auto row = Find(*chooser, QStringLiteral("list item"), rowText);
+    ASSERT_TRUE(row);
+    EXPECT_GE(Press(*row), 0);  // selects the row
+    const auto ok = Find(*chooser, QStringLiteral("push button"), QStringLiteral("确定"));
+    ASSERT_TRUE(ok);
+    EXPECT_GE(Press(*ok), 0);
+  }
+
   static QString Unique(const char* name) {
     static int n = 0;
     return QString::fromLatin1(name) + QString::number(++n);
@@ -259,23 +279,8 @@ TEST_F(ReaderBus, ChoosingAnotherPrefixFromThePopupStartsTheProgramThere) {
   const auto window = Window([](const QString&) { return true; });
   ASSERT_TRUE(window) << "ZorvinCD did not appear on the accessibility bus";
 
-  const auto item = Find(*window, QStringLiteral("menu item"), QStringLiteral("选择 Wine 环境…"));
-  ASSERT_TRUE(item) << "no 选择 Wine 环境… in the popup";
-  const qint64 answered = Press(*item);  // opens a modal chooser, and still answers at once
-  EXPECT_GE(answered, 0);
-  EXPECT_LT(answered, 1000);
-  const Object app{item->service, QStringLiteral("/org/a11y/atspi/accessible/root")};
-  const auto chooser = WaitFor([&] { return Find(app, QStringLiteral("dialog"), QStringLiteral("选择 Wine 环境"), 1); },
-                               std::chrono::seconds(10));
-  ASSERT_TRUE(chooser) << "no chooser";
-  const auto row = Find(*chooser, QStringLiteral("list item"),
-                        QString::fromStdString(other.string()) + QStringLiteral("\nCorelDRAW 9（winetricks）"));
-  ASSERT_TRUE(row);
-  EXPECT_GE(Press(*row), 0);  // selects the row
-  const auto ok = Find(*chooser, QStringLiteral("push button"), QStringLiteral("确定"));
-  ASSERT_TRUE(ok);
-  EXPECT_GE(Press(*ok), 0);
-
+  ASSERT_NO_FATAL_FAILURE(
+      ChooseFromPopup(*window, QString::fromStdString(other.string()) + QStringLiteral("\nCorelDRAW 9（winetricks）")));
   EXPECT_TRUE(first->Ended(10000)) << "the first window is still open";
   QString service;
   const auto again = Window([](const QString& caption) { return caption.endsWith(QStringLiteral(" — winetricks: cd9")); },
@@ -292,6 +297,39 @@ TEST_F(ReaderBus, ChoosingAnotherPrefixFromThePopupStartsTheProgramThere) {
   kill(restarted, SIGTERM);
   int status;
   waitpid(restarted, &status, 0);
+}
+
+// A prefix whose window is open already: that window is asked to show itself, and the start
+// there ends; one window per prefix still.
+TEST_F(ReaderBus, ChoosingAPrefixWhoseWindowIsOpenLeavesThatOneWindow) {
+  ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+  const fs::path wine = home / ".wine", other = home / ".local/share/wineprefixes/cd9";
+  MakeSmallPrefix(wine, {12});
+  MakeSmallPrefix(other, {9});
+  const auto onOther = [](const QString& caption) { return caption.endsWith(QStringLiteral(" — winetricks: cd9")); };
+  auto there = StartProgram({"--prefix", other.string()});
+  ASSERT_TRUE(Window(onOther)) << "no window on the other prefix";
+  auto first = StartProgram({"--prefix", wine.string()});
+  const auto window = Window([](const QString& caption) { return !caption.contains(QStringLiteral(" — ")); });
+  ASSERT_TRUE(window) << "no window on ~/.wine";
+
+  ASSERT_NO_FATAL_FAILURE(
+      ChooseFromPopup(*window, QString::fromStdString(other.string()) + QStringLiteral("\nCorelDRAW 9（winetricks）")));
+  EXPECT_TRUE(first->Ended(10000)) << "the first window is still open";
+  // The start on the other prefix (ours once its parent ended) hands over and ends with 0.
+  int status = -1;
+  pid_t ended = 0;
+  for (int waited = 0; ended <= 0 && waited < 10000; waited += 50) {
+    ended = waitpid(-1, &status, WNOHANG);
+    if (ended <= 0) usleep(50000);
+  }
+  ASSERT_GT(ended, 0) << "the start on the other prefix did not end";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  int windows = 0;
+  for (const Object& a : reader->Applications())
+    if (reader->Name(a) == QStringLiteral("ZorvinCD"))
+      for (const Object& w : reader->Children(a)) windows += reader->Role(w) == QStringLiteral("frame") && onOther(reader->Name(w));
+  EXPECT_EQ(windows, 1);
 }
 
 }  // namespace
