@@ -4,9 +4,13 @@
 //
 // An idle window should cost next to nothing, and the banner plays all the time: its parts are
 // drawn with GDI+ once, as layers at the size they are shown at, each frame only blends them
-// on a canvas in memory, and only what differs from the frame before goes to the screen. A
-// minimised window plays no frames; a covered banner draws none.
+// on a canvas in memory, and only what differs from the frame before goes to the screen. The
+// frames come from a thread of the banner's own that sleeps until each is due and draws it
+// straight onto the window's own device context: a window timer would cost a message, and with
+// it a round trip to the window system, for every frame (under Wine, about as much as all the
+// drawing). A minimised window plays no frames; a banner wholly hidden rests until it shows.
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -27,7 +31,6 @@ using namespace Gdiplus;
 namespace BF = BannerFrames;
 
 constexpr wchar_t kClassName[] = L"TShockwaveFlash";
-constexpr UINT_PTR kFrameTimer = 1;
 
 Color WithAlpha(BF::Rgba c, double opacity) {
   return Color(static_cast<BYTE>(c.alpha * std::clamp(opacity, 0.0, 1.0) + 0.5), c.red, c.green, c.blue);
@@ -149,15 +152,39 @@ private:
 struct Layer {
   std::unique_ptr<Dib> dib;
   int left = 0, top = 0;
+  unsigned id = 0;  // new whenever the picture is drawn anew
+};
+
+// Each of the four channels of a pixel × n / 255, rounded; for n up to 255.
+uint32_t Scale(uint32_t pixel, uint32_t n) {
+  uint32_t redBlue = (pixel & 0x00FF00FFu) * n + 0x00800080u;
+  redBlue = (redBlue + (redBlue >> 8 & 0x00FF00FFu)) >> 8 & 0x00FF00FFu;
+  uint32_t alphaGreen = (pixel >> 8 & 0x00FF00FFu) * n + 0x00800080u;
+  alphaGreen = (alphaGreen + (alphaGreen >> 8 & 0x00FF00FFu)) & 0xFF00FF00u;
+  return redBlue | alphaGreen;
+}
+
+// Where a layer goes on the canvas in one frame, and how: the parts of the canvas where any
+// placement differs from the frame before are all that is put together anew.
+struct Placement {
+  unsigned id = 0;  // the layer's; 0 for nothing drawn
+  int dx = 0, dy = 0;
+  uint32_t opacity = 0;
+  double light = 0, strength = 0;  // the passing light's centre and strength (its own placement)
+  RECT box{};                      // what it covers on the canvas
+  bool operator==(const Placement& o) const {
+    return id == o.id && dx == o.dx && dy == o.dy && opacity == o.opacity && light == o.light &&
+           strength == o.strength;
+  }
 };
 
 uint32_t Opacity(double opacity) { return static_cast<uint32_t>(std::clamp(opacity, 0.0, 1.0) * 255 + 0.5); }
 
-// The banner's player. The shapes that keep their form (the glows, the title, the line under
-// it, the finished stroke, the icon at its full size) are drawn once, at the size they are
-// shown at, and each frame only places and blends them; what changes shape (the stroke while
-// it is drawn, the growing icon, the turning leaf) is drawn again, small. The passing light
-// brightens the title's own pixels.
+// The banner's player. Every shape is drawn once, at the size it is shown at: the glows, the
+// title and the line under it when the player is made; each step of the stroke as it is drawn
+// on, of the growing icon and of the turning leaf the first time a frame shows it. A frame
+// then only places and blends them, and only where something moved, came or went since the
+// frame before. The passing light brightens the title's own pixels.
 class Player {
 public:
   Player(int width, int height)
@@ -168,12 +195,17 @@ public:
     StartGdiplus();
     MakeDiscs();
     MakeTexts();
+    // Copies of their own: the frames are drawn on the banner's thread, and GDI+ lets no picture
+    // be drawn by two threads at once (the window shows the leaf too).
+    const Picture leaf = Artwork(Form::Find("Quenlylogo")->picture);
+    leafPicture_ = Cut(leaf, 0, 0, static_cast<int>(leaf->GetWidth()), static_cast<int>(leaf->GetHeight()));
+    iconPicture_ = ProgramIconImage(64);
   }
 
   HDC Canvas() const { return canvas_.Dc(); }
 
-  // What the last Render changed, in vertical bands: most frames move only a few small
-  // things (the leaf, a glow by a pixel), and only those parts go to the screen.
+  // What changed on the canvas since the last call, in vertical bands: most frames move only a
+  // few small things (the leaf, a glow by a pixel), and only those parts go to the screen.
   std::vector<RECT> Changed() {
     std::vector<RECT> changed;
     const int width = canvas_.Width(), height = canvas_.Height();
@@ -181,23 +213,23 @@ public:
     if (shown_.size() != pixels) {
       shown_.assign(canvas_.Row(0), canvas_.Row(0) + pixels);
       changed.push_back({0, 0, width, height});
-      return changed;
-    }
-    constexpr int kBand = 64;
-    for (int left = 0; left < width; left += kBand) {
-      const int right = std::min(width, left + kBand);
-      int top = height, bottom = 0;
-      for (int y = 0; y < height; ++y) {
-        uint32_t* now = canvas_.Row(y) + left;
-        uint32_t* before = shown_.data() + static_cast<size_t>(y) * static_cast<size_t>(width) + left;
-        const size_t bytes = static_cast<size_t>(right - left) * sizeof(uint32_t);
-        if (std::memcmp(now, before, bytes) == 0) continue;
-        std::memcpy(before, now, bytes);
-        top = std::min(top, y);
-        bottom = y + 1;
+    } else {
+      for (size_t band = 0; band < dirty_.size(); ++band) {
+        const RECT& d = dirty_[band];
+        int top = height, bottom = 0;
+        for (int y = d.top; y < d.bottom; ++y) {
+          uint32_t* now = canvas_.Row(y) + d.left;
+          uint32_t* before = shown_.data() + static_cast<size_t>(y) * static_cast<size_t>(width) + d.left;
+          const size_t bytes = static_cast<size_t>(d.right - d.left) * sizeof(uint32_t);
+          if (std::memcmp(now, before, bytes) == 0) continue;
+          std::memcpy(before, now, bytes);
+          top = std::min(top, y);
+          bottom = y + 1;
+        }
+        if (top < bottom) changed.push_back({d.left, top, d.right, bottom});
       }
-      if (top < bottom) changed.push_back({left, top, right, bottom});
     }
+    for (RECT& d : dirty_) d = {};
     return changed;
   }
   int Width() const { return canvas_.Width(); }
@@ -206,24 +238,83 @@ public:
   void Render(int frame) {
     const BF::Frame f = BF::Describe(frame);
     GdiFlush();  // the canvas's last trip to the screen is done
-    const BF::Rgba bg = BF::Background;
-    canvas_.Clear(0xFF000000u | static_cast<uint32_t>(bg.red) << 16 | static_cast<uint32_t>(bg.green) << 8 | bg.blue);
+    // Where each layer goes in this frame, bottom first.
+    std::vector<std::pair<const Layer*, Placement>> layers;
+    const auto place = [&layers](const Layer& l, int dx, int dy, uint32_t opacity) {
+      Placement p;
+      if (l.dib && opacity > 0) {
+        p = {l.id, dx, dy, opacity, 0, 0,
+             {l.left + dx, l.top + dy, l.left + dx + l.dib->Width(), l.top + dy + l.dib->Height()}};
+      }
+      layers.emplace_back(&l, p);
+    };
     for (size_t i = 0; i < f.discs.size(); ++i) {
       const BF::Disc& d = f.discs[i];
       const Layer& l = discs_[i];
-      Blend(l, X(d.centre.x - d.radius) - l.left, Y(d.centre.y - d.radius) - l.top, 255);
+      place(l, X(d.centre.x - d.radius) - l.left, Y(d.centre.y - d.radius) - l.top, 255);
     }
-    if (!f.stroke.empty()) {
-      if (!f.strokeWhole || !strokeWhole_) DrawStroke(f);
-      Blend(stroke_, 0, 0, Opacity(f.strokeOpacity));
-    }
-    DrawIcon(f.iconSize);
-    Blend(icon_, X(f.iconLeft) - icon_.left, Y(f.iconTop) - icon_.top, Opacity(f.presence));
+    static const Layer none;
+    place(f.stroke.empty() ? none : Stroke(frame, f), 0, 0, Opacity(f.strokeOpacity));
+    const Layer& icon = Icon(f.iconSize);
+    place(icon, X(f.iconLeft) - icon.left, Y(f.iconTop) - icon.top, Opacity(f.presence));
     const int titleShift = X(f.titleLeft) - X(BF::TitleRestLeft);
-    Blend(title_, titleShift, 0, Opacity(f.presence));
-    if (f.sweeping) Sweep(titleShift, f.sweepCentre, f.presence);
-    Blend(tagLine_, 0, 0, Opacity(f.tagLineOpacity));
-    Blend(Leaf(f.leafAngle), 0, 0, Opacity(f.presence));
+    place(title_, titleShift, 0, Opacity(f.presence));
+    Placement light;
+    if (f.sweeping && f.presence > 0) {
+      const auto [x0, x1] = SweepColumns(f.sweepCentre);
+      light = {title_.id, titleShift, 0, 255, f.sweepCentre, f.presence,
+               {x0, title_.top, x1, title_.top + title_.dib->Height()}};
+    }
+    layers.emplace_back(nullptr, light);
+    place(tagLine_, 0, 0, Opacity(f.tagLineOpacity));
+    place(Leaf(f.leafAngle), 0, 0, Opacity(f.presence));
+
+    // The parts that change: where a layer was and where it is now, for each layer placed
+    // otherwise than in the frame before; everything on the first frame.
+    const int width = canvas_.Width(), height = canvas_.Height();
+    std::vector<RECT> redraw((static_cast<size_t>(width) + kBand - 1) / kBand);
+    const auto mark = [&](const RECT& r) {
+      for (size_t band = 0; band < redraw.size(); ++band) {
+        const int left = static_cast<int>(band) * kBand, right = std::min(width, left + kBand);
+        const RECT part{std::max<int>(r.left, left), std::max<int>(r.top, 0), std::min<int>(r.right, right),
+                        std::min<int>(r.bottom, height)};
+        if (part.left >= part.right || part.top >= part.bottom) continue;
+        RECT& d = redraw[band];
+        if (d.left >= d.right) d = {left, part.top, right, part.bottom};
+        d.top = std::min(d.top, part.top);
+        d.bottom = std::max(d.bottom, part.bottom);
+      }
+    };
+    if (placed_.size() != layers.size()) {
+      mark({0, 0, width, height});
+    } else {
+      for (size_t i = 0; i < layers.size(); ++i) {
+        if (layers[i].second == placed_[i]) continue;
+        mark(placed_[i].box);
+        mark(layers[i].second.box);
+      }
+    }
+    placed_.clear();
+    for (const auto& [layer, placement] : layers) placed_.push_back(placement);
+
+    const BF::Rgba bg = BF::Background;
+    const uint32_t background =
+        0xFF000000u | static_cast<uint32_t>(bg.red) << 16 | static_cast<uint32_t>(bg.green) << 8 | bg.blue;
+    if (dirty_.size() != redraw.size()) dirty_.assign(redraw.size(), RECT{});
+    for (size_t band = 0; band < redraw.size(); ++band) {
+      const RECT& r = redraw[band];
+      if (r.left >= r.right) continue;
+      for (int y = r.top; y < r.bottom; ++y) std::fill(canvas_.Row(y) + r.left, canvas_.Row(y) + r.right, background);
+      for (const auto& [layer, p] : layers) {
+        if (!p.id) continue;
+        if (layer) Blend(*layer, p.dx, p.dy, p.opacity, r);
+        else Sweep(p.dx, p.light, p.strength, r);
+      }
+      RECT& d = dirty_[band];
+      if (d.left >= d.right) d = r;
+      d.top = std::min(d.top, r.top);
+      d.bottom = std::max(d.bottom, r.bottom);
+    }
   }
 
 private:
@@ -232,8 +323,9 @@ private:
 
   // A layer of the stage box (left, top, width, height in stage units), and GDI+ set to draw
   // into it in stage units.
-  Layer MakeLayer(double left, double top, double width, double height) const {
+  Layer MakeLayer(double left, double top, double width, double height) {
     Layer l;
+    l.id = nextId_++;
     l.left = static_cast<int>(std::floor(left_ + left * scale_));
     l.top = static_cast<int>(std::floor(top_ + top * scale_));
     const int right = static_cast<int>(std::ceil(left_ + (left + width) * scale_));
@@ -281,29 +373,19 @@ private:
       }
   }
 
-  // Puts a layer on the canvas, shifted by (dx, dy) pixels, at an opacity out of 255: its
-  // premultiplied pixels over the canvas's.
-  void Blend(const Layer& l, int dx, int dy, uint32_t opacity) const {
-    if (!l.dib || opacity == 0) return;
-    const int x0 = std::max(0, l.left + dx), x1 = std::min(canvas_.Width(), l.left + dx + l.dib->Width());
-    const int y0 = std::max(0, l.top + dy), y1 = std::min(canvas_.Height(), l.top + dy + l.dib->Height());
-    // x × n / 255, rounded, for x and n up to 255.
-    const auto part = [](uint32_t x, uint32_t n) {
-      const uint32_t t = x * n + 128;
-      return (t + (t >> 8)) >> 8;
-    };
+  // Puts a layer on the canvas within `clip`, shifted by (dx, dy) pixels, at an opacity out of
+  // 255: its premultiplied pixels over the canvas's.
+  void Blend(const Layer& l, int dx, int dy, uint32_t opacity, const RECT& clip) const {
+    const int x0 = std::max<int>(clip.left, l.left + dx), x1 = std::min<int>(clip.right, l.left + dx + l.dib->Width());
+    const int y0 = std::max<int>(clip.top, l.top + dy), y1 = std::min<int>(clip.bottom, l.top + dy + l.dib->Height());
     for (int y = y0; y < y1; ++y) {
       const uint32_t* source = l.dib->Row(y - l.top - dy) + (x0 - l.left - dx);
       uint32_t* row = canvas_.Row(y);
       for (int x = x0; x < x1; ++x, ++source) {
         uint32_t s = *source;
         if (!s) continue;
-        if (opacity < 255)
-          s = part(s >> 24, opacity) << 24 | part(s >> 16 & 0xFF, opacity) << 16 | part(s >> 8 & 0xFF, opacity) << 8 |
-              part(s & 0xFF, opacity);
-        const uint32_t keep = 255 - (s >> 24), d = row[x];
-        row[x] = 0xFF000000u | ((s >> 16 & 0xFF) + part(d >> 16 & 0xFF, keep)) << 16 |
-                 ((s >> 8 & 0xFF) + part(d >> 8 & 0xFF, keep)) << 8 | ((s & 0xFF) + part(d & 0xFF, keep));
+        if (opacity < 255) s = Scale(s, opacity);
+        row[x] = 0xFF000000u | (s + Scale(row[x], 255 - (s >> 24)));
       }
     }
   }
@@ -365,21 +447,22 @@ private:
     FillFine(tagLine_, {{&tagPath, BF::TagLineColour}});
   }
 
-  // The stroke so far and the nib at its end, at full strength.
-  void DrawStroke(const BF::Frame& f) {
-    if (!stroke_.dib) stroke_ = MakeLayer(0, 0, 110, BF::StageHeight);
-    stroke_.dib->Clear(0);
-    strokeWhole_ = f.strokeWhole;
-    const auto bitmap = stroke_.dib->Wrap();
+  // The stroke so far and the nib at its end, at full strength: drawn once for each frame that
+  // draws it on, and once whole.
+  const Layer& Stroke(int frame, const BF::Frame& f) {
+    Layer& l = strokes_[f.strokeWhole ? -1 : ((frame % BF::FrameCount) + BF::FrameCount) % BF::FrameCount];
+    if (l.dib) return l;
+    l = MakeLayer(0, 0, 110, BF::StageHeight);
+    const auto bitmap = l.dib->Wrap();
     Graphics g(bitmap.get());
-    StageUnits(g, stroke_);
+    StageUnits(g, l);
     std::vector<PointF> points;
     for (const BF::Point& p : f.stroke) points.emplace_back(static_cast<REAL>(p.x), static_cast<REAL>(p.y));
     Pen pen(WithAlpha(BF::StrokeColour, 1), static_cast<REAL>(BF::StrokeWidth));
     pen.SetLineCap(LineCapRound, LineCapRound, DashCapRound);
     pen.SetLineJoin(LineJoinRound);
     g.DrawLines(&pen, points.data(), static_cast<INT>(points.size()));
-    if (!f.nib) return;
+    if (!f.nib) return l;
     g.TranslateTransform(static_cast<REAL>(f.nibTip.x), static_cast<REAL>(f.nibTip.y));
     g.RotateTransform(static_cast<REAL>(f.nibAngle));
     PointF nib[BF::NibShape.size()];
@@ -389,20 +472,21 @@ private:
     Pen outline(WithAlpha(BF::NibOutline, 1), 1);
     g.FillPolygon(&fill, nib, static_cast<INT>(BF::NibShape.size()));
     g.DrawPolygon(&outline, nib, static_cast<INT>(BF::NibShape.size()));
+    return l;
   }
 
-  // The icon at a size, drawn again only when the size in pixels changes.
-  void DrawIcon(double size) {
-    const int pixels = static_cast<int>(std::lround(size * scale_));
-    if (icon_.dib && iconPixels_ == pixels) return;
-    iconPixels_ = pixels;
-    static const Picture icon = ProgramIconImage(64);
-    icon_ = MakeLayer(0, 0, size, size);
-    const auto bitmap = icon_.dib->Wrap();
+  // The icon at a size, drawn once for each size in pixels it grows through.
+  const Layer& Icon(double size) {
+    Layer& l = icons_[static_cast<int>(std::lround(size * scale_))];
+    if (l.dib) return l;
+    const Picture& icon = iconPicture_;
+    l = MakeLayer(0, 0, size, size);
+    const auto bitmap = l.dib->Wrap();
     Graphics g(bitmap.get());
-    StageUnits(g, icon_);
+    StageUnits(g, l);
     g.DrawImage(icon.get(), RectF(0, 0, static_cast<REAL>(size), static_cast<REAL>(size)), 0, 0,
                 static_cast<REAL>(icon->GetWidth()), static_cast<REAL>(icon->GetHeight()), UnitPixel);
+    return l;
   }
 
   // The studio's leaf turned about its centre, drawn once for each half degree it turns to.
@@ -410,7 +494,7 @@ private:
     const int key = static_cast<int>(std::lround(angle * 2));
     Layer& l = leaves_[key];
     if (l.dib) return l;
-    static const Picture leaf = Artwork(Form::Find("Quenlylogo")->picture);
+    const Picture& leaf = leafPicture_;
     const double size = BF::LeafSize, room = size * 0.75;
     l = MakeLayer(BF::LeafCentre.x - room, BF::LeafCentre.y - room, 2 * room, 2 * room);
     const auto bitmap = l.dib->Wrap();
@@ -424,14 +508,21 @@ private:
     return l;
   }
 
-  // The passing light: white over the title's letters, strongest at its centre and nothing
-  // at its edges.
-  void Sweep(int titleShift, double centre, double presence) {
+  // The columns the passing light touches when its centre is at `centre` on the stage.
+  std::pair<int, int> SweepColumns(double centre) const {
+    const double half = BF::SweepHalfWidth * scale_, cx = left_ + centre * scale_;
+    return {std::max(0, static_cast<int>(cx - half)), std::min(canvas_.Width(), static_cast<int>(cx + half) + 1)};
+  }
+
+  // The passing light within `clip`: white over the title's letters, strongest at its centre and
+  // nothing at its edges.
+  void Sweep(int titleShift, double centre, double presence, const RECT& clip) const {
     const double half = BF::SweepHalfWidth * scale_, cx = left_ + centre * scale_;
     const double peak = BF::SweepAlpha * presence / 255.0;
     const Dib& letters = *title_.dib;
-    const int x0 = std::max(0, static_cast<int>(cx - half)), x1 = std::min(canvas_.Width(), static_cast<int>(cx + half) + 1);
-    for (int y = 0; y < canvas_.Height(); ++y) {
+    const auto [columnFrom, columnTo] = SweepColumns(centre);
+    const int x0 = std::max<int>(columnFrom, clip.left), x1 = std::min<int>(columnTo, clip.right);
+    for (int y = std::max<int>(0, clip.top); y < std::min<int>(canvas_.Height(), clip.bottom); ++y) {
       const int ly = y - title_.top;
       if (ly < 0 || ly >= letters.Height()) continue;
       uint32_t* row = canvas_.Row(y);
@@ -452,66 +543,142 @@ private:
   Dib canvas_;
   double scale_, left_, top_;  // stage units to canvas pixels
   std::array<Layer, 5> discs_;
-  Layer title_, tagLine_, stroke_, icon_;
+  Layer title_, tagLine_;
+  std::map<int, Layer> strokes_;  // by frame while the stroke is drawn, -1 once it is whole
+  std::map<int, Layer> icons_;    // by size in pixels
   std::map<int, Layer> leaves_;  // by the angle in half degrees
+  Picture leafPicture_, iconPicture_;
   std::vector<uint32_t> shown_;  // the canvas as last compared
-  bool strokeWhole_ = false;
-  int iconPixels_ = -1;
+  std::vector<Placement> placed_;  // the last frame's, layer by layer
+  std::vector<RECT> dirty_;        // by band: what was put together anew since Changed
+  static constexpr int kBand = 64;
+  unsigned nextId_ = 1;
 };
 
-constexpr wchar_t kPlayerProperty[] = L"ZorvinCD.BannerPlayer";
+// Holds a slim reader/writer lock exclusively for its lifetime.
+class Locked {
+public:
+  explicit Locked(SRWLOCK& lock) : lock_(lock) { AcquireSRWLockExclusive(&lock_); }
+  ~Locked() { ReleaseSRWLockExclusive(&lock_); }
+  Locked(const Locked&) = delete;
+  Locked& operator=(const Locked&) = delete;
 
-Player* PlayerOf(HWND hwnd) { return static_cast<Player*>(GetPropW(hwnd, kPlayerProperty)); }
+private:
+  SRWLOCK& lock_;
+};
 
-// The player of a banner window, made anew when the window's size changed.
-Player& PlayerFor(FormWindow::Impl& w, HWND hwnd) {
+// A banner window's state and its thread. The player and the window's device context are used
+// by the thread for each frame and by the window's own thread to paint: always under `lock`.
+// The player is made on the window's thread only, where the form's pictures and fonts live.
+struct Banner {
+  HWND hwnd = nullptr;
+  SRWLOCK lock = SRWLOCK_INIT;
+  std::unique_ptr<Player> player;
+  std::atomic<int> frame{0};
+  int rendered = -1;  // the frame the canvas holds
+  bool focused = false;
+  std::atomic<bool> playing{false};  // the window is not minimised
+  std::atomic<bool> resting{true};   // nothing of the banner shows: no frames until it does
+  std::atomic<bool> stop{false};
+  HANDLE wake = nullptr;  // an auto-reset event: play, show, or stop
+  HANDLE thread = nullptr;
+};
+
+constexpr wchar_t kBannerProperty[] = L"ZorvinCD.Banner";
+
+Banner* BannerOf(HWND hwnd) { return static_cast<Banner*>(GetPropW(hwnd, kBannerProperty)); }
+
+// The player, made when first painted and anew when the window's size changed. On the
+// window's own thread, under the lock.
+Player& PlayerFor(Banner& b) {
   RECT client;
-  GetClientRect(hwnd, &client);
-  Player* player = PlayerOf(hwnd);
-  if (!player || player->Width() != client.right || player->Height() != client.bottom) {
-    delete player;
-    player = new Player(client.right, client.bottom);
-    SetPropW(hwnd, kPlayerProperty, player);
-    w.bannerRendered = -1;
+  GetClientRect(b.hwnd, &client);
+  if (!b.player || b.player->Width() != client.right || b.player->Height() != client.bottom) {
+    b.player.reset();
+    b.player = std::make_unique<Player>(client.right, client.bottom);
+    b.rendered = -1;
   }
-  return *player;
+  return *b.player;
 }
 
 // Brings the canvas up to the current frame.
-Player& Rendered(FormWindow::Impl& w, HWND hwnd) {
-  Player& player = PlayerFor(w, hwnd);
-  if (w.bannerRendered != w.bannerFrame) {
-    player.Render(w.bannerFrame);
-    w.bannerRendered = w.bannerFrame;
+void Render(Banner& b) {
+  const int frame = b.frame;
+  if (b.rendered != frame) {
+    b.player->Render(frame);
+    b.rendered = frame;
   }
-  return player;
 }
 
 // Puts parts of the canvas on the screen, with the focus mark while the banner has the focus
 // (the parts then being the whole).
-void Show(FormWindow::Impl& w, const Player& player, HDC dc, const std::vector<RECT>& parts) {
+void Show(const Banner& b, HDC dc, const std::vector<RECT>& parts) {
+  const Player& player = *b.player;
   for (const RECT& r : parts)
     BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, player.Canvas(), r.left, r.top, SRCCOPY);
-  if (w.bannerFocused && !parts.empty()) {
+  if (b.focused && !parts.empty()) {
     RECT focus{2, 2, player.Width() - 2, player.Height() - 2};
     DrawFocusRect(dc, &focus);
   }
 }
 
-// The next frame, drawn straight onto the window, as far as it differs from the one before:
-// no round of invalidating and painting. A banner wholly covered draws nothing.
-void Step(FormWindow::Impl& w, HWND hwnd) {
-  w.bannerFrame = (w.bannerFrame + 1) % BF::FrameCount;
-  HDC dc = GetDC(hwnd);
+// The next frame, drawn straight onto the window as far as it differs from the one before; on
+// the banner's thread, under the lock. False when nothing of the banner shows: the frame is
+// not taken and the banner rests.
+bool Step(Banner& b, HDC dc) {
   RECT shown;
-  if (GetClipBox(dc, &shown) != NULLREGION) {
-    Player& player = Rendered(w, hwnd);
-    std::vector<RECT> changed = player.Changed();
-    // The focus mark is drawn by inverting: it goes over the whole frame or nowhere.
-    if (w.bannerFocused && !changed.empty()) changed = {{0, 0, player.Width(), player.Height()}};
-    Show(w, player, dc, changed);
+  if (!b.player || !IsWindowVisible(b.hwnd) || GetClipBox(dc, &shown) == NULLREGION) return false;
+  b.frame = (b.frame + 1) % BF::FrameCount;
+  Render(b);
+  std::vector<RECT> changed = b.player->Changed();
+  // The focus mark is drawn by inverting: it goes over the whole frame or nowhere.
+  if (b.focused && !changed.empty()) changed = {{0, 0, b.player->Width(), b.player->Height()}};
+  Show(b, dc, changed);
+  GdiFlush();
+  return true;
+}
+
+// The banner's thread: a frame each time one is due, at the movie's frame rate. It sleeps in
+// between, without a message or a wait on the window system; while the window is minimised,
+// or nothing of the banner shows, it waits until woken.
+DWORD WINAPI Play(void* parameter) {
+  Banner& b = *static_cast<Banner*>(parameter);
+  LARGE_INTEGER frequency, now;
+  QueryPerformanceFrequency(&frequency);
+  const LONGLONG period = frequency.QuadPart / BF::FrameRate;
+  const auto clock = [&now] {
+    QueryPerformanceCounter(&now);
+    return now.QuadPart;
+  };
+  HDC dc = GetDC(b.hwnd);  // the window's own, kept for its life (CS_OWNDC)
+  LONGLONG due = clock() + period;
+  while (!b.stop) {
+    if (!b.playing || b.resting) {
+      WaitForSingleObject(b.wake, INFINITE);
+      due = clock() + period;
+      continue;
+    }
+    const LONGLONG left = due - clock();
+    if (left > 0) {
+      // Sleeps to the frame's moment, to the millisecond above it; a coarse system clock makes
+      // single frames late, never the movie slower.
+      Sleep(static_cast<DWORD>((left * 1000 + frequency.QuadPart - 1) / frequency.QuadPart));
+      continue;
+    }
+    // A frame late by more than one (a loaded machine, a suspended system) starts the count anew
+    // rather than hurrying to catch up.
+    due = -left > period ? clock() + period : due + period;
+    Locked hold(b.lock);
+    if (!Step(b, dc)) b.resting = true;
   }
-  ReleaseDC(hwnd, dc);
+  ReleaseDC(b.hwnd, dc);
+  return 0;
+}
+
+// Wakes the thread to play on: the window came back, or the banner shows again.
+void Wake(Banner& b) {
+  b.resting = false;
+  SetEvent(b.wake);
 }
 
 LRESULT CALLBACK BannerProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -520,28 +687,48 @@ LRESULT CALLBACK BannerProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
                       reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams));
   FormWindow::Impl* w = WindowOf(hwnd);
   auto* e = reinterpret_cast<ElementState*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  Banner* b = BannerOf(hwnd);
   if (w && e) ChildPointer(*w, hwnd, *e, message);
   switch (message) {
     case WM_ERASEBKGND:
       return 1;
     case WM_PAINT:
-      if (w) {
+      if (b) {
+        Locked hold(b->lock);
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(hwnd, &ps);
-        Player& player = Rendered(*w, hwnd);
-        player.Changed();  // what the screen now gets is the canvas as it is
-        Show(*w, player, dc, {ps.rcPaint});
+        PlayerFor(*b);
+        Render(*b);
+        b->player->Changed();  // what the screen now gets is the canvas as it is
+        Show(*b, dc, {ps.rcPaint});
         EndPaint(hwnd, &ps);
+        Wake(*b);  // the banner shows
         return 0;
       }
       break;
-    case WM_NCDESTROY:
-      delete PlayerOf(hwnd);
-      RemovePropW(hwnd, kPlayerProperty);
+    case WM_SIZE:
+      // A player of the new size is made when the banner is next painted.
+      if (b) {
+        Locked hold(b->lock);
+        if (b->player && (b->player->Width() != LOWORD(lparam) || b->player->Height() != HIWORD(lparam)))
+          b->player.reset();
+      }
       break;
-    case WM_TIMER:
-      if (w && wparam == kFrameTimer && IsWindowVisible(hwnd)) Step(*w, hwnd);
-      return 0;
+    case WM_DESTROY:
+      if (b) {
+        b->stop = true;
+        SetEvent(b->wake);
+        WaitForSingleObject(b->thread, INFINITE);
+      }
+      break;
+    case WM_NCDESTROY:
+      if (b) {
+        CloseHandle(b->thread);
+        CloseHandle(b->wake);
+        delete b;
+        RemovePropW(hwnd, kBannerProperty);
+      }
+      break;
     case WM_LBUTTONDOWN:
       SetFocus(hwnd);
       return 0;
@@ -562,7 +749,10 @@ LRESULT CALLBACK BannerProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
       return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
-      if (w) w->bannerFocused = message == WM_SETFOCUS;
+      if (b) {
+        Locked hold(b->lock);
+        b->focused = message == WM_SETFOCUS;
+      }
       InvalidateRect(hwnd, nullptr, FALSE);
       return 0;
     case WM_GETOBJECT:
@@ -577,8 +767,15 @@ LRESULT CALLBACK BannerProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
 }  // namespace
 
 void PlayBanner(HWND banner, bool play) {
-  if (play) SetTimer(banner, kFrameTimer, 1000 / BF::FrameRate, nullptr);
-  else KillTimer(banner, kFrameTimer);
+  Banner* b = BannerOf(banner);
+  if (!b) return;
+  b->playing = play;
+  if (play) Wake(*b);
+}
+
+int BannerFrame(HWND banner) {
+  const Banner* b = BannerOf(banner);
+  return b ? b->frame.load() : 0;
 }
 
 HWND CreateBanner(FormWindow::Impl& w, ElementState& e, int controlId) {
@@ -588,6 +785,13 @@ HWND CreateBanner(FormWindow::Impl& w, ElementState& e, int controlId) {
                               e.box.right - e.box.left, e.box.bottom - e.box.top, w.hwnd,
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId)), GetModuleHandleW(nullptr),
                               &e);
+  if (!hwnd) return nullptr;
+  auto* b = new Banner;
+  b->hwnd = hwnd;
+  b->wake = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  SetPropW(hwnd, kBannerProperty, b);
+  b->thread = CreateThread(nullptr, 0, Play, b, 0, nullptr);
+  if (!b->wake || !b->thread) throw std::runtime_error("the banner cannot play");
   PlayBanner(hwnd, true);
   return hwnd;
 }

@@ -624,7 +624,11 @@ Rect FormWindow::HintBox() const {
   return {r.left, r.top, r.right - r.left, r.bottom - r.top};
 }
 
-int FormWindow::BannerFrame() const { return impl_->bannerFrame; }
+int FormWindow::BannerFrame() const {
+  for (const ElementState& e : impl_->elements)
+    if (e.def->kind == Form::Kind::Banner && e.hwnd) return ui::BannerFrame(e.hwnd);
+  return 0;
+}
 
 int FormWindow::Run() {
   MSG msg;

@@ -58,10 +58,6 @@ struct FormWindow::Impl {
   int hintPause = 200;
   int hintHidePause = 2500;
 
-  int bannerFrame = 0;
-  int bannerRendered = -1;  // the frame the banner's canvas holds
-  bool bannerFocused = false;
-
   ElementState* Find(const char* name);
   int IndexOf(const ElementState& e) const { return static_cast<int>(&e - elements.data()); }
   const ElementState* Find(const char* name) const;
@@ -114,6 +110,8 @@ void HintHide(FormWindow::Impl& w);
 HWND CreateBanner(FormWindow::Impl& w, ElementState& e, int controlId);
 // Starts or stops the banner's frames: a minimised window plays none.
 void PlayBanner(HWND banner, bool play);
+// The frame the banner shows.
+int BannerFrame(HWND banner);
 // What every child window does with the pointer, called with each of its messages: moves go to
 // the hint balloon and light a button, a press or a key hides the hint.
 void ChildPointer(FormWindow::Impl& w, HWND child, ElementState& e, UINT message);
