@@ -1,179 +1,18 @@
 #include "app/banner_movie.h"
 
-#include <QFont>
 #include <QFontMetricsF>
-#include <QLinearGradient>
 #include <QPainter>
-#include <QPainterPath>
-#include <QRadialGradient>
 #include <QTransform>
 #include <cmath>
 
-#include "app/assets.h"
-#include "app/fonts.h"
+#include "app/banner_shapes.h"
 
 namespace BannerMovie {
-namespace {
 
 namespace BF = BannerFrames;
-
-QColor Colour(BF::Rgba c) { return QColor(c.red, c.green, c.blue, c.alpha); }
-QPointF At(BF::Point p) { return QPointF(p.x, p.y); }
-
-QFont BannerFont(int pixelSize, bool bold) { return WindowFont(FontFace::MsSansSerif, pixelSize, bold); }
-
-// The pictures at scale 2 where the frame lands on a dense screen.
-const QImage& Icon(int scale) {
-  static std::array<QImage, 2> images;
-  QImage& image = images[scale == 2];
-  if (image.isNull()) image = Assets::ProgramIcon().pixmap(QSize(64, 64) * scale).toImage();
-  return image;
-}
-
-const QImage& Leaf(int scale) {
-  static std::array<QImage, 2> images;
-  QImage& image = images[scale == 2];
-  if (image.isNull()) image = Assets::MakerLogo(scale).toImage();
-  return image;
-}
-
-void PaintDisc(QPainter& p, const BF::Disc& d, QPointF centre) {
-  QRadialGradient glow(centre, d.radius);
-  glow.setColorAt(0, Colour(d.colour));
-  glow.setColorAt(1, Colour({d.colour.red, d.colour.green, d.colour.blue, 0}));
-  p.setPen(Qt::NoPen);
-  p.setBrush(glow);
-  p.drawEllipse(centre, d.radius, d.radius);
-}
-
-QPolygonF StrokeLine(const BF::Frame& f) {
-  QPolygonF line;
-  for (const BF::Point& point : f.stroke) line << At(point);
-  return line;
-}
-
-// The drawn part of the curve and the pen nib at its end; the caller sets the opacity.
-void PaintStroke(QPainter& p, const BF::Frame& f) {
-  QPainterPath part;
-  part.addPolygon(StrokeLine(f));
-  p.setBrush(Qt::NoBrush);
-  p.setPen(QPen(Colour(BF::StrokeColour), BF::StrokeWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-  p.drawPath(part);
-  p.setPen(QPen(Colour(BF::NibOutline), 1));
-  p.setBrush(Colour(BF::NibFill));
-  p.save();
-  p.translate(At(f.nibTip));
-  p.rotate(f.nibAngle);
-  QPolygonF nib;
-  for (const BF::Point& point : BF::NibShape) nib << At(point);
-  p.drawPolygon(nib);
-  p.restore();
-}
-
-QRectF IconBox(const BF::Frame& f) { return QRectF(f.iconLeft, f.iconTop, f.iconSize, f.iconSize); }
-
-void PaintIcon(QPainter& p, const BF::Frame& f, int scale) { p.drawImage(IconBox(f), Icon(scale)); }
-
-// The title's two parts as outlines, with its left end at 0.
-struct Title {
-  QPainterPath product, studio, both;
-};
-
-const Title& TitlePaths() {
-  static const Title title = [] {
-    const QFont font = BannerFont(BF::TitleHeight, true);
-    const QString product = QString::fromUtf8(BF::TitleProduct);
-    Title t;
-    t.product.addText(QPointF(0, BF::TitleBaseline), font, product);
-    t.studio.addText(QPointF(QFontMetricsF(font).horizontalAdvance(product), BF::TitleBaseline), font,
-                     QString::fromUtf8(BF::TitleStudio));
-    // The two parts do not overlap, so together they cover what each covers.
-    t.both = t.product;
-    t.both.addPath(t.studio);
-    return t;
-  }();
-  return title;
-}
-
-void PaintTitle(QPainter& p, double x) {
-  const Title& t = TitlePaths();
-  p.save();
-  p.translate(x, 0);
-  p.setPen(Qt::NoPen);
-  p.fillPath(t.product, Colour(BF::ProductColour));
-  p.fillPath(t.studio, Colour(BF::StudioColour));
-  p.restore();
-}
-
-// The light passing over the letters; the caller keeps it to them.
-void PaintShine(QPainter& p, double centre) {
-  const double half = BF::SweepHalfWidth;
-  QLinearGradient shine(QPointF(centre - half, 0), QPointF(centre + half, 0));
-  shine.setColorAt(0, QColor(255, 255, 255, 0));
-  shine.setColorAt(0.5, QColor(255, 255, 255, BF::SweepAlpha));
-  shine.setColorAt(1, QColor(255, 255, 255, 0));
-  p.fillRect(QRectF(centre - half, 0, 2 * half, BF::StageHeight), shine);
-}
-
-const QString& TagLineText() {
-  static const QString text = QString::fromUtf8(BF::TagLine);
-  return text;
-}
-
-void PaintTagLine(QPainter& p) {
-  p.setFont(BannerFont(BF::TagLineHeight, false));
-  p.setPen(Colour(BF::TagLineColour));
-  p.drawText(At(BF::TagLineOrigin), TagLineText());
-}
-
-void PaintLeaf(QPainter& p, double angle, int scale) {
-  p.save();
-  p.translate(At(BF::LeafCentre));
-  p.rotate(angle);
-  // The picture's border is see-through, so its edges need no smoothing; without it the
-  // turned picture is filled in one run a row, which is several times cheaper.
-  p.setRenderHint(QPainter::Antialiasing, false);
-  const double size = BF::LeafSize;
-  p.drawImage(QRectF(-size / 2, -size / 2, size, size), Leaf(scale));
-  p.restore();
-}
-
-void SetQuality(QPainter& p) {
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setRenderHint(QPainter::TextAntialiasing);
-  p.setRenderHint(QPainter::SmoothPixmapTransform);
-}
-
-}  // namespace
+using namespace BannerShapes;
 
 QColor BackgroundColour() { return Colour(BF::Background); }
-
-void PaintFrame(QPainter& p, int frame) {
-  const BF::Frame f = BF::Describe(frame);
-  const int scale = p.device() && p.device()->devicePixelRatioF() > 1 ? 2 : 1;
-  p.save();
-  SetQuality(p);
-  p.fillRect(QRectF(0, 0, BF::StageWidth, BF::StageHeight), Colour(BF::Background));
-  for (const BF::Disc& d : f.discs) PaintDisc(p, d, At(d.centre));
-  if (!f.stroke.empty()) {
-    p.setOpacity(f.strokeOpacity);
-    PaintStroke(p, f);
-  }
-  p.setOpacity(f.presence);
-  PaintIcon(p, f, scale);
-  PaintTitle(p, f.titleLeft);
-  if (f.sweeping) {
-    p.save();
-    p.setClipPath(TitlePaths().both.translated(f.titleLeft, 0));
-    PaintShine(p, f.sweepCentre);
-    p.restore();
-  }
-  p.setOpacity(f.tagLineOpacity);
-  PaintTagLine(p);
-  p.setOpacity(f.presence);
-  PaintLeaf(p, f.leafAngle, scale);
-  p.restore();
-}
 
 struct Player::Sprite {
   QImage image;         // in device pixels
@@ -297,14 +136,6 @@ void Player::Paint(QPainter& p, int frame) {
     shapes([&](QPainter& q) { PaintLeaf(q, f.leafAngle, PictureScale()); });
   }
   p.restore();
-}
-
-QImage RenderFrame(int frame) {
-  QImage image(BF::StageWidth, BF::StageHeight, QImage::Format_RGB32);
-  QPainter painter(&image);
-  PaintFrame(painter, frame);
-  painter.end();
-  return image;
 }
 
 }  // namespace BannerMovie

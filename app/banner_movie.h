@@ -20,13 +20,6 @@ namespace BannerMovie {
 // The stage's background colour.
 QColor BackgroundColour();
 
-// Draws frame `frame` (taken modulo FrameCount) in stage coordinates, background included;
-// the caller sets any scaling on the painter first. Every shape and letter is drawn anew.
-void PaintFrame(QPainter& painter, int frame);
-
-// The frame as a StageWidth x StageHeight picture.
-QImage RenderFrame(int frame);
-
 // Plays the movie at one place and scale, many frames a second. The parts that stay the same
 // from frame to frame (the glows, the finished stroke, the icon, the title, the line under it)
 // are drawn once, at the scale they are shown at, into pictures that each frame only places

@@ -16,7 +16,8 @@
 
 #include "assets/embedded.h"
 #include "form/window_form.h"
-#include "app/banner_movie.h"
+#include "form/banner_frames.h"
+#include "tests/app/banner_reference.h"
 
 namespace {
 
@@ -281,12 +282,12 @@ TEST(Assets, BackgroundStripIsLightWhereItShows) {
 }
 
 TEST(BannerMovie, FramesAreReproducibleAndMove) {
-  const QImage first = BannerMovie::RenderFrame(0);
+  const QImage first = ShapeByShape::RenderFrame(0);
   EXPECT_EQ(first.size(), QSize(BannerFrames::StageWidth, BannerFrames::StageHeight));
-  EXPECT_EQ(BannerMovie::RenderFrame(37), BannerMovie::RenderFrame(37));
-  EXPECT_EQ(BannerMovie::RenderFrame(37 + BannerFrames::FrameCount), BannerMovie::RenderFrame(37));
+  EXPECT_EQ(ShapeByShape::RenderFrame(37), ShapeByShape::RenderFrame(37));
+  EXPECT_EQ(ShapeByShape::RenderFrame(37 + BannerFrames::FrameCount), ShapeByShape::RenderFrame(37));
   std::vector<QImage> frames;
-  for (int k = 0; k < BannerFrames::FrameCount; k += 13) frames.push_back(BannerMovie::RenderFrame(k));
+  for (int k = 0; k < BannerFrames::FrameCount; k += 13) frames.push_back(ShapeByShape::RenderFrame(k));
   for (size_t i = 1; i < frames.size(); ++i) EXPECT_NE(frames[i], frames[i - 1]) << i;
 }
 

@@ -8,6 +8,7 @@
 #include "app/assets.h"
 #include "app/banner.h"
 #include "app/banner_movie.h"
+#include "tests/app/banner_reference.h"
 #include "tests/app/window_fixture.h"
 
 namespace {
@@ -20,7 +21,7 @@ QImage DrawnFrame(QSize size, QRectF stage, int frame) {
   p.setClipRect(stage);
   p.translate(stage.topLeft());
   p.scale(stage.width() / BannerFrames::StageWidth, stage.height() / BannerFrames::StageHeight);
-  BannerMovie::PaintFrame(p, frame);
+  ShapeByShape::PaintFrame(p, frame);
   return image;
 }
 
