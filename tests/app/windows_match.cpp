@@ -1,11 +1,13 @@
 // Both front ends side by side (label windows): the Qt program and the Windows build's
-// ZorvinCD.exe under Wine start on one Wine prefix in one state (CorelDRAW 9, 12 and 13 in its
-// registry), one after the other on an X server of the test's own (Xvfb, no window manager),
+// ZorvinCD.exe under Wine start on one Wine prefix in one state (CorelDRAW 8 to 13 in its
+// registry, whose report is the longest of six versions), one after the other on an X server of the test's own (Xvfb, no window manager),
 // and each is shot after its report. For every element the window shows, the box it actually drew is found in each
 // shot: the tight box of the pixels that differ from the window's background strip within the
 // element's place plus a margin, leaving out the places of the other elements (of one that
 // holds it, only its frame). The boxes must agree within a pixel for pictures, bevels,
-// buttons and the banner; texts may differ as their faces do. Both shots stay in the build folder.
+// buttons and the banner; texts may differ as their faces do, but the status line ends at the
+// same place, so that a report too long for the window is cut at the same character in both.
+// Both shots stay in the build folder.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -94,6 +96,8 @@ Box Drawn(const QImage& shot, const QImage& strip, const Form::Element& e) {
     const int grow = (e.box.width + 3) / 4;
     (e.justify == Form::Justify::Right ? area.left -= grow : area.right += grow);
   }
+  // The status line runs on to the window's edge, where a report too long for it is cut.
+  if (std::string(e.name) == "InstallStatus") area.right = shot.width() - 1;
   std::vector<Box> others, frames;
   for (const Form::Element* o : Shown()) {
     if (o == &e) continue;
@@ -120,7 +124,8 @@ Box Drawn(const QImage& shot, const QImage& strip, const Form::Element& e) {
 
 // How far two boxes of one element may be apart: pictures, frames, buttons and the banner to
 // a pixel; a text keeps the edge it is anchored to and its top within 2 pixels, its far edge
-// within a quarter of its width and its bottom within 3 pixels, as faces differ.
+// within a quarter of its width (the status line's within 2 pixels) and its bottom within 3
+// pixels, as faces differ.
 std::string Mismatch(const Form::Element& e, const Box& qt, const Box& exe) {
   if (qt.Empty() || exe.Empty()) return "drawn in one window only";
   const auto off = [](int a, int b, int tolerance) { return std::abs(a - b) > tolerance; };
@@ -134,6 +139,7 @@ std::string Mismatch(const Form::Element& e, const Box& qt, const Box& exe) {
   const int width = std::max(qt.right - qt.left, exe.right - exe.left) + 1;
   if (off(right ? qt.right : qt.left, right ? exe.right : exe.left, 2) || off(qt.top, exe.top, 2))
     return "text anchored elsewhere";
+  if (std::string(e.name) == "InstallStatus" && off(qt.right, exe.right, 2)) return "status line ends elsewhere";
   if (off(right ? qt.left : qt.right, right ? exe.left : exe.right, width / 4) || off(qt.bottom, exe.bottom, 3))
     return "text of another size";
   return {};
@@ -155,7 +161,7 @@ TEST(WindowsMatch, TheExesElementsStandWhereTheQtWindowsDo) {
   ASSERT_TRUE(fs::exists(prefix / "system.reg"));
   fs::create_directories(locales);
   RunWithPrefix(prefix, "/usr/bin/localedef", {"-i", "zh_CN", "-f", "UTF-8", (locales / "zh_CN.UTF-8").string()});
-  for (const char* version : {"9.0", "12.0", "13.0"}) {
+  for (const char* version : {"8.0", "9.0", "10.0", "11.0", "12.0", "13.0"}) {
     const std::string key = std::string("HKLM\\Software\\Corel\\CorelDRAW\\") + version + "\\Setup";
     ASSERT_EQ(inPrefix({Wine64Path(), "reg", "add", key, "/v", "Installed", "/d", "Yes", "/f", "/reg:32"}).exitCode, 0);
   }

@@ -1,5 +1,7 @@
 #include "winapp/ui/fonts.h"
 
+#include <array>
+#include <cmath>
 #include <map>
 #include <tuple>
 
@@ -42,13 +44,11 @@ const std::wstring& FaceName(Form::Face face) {
   return face == Form::Face::SongTi ? song : hei;
 }
 
-HFONT FontFor(const Form::Font& font) {
-  // Kept by resolution too: the window may move to a monitor of another one.
-  static std::map<std::tuple<int, int, bool, bool, int>, HFONT> made;
-  HFONT& f = made[{static_cast<int>(font.face), font.height, font.bold, font.italic, Scaled(96)}];
-  if (f) return f;
+namespace {
+
+LOGFONTW SongFont(const Form::Font& font, int emPixels) {
   LOGFONTW lf{};
-  lf.lfHeight = -Scaled(font.height);  // negative: the character height without leading
+  lf.lfHeight = -emPixels;  // negative: the character height without leading
   lf.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
   lf.lfItalic = font.italic;
   // The Latin faces the layout names for the window, its buttons and the popup cannot show
@@ -62,8 +62,61 @@ HFONT FontFor(const Form::Font& font) {
   lf.lfCharSet = name.empty() ? GB2312_CHARSET : DEFAULT_CHARSET;
   lf.lfQuality = DEFAULT_QUALITY;
   lstrcpynW(lf.lfFaceName, name.c_str(), LF_FACESIZE);
+  return lf;
+}
+
+// The em size at which the face's design widths are read: far above any size that has
+// bitmaps of its own or is fitted to the pixels.
+constexpr int kDesignEm = 2048;
+
+// The design width of each character of the Basic Multilingual Plane in `font`'s face,
+// weight and slant, in 1/kDesignEm of the em, read once per character.
+double DesignWidth(const Form::Font& font, wchar_t c) {
+  using Widths = std::map<wchar_t, int>;
+  static std::map<std::tuple<bool, bool>, std::pair<HFONT, Widths>> faces;
+  auto& [handle, widths] = faces[{font.bold, font.italic}];
+  if (const auto known = widths.find(c); known != widths.end()) return known->second;
+  if (!handle) {
+    const LOGFONTW lf = SongFont(font, kDesignEm);
+    handle = CreateFontIndirectW(&lf);
+  }
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, handle);
+  INT width = 0;
+  if (!GetCharWidth32W(dc, c, c, &width)) width = 0;
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  widths[c] = width;
+  return width;
+}
+
+}  // namespace
+
+HFONT FontFor(const Form::Font& font) {
+  // Kept by resolution too: the window may move to a monitor of another one.
+  static std::map<std::tuple<int, int, bool, bool, int>, HFONT> made;
+  HFONT& f = made[{static_cast<int>(font.face), font.height, font.bold, font.italic, Scaled(96)}];
+  if (f) return f;
+  const LOGFONTW lf = SongFont(font, Scaled(font.height));
   f = CreateFontIndirectW(&lf);
   return f;
+}
+
+TextLayout LayOutText(const Form::Font& font, const std::wstring& text) {
+  TextLayout layout;
+  const double em = Scaled(font.height);
+  // Each character starts at the whole pixel nearest to where the sum of the widths before
+  // it puts it, so that the rounding does not add up along the line.
+  double pen = 0;
+  int placed = 0;
+  for (wchar_t c : text) {
+    pen += DesignWidth(font, c) * em / kDesignEm;
+    const int next = static_cast<int>(std::lround(pen));
+    layout.advances.push_back(next - placed);
+    placed = next;
+  }
+  layout.width = placed;
+  return layout;
 }
 
 }  // namespace ui

@@ -4,6 +4,8 @@
 // The window's texts are drawn in the Song face; the banner draws its title in the Hei face.
 #pragma once
 
+#include <vector>
+
 #include "winapp/ui/win.h"
 
 namespace ui {
@@ -14,5 +16,18 @@ const std::wstring& FaceName(Form::Face face);
 // The font GDI draws a text of the form in, at the screen's resolution, made once and kept:
 // the Song face, at the size and weight the form gives.
 HFONT FontFor(const Form::Font& font);
+
+// Where the characters of a one-line text in `font` go: the pen's advance after each, in
+// pixels, and their sum. The advances are the face's own design widths at the font's em size,
+// as the Linux program lays its texts out, not GDI's: GDI takes them from the bitmaps a Song
+// face carries for small sizes (a character of the 13-pixel bitmaps is 14 pixels apart) and
+// widens every character of a bold font by a pixel, so that the status line was cut at
+// another character than in the Linux program. The characters are still drawn as GDI draws
+// them, each at its place.
+struct TextLayout {
+  std::vector<INT> advances;
+  int width = 0;
+};
+TextLayout LayOutText(const Form::Font& font, const std::wstring& text);
 
 }  // namespace ui

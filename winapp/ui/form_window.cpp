@@ -213,14 +213,11 @@ void FormWindow::Impl::Measure(ElementState& e) {
   if (e.def->kind != Form::Kind::Label) return;
   HDC dc = GetDC(hwnd);
   HGDIOBJ old = SelectObject(dc, FontFor(e.def->font));
-  RECT r{0, 0, 0, 0};
-  DrawTextW(dc, e.text.c_str(), static_cast<int>(e.text.size()), &r,
-            DT_CALCRECT | DT_SINGLELINE | DT_EXPANDTABS | DT_NOPREFIX);
   TEXTMETRICW tm{};
   GetTextMetricsW(dc, &tm);
   SelectObject(dc, old);
   ReleaseDC(hwnd, dc);
-  const int width = r.right - r.left;
+  const int width = LayOutText(e.def->font, e.text).width;
   if (e.def->justify == Form::Justify::Right)
     e.box.left = e.box.right - width;
   else
@@ -274,9 +271,9 @@ void FormWindow::Impl::Paint(HDC dc, const RECT& area) {
         HGDIOBJ old = SelectObject(dc, FontFor(e.def->font));
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, SysColour(e.def->colour));
-        RECT r = b;
-        DrawTextW(dc, e.text.c_str(), static_cast<int>(e.text.size()), &r,
-                  DT_LEFT | DT_TOP | DT_SINGLELINE | DT_EXPANDTABS | DT_NOPREFIX | DT_NOCLIP);
+        const TextLayout layout = LayOutText(e.def->font, e.text);
+        ExtTextOutW(dc, b.left, b.top, 0, nullptr, e.text.c_str(), static_cast<UINT>(e.text.size()),
+                    layout.advances.data());
         SelectObject(dc, old);
         break;
       }
