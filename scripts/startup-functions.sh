@@ -31,6 +31,6 @@ for program in "$@"; do
 done
 {
   echo "# Written by scripts/startup-functions.sh: the functions a start runs, laid out first."
-  grep -v "^0x" "$work/names" | sort -u
+  grep -v "^0x" "$work/names" | LC_ALL=C sort -u  # one order whatever the locale
 } >app/startup-functions.txt
 echo "app/startup-functions.txt: $(grep -cv "^#" app/startup-functions.txt) functions" >&2
