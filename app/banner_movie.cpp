@@ -82,17 +82,15 @@ void Player::Paint(QPainter& p, int frame) {
   };
   if (!f.stroke.empty()) {
     p.setOpacity(f.strokeOpacity);
-    if (!f.strokeWhole) {
-      shapes([&](QPainter& q) { PaintStroke(q, f); });
-    } else {
-      if (!stroke_) {
-        const QRectF line = StrokeLine(f).boundingRect();
-        const QPointF tip = At(f.nibTip);
-        stroke_ = MakeSprite(line.adjusted(-3, -3, 3, 3).united(QRectF(tip - QPointF(18, 18), QSizeF(36, 36))), {},
-                             [&](QPainter& q) { PaintStroke(q, f); });
-      }
-      Place(p, *stroke_, {});
+    // Each step of the stroke as it is drawn on, and the whole stroke, is a picture of its own.
+    std::unique_ptr<Sprite>& stroke = strokes_[f.strokeWhole ? -1 : (frame % BF::FrameCount + BF::FrameCount) % BF::FrameCount];
+    if (!stroke) {
+      const QRectF line = StrokeLine(f).boundingRect();
+      const QPointF tip = At(f.nibTip);
+      stroke = MakeSprite(line.adjusted(-3, -3, 3, 3).united(QRectF(tip - QPointF(18, 18), QSizeF(36, 36))), {},
+                          [&](QPainter& q) { PaintStroke(q, f); });
     }
+    Place(p, *stroke, {});
   }
   if (f.presence > 0) {
     p.setOpacity(f.presence);

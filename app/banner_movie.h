@@ -9,6 +9,7 @@
 #include <QRectF>
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "form/banner_frames.h"
@@ -21,10 +22,11 @@ namespace BannerMovie {
 QColor BackgroundColour();
 
 // Plays the movie at one place and scale, many frames a second. The parts that stay the same
-// from frame to frame (the glows, the finished stroke, the icon, the title, the line under it)
-// are drawn once, at the scale they are shown at, into pictures that each frame only places
-// and blends: a frame then costs a small fraction of drawing its shapes and letters anew, and
-// looks the same. Each picture is made on the first frame that shows it.
+// from frame to frame (the glows, the icon, the title, the line under it) and each step of the
+// pen stroke as it is drawn on are drawn once, at the scale they are shown at, into pictures
+// that each frame only places and blends: a frame then costs a small fraction of drawing its
+// shapes and letters anew, and looks the same. Each picture is made on the first frame that
+// shows it.
 class Player {
 public:
   // `stage`: where the stage lands in the painter's coordinates; `pixelRatio`: device pixels
@@ -50,7 +52,8 @@ private:
   QRectF stage_;
   qreal ratio_;
   std::array<std::unique_ptr<Sprite>, std::tuple_size_v<decltype(BannerFrames::Frame::discs)>> discs_;
-  std::unique_ptr<Sprite> stroke_, icon_, title_, tagline_;
+  std::map<int, std::unique_ptr<Sprite>> strokes_;  // by frame while it is drawn on, -1 once whole
+  std::unique_ptr<Sprite> icon_, title_, tagline_;
   QImage shine_;  // the title with the passing light, remade on the frames that have it
 };
 

@@ -1,12 +1,16 @@
 // Start-up of ZorvinCD.exe against a bare Win32 window of the same size, both under Wine, under
 // the X server named by $DISPLAY (no window manager):
-//   zbench_startup_windows WINE64 WINESERVER ZorvinCD.exe BARE_WINDOW.exe PREFIX RUNS
+//   zbench_startup_windows WINE64 WINESERVER ZorvinCD.exe BARE_WINDOW.exe PREFIX RUNS [PROGRAM DEMO_PREFIX]
 // Time is from starting the process to the MapNotify of its first top-level window; processor
 // time is what the Windows program's own process (the one `wine` becomes) had used by then. One
 // wineserver runs for the whole measurement, so that neither side pays for starting it.
-// Last, ZorvinCD.exe's processor use while it sits open after its report, banner playing: its
-// own process and the wineserver's time beyond what the server spends with the bare window
-// open (the prefix's own processes keep it a little busy anyway), both read from /proc.
+// Last, the processor use of ZorvinCD.exe while it sits open after its report, banner playing:
+// its own process and the wineserver's time beyond what the server spends with the bare window
+// open (the prefix's own processes keep it a little busy anyway), both read from /proc over
+// 20 s. Given the Linux program and a prefix for it, its own process is measured the same way
+// in the same rounds, the two alternating. (A window of Wine's is not minimised from outside
+// without a window manager, as the Linux program's is: the exe's rest while minimised is the
+// window test's to show.)
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +20,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,7 +30,7 @@
 
 namespace {
 
-constexpr double kIdleSeconds = 10;
+constexpr double kIdleSeconds = 20;
 constexpr double kReportMs = 6500;  // after the window shows: the report comes 5 s after start
 
 // The wineserver of a prefix: it works in a folder named after the prefix folder's device and
@@ -50,8 +55,21 @@ struct IdleShare {
   double program = -1, server = -1;  // % of a core
 };
 
+// What a process and the server use over `seconds`, in % of a core.
+IdleShare Share(pid_t program, pid_t server, double seconds) {
+  IdleShare idle;
+  const auto p0 = bench::CpuSeconds(program), s0 = server > 0 ? bench::CpuSeconds(server) : std::nullopt;
+  const double w0 = bench::NowMs();
+  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+  const auto p1 = bench::CpuSeconds(program), s1 = server > 0 ? bench::CpuSeconds(server) : std::nullopt;
+  const double elapsed = (bench::NowMs() - w0) / 1000;
+  if (p0 && p1) idle.program = 100 * (*p1 - *p0) / elapsed;
+  if (s0 && s1) idle.server = 100 * (*s1 - *s0) / elapsed;
+  return idle;
+}
+
 // Starts a program, waits for its window and the report, and reads the processor time it and
-// the server use over the next kIdleSeconds.
+// the server (if any) use over the next kIdleSeconds.
 IdleShare MeasureIdle(Display* display, const std::vector<std::string>& argv, const std::vector<std::string>& env,
                       pid_t server) {
   IdleShare idle;
@@ -59,13 +77,7 @@ IdleShare MeasureIdle(Display* display, const std::vector<std::string>& argv, co
   double t0 = 0;
   if (bench::StartShown(display, argv, env, child, t0)) {
     std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(kReportMs));
-    const auto p0 = bench::CpuSeconds(child.pid), s0 = bench::CpuSeconds(server);
-    const double w0 = bench::NowMs();
-    std::this_thread::sleep_for(std::chrono::duration<double>(kIdleSeconds));
-    const auto p1 = bench::CpuSeconds(child.pid), s1 = bench::CpuSeconds(server);
-    const double seconds = (bench::NowMs() - w0) / 1000;
-    if (p0 && p1) idle.program = 100 * (*p1 - *p0) / seconds;
-    if (s0 && s1) idle.server = 100 * (*s1 - *s0) / seconds;
+    idle = Share(child.pid, server, kIdleSeconds);
   }
   kill(child.pid, SIGTERM);
   bench::Wait(child);
@@ -75,8 +87,9 @@ IdleShare MeasureIdle(Display* display, const std::vector<std::string>& argv, co
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 7) {
-    std::cerr << "usage: zbench_startup_windows WINE64 WINESERVER ZorvinCD.exe BARE_WINDOW.exe PREFIX RUNS\n";
+  if (argc != 7 && argc != 9) {
+    std::cerr << "usage: zbench_startup_windows WINE64 WINESERVER ZorvinCD.exe BARE_WINDOW.exe PREFIX RUNS"
+                 " [PROGRAM DEMO_PREFIX]\n";
     return 2;
   }
   const std::string wine = argv[1], server = argv[2];
@@ -120,8 +133,11 @@ int main(int argc, char** argv) {
                 bench::Fixed(b.mapMs, 0) + " ms; processor time " + bench::Fixed(a.cpuMs, 1) + " / " +
                 bench::Fixed(b.cpuMs, 1) + " ms");
   }
-  // Idle, after the report: the bare window first, for what the server does anyway.
-  std::vector<double> idleProgram, idleServer, idleBaseline;
+  // Idle, after the report: the bare window first, for what the server does anyway, then the
+  // exe and the Linux program.
+  std::vector<double> idleProgram, idleServer, idleBaseline, idleLinux;
+  const std::vector<std::string> linux = argc == 9 ? std::vector<std::string>{argv[7]} : std::vector<std::string>{};
+  const std::vector<std::string> linuxEnv{"WINEPREFIX=" + std::string(argc == 9 ? argv[8] : ""), "QT_QPA_PLATFORM=xcb"};
   if (const pid_t serverPid = ServerOf(argv[5]); serverPid > 0) {
     for (int i = 0; i < 3; ++i) {
       const IdleShare base = MeasureIdle(display, bare, env, serverPid);
@@ -129,9 +145,14 @@ int main(int argc, char** argv) {
       idleBaseline.push_back(base.server);
       idleProgram.push_back(app.program);
       idleServer.push_back(app.server - base.server);
-      bench::Note("idle run " + std::to_string(i + 1) + ": ZorvinCD.exe " + bench::Fixed(app.program, 2) +
-                  " %, wineserver " + bench::Fixed(app.server, 2) + " % (" + bench::Fixed(base.server, 2) +
-                  " % with the bare window)");
+      std::string note = "idle run " + std::to_string(i + 1) + ": ZorvinCD.exe " + bench::Fixed(app.program, 2) +
+                         " %, wineserver " + bench::Fixed(app.server, 2) + " % (" + bench::Fixed(base.server, 2) +
+                         " % with the bare window)";
+      if (!linux.empty()) {
+        idleLinux.push_back(MeasureIdle(display, linux, linuxEnv, 0).program);
+        note += "; the Linux program " + bench::Fixed(idleLinux.back(), 2) + " %";
+      }
+      bench::Note(note);
     }
   }
   XCloseDisplay(display);
@@ -156,6 +177,11 @@ int main(int argc, char** argv) {
                 bench::Fixed(p, 2) + " / " + bench::Fixed(sv, 2));
     bench::Row("Idle under Wine after the report, banner playing, with the server (% of a core)",
                bench::Fixed(p + sv, 2), "<= 1", p + sv <= 1);
+  }
+  if (!idleLinux.empty()) {
+    const double l = bench::Median(idleLinux);
+    bench::Row("Idle after the report, the Linux program in the same rounds (% of a core)", bench::Fixed(l, 2),
+               "<= 1", l <= 1);
   }
   return 0;
 }

@@ -33,7 +33,7 @@ for _ in $(seq 100); do [ -s "$rows.display" ] && break; sleep 0.1; done
 DISPLAY=:$(cat "$rows.display") "$bin/zbench_startup" "$PWD/$build/app/ZorvinCD" "$bin/zbench_bare_window" \
   "$demo" "$prefix" 5 >>"$rows"
 
-echo "ZorvinCD.exe against a bare Win32 window, under Wine..." >&2
+echo "ZorvinCD.exe against a bare Win32 window, under Wine; both programs idle..." >&2
 winbuild=$build/windows
 cmake -S . -B "$winbuild" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-x86_64-w64-mingw32.cmake \
   -DCMAKE_BUILD_TYPE=Release -DZORVIN_BUILD_TESTS=OFF >/dev/null
@@ -42,7 +42,8 @@ wineprefix=$PWD/$build/windows-prefix
 [ -d "$wineprefix/drive_c" ] ||
   bash scripts/windows-test-prefix.sh setup "$wineprefix" /usr/lib/wine/wine64 /usr/lib/wine/wineserver
 DISPLAY=:$(cat "$rows.display") "$bin/zbench_startup_windows" /usr/lib/wine/wine64 /usr/lib/wine/wineserver \
-  "$PWD/$winbuild/winapp/ZorvinCD.exe" "$PWD/$winbuild/bench/zbench_bare_window_win32.exe" "$wineprefix" 5 >>"$rows"
+  "$PWD/$winbuild/winapp/ZorvinCD.exe" "$PWD/$winbuild/bench/zbench_bare_window_win32.exe" "$wineprefix" 5 \
+  "$PWD/$build/app/ZorvinCD" "$demo" >>"$rows"
 
 echo "the repair's pause..." >&2
 "$bin/zbench_pause" 7 >>"$rows"
