@@ -57,3 +57,7 @@ TWindowSystemStart::~TWindowSystemStart() {
   }
   held.clear();
 }
+
+void PreferImagesOverConnection() {
+  if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
+}

@@ -15,3 +15,10 @@ public:
 private:
   QtMessageHandler previous_;
 };
+
+// Before the application is made: under X, the window's pictures go to the server over the
+// connection rather than through shared memory, unless the user chose otherwise
+// (QT_XCB_NO_MITSHM set). With shared memory Qt waits for the server's answer before it paints
+// again over what it last sent, a round trip and two thread wake-ups on every frame of the
+// banner; the banner's frames are small, and copying them over the socket costs less.
+void PreferImagesOverConnection();
