@@ -20,8 +20,10 @@ TBanner::TBanner(QWidget* parent, const QString& name, QRect geometry) : QWidget
   connect(&ticks_, &QTimer::timeout, this, [this] {
     frame_ = (frame_ + 1) % BannerFrames::FrameCount;
     // Painted here and now rather than through a posted update request: the frame is due, and
-    // the request would cost the event loop a wake-up of its own on every frame.
-    repaint();
+    // the request would cost the event loop a wake-up of its own on every frame. Only where the
+    // frame differs from the one before is painted and sent to the screen.
+    if (!player_) repaint();
+    else if (const QRegion changed = player_->Changed(frame_); !changed.isEmpty()) repaint(changed);
   });
 }
 

@@ -7,10 +7,12 @@
 #include <QColor>
 #include <QImage>
 #include <QRectF>
+#include <QRegion>
 #include <array>
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "form/banner_frames.h"
 
@@ -41,9 +43,33 @@ public:
   // Draws frame `frame` into the stage rectangle, clipped to it, background included. The
   // painter must have no transformation but the device's own pixel ratio.
   void Paint(QPainter& painter, int frame);
+  // Where frame `frame` differs from the frame given the call before, in the painter's
+  // coordinates: the places each layer left and took where it moved, changed, came or went.
+  // The whole stage on the first call. Painting the frame there alone gives the whole frame.
+  QRegion Changed(int frame);
 
 private:
   struct Sprite;
+  // One layer as a frame shows it: its picture (or what its shapes depend on), where and how
+  // opaque, and what it covers.
+  struct Placed {
+    const void* picture = nullptr;
+    QPoint at;
+    double opacity = 0, detail = 0;
+    QRect box;
+    bool operator==(const Placed& o) const {
+      return picture == o.picture && at == o.at && opacity == o.opacity && detail == o.detail;
+    }
+  };
+  std::vector<Placed> Layers(const BannerFrames::Frame& f, int frame);
+  QPoint Offset(QPointF offset) const;
+  QRect Covered(const Sprite& sprite, QPoint at) const;
+  QRect Covered(QRectF stageBox) const;
+  const Sprite& Disc(size_t i, const BannerFrames::Disc& d);
+  const Sprite& Stroke(const BannerFrames::Frame& f, int frame);
+  const Sprite& Icon(const BannerFrames::Frame& f);
+  const Sprite& Title();
+  const Sprite& TagLine();
   // The pictures at scale 2 on a dense screen.
   int PictureScale() const { return ratio_ > 1 ? 2 : 1; }
   std::unique_ptr<Sprite> MakeSprite(QRectF bounds, QPointF home, const std::function<void(QPainter&)>& draw) const;
@@ -55,6 +81,7 @@ private:
   std::map<int, std::unique_ptr<Sprite>> strokes_;  // by frame while it is drawn on, -1 once whole
   std::unique_ptr<Sprite> icon_, title_, tagline_;
   QImage shine_;  // the title with the passing light, remade on the frames that have it
+  std::vector<Placed> placed_;  // the frame given to Changed last
 };
 
 }  // namespace BannerMovie

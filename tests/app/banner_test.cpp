@@ -78,6 +78,42 @@ TEST(BannerPlayer, BannerShowsThePlayersFrameEdgeToEdge) {
   }
 }
 
+// The banner paints each frame only where the player says it differs from the one before:
+// frame after frame, through the loop and over its end, what is on the screen stays the whole
+// frame, on a plain and on a dense screen.
+TEST(BannerPlayer, FramePaintedWhereItChangedIsTheWholeFrame) {
+  for (const qreal ratio : {1.0, 2.0}) {
+    const QSize size(512, 70);
+    const QRectF stage = TBanner(nullptr, "ADFlash", QRect(QPoint(), size)).StageRect();
+    BannerMovie::Player player(stage, ratio);
+    const auto canvas = [&] {
+      QImage image(size * ratio, QImage::Format_RGB32);
+      image.setDevicePixelRatio(ratio);
+      image.fill(BannerMovie::BackgroundColour());
+      return image;
+    };
+    QImage screen = canvas();
+    long paintedArea = 0;
+    for (int frame = 0; frame < 2 * BannerFrames::FrameCount + 5; ++frame) {
+      const QRegion changed = player.Changed(frame);
+      for (const QRect& r : changed) paintedArea += long(r.width()) * r.height();
+      {
+        QPainter p(&screen);
+        p.setClipRegion(changed);
+        player.Paint(p, frame);
+      }
+      QImage whole = canvas();
+      {
+        QPainter p(&whole);
+        player.Paint(p, frame);
+      }
+      ASSERT_EQ(screen, whole) << "frame " << frame << " at " << ratio;
+    }
+    // Most frames move only a few small things.
+    EXPECT_LT(paintedArea, long(2 * BannerFrames::FrameCount + 5) * size.width() * size.height() / 2) << ratio;
+  }
+}
+
 // The player turns the leaf without smoothing its edges, which only holds while the picture's
 // border is see-through.
 TEST(BannerPlayer, LeafBorderIsSeeThrough) {
