@@ -137,7 +137,6 @@ int main(int argc, char** argv) {
   QApplication::setApplicationVersion(QString::fromLatin1(kZorvinVersion));
   QApplication::setDesktopFileName(QStringLiteral("cn.quenly_studio.ZorvinCD"));
   LoadFontConfiguration();
-  PreferImagesOverConnection();
   std::optional<TWindowSystemStart> windowSystem(std::in_place);
   QApplication app(qtArgc, argv);
   windowSystem.reset();

@@ -18,6 +18,8 @@ struct HeldMessage {
 
 std::vector<HeldMessage> held;
 
+constexpr char kNoSharedImages[] = "QT_XCB_NO_MITSHM";
+
 bool Unset(const char* name) {
   const char* value = std::getenv(name);
   return !value || !*value;
@@ -47,17 +49,17 @@ void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text
 
 }  // namespace
 
-TWindowSystemStart::TWindowSystemStart() : previous_(qInstallMessageHandler(Hold)) {}
+TWindowSystemStart::TWindowSystemStart()
+    : previous_(qInstallMessageHandler(Hold)), setImagesOverConnection_(!qEnvironmentVariableIsSet(kNoSharedImages)) {
+  if (setImagesOverConnection_) qputenv(kNoSharedImages, "1");
+}
 
 TWindowSystemStart::~TWindowSystemStart() {
+  if (setImagesOverConnection_) qunsetenv(kNoSharedImages);
   qInstallMessageHandler(previous_);
   for (const HeldMessage& m : held) {
     const QMessageLogContext context(m.file, m.line, m.function, m.category);
     if (previous_) previous_(m.type, context, m.text);
   }
   held.clear();
-}
-
-void PreferImagesOverConnection() {
-  if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
 }

@@ -1,6 +1,14 @@
 // Reaching the window system. Qt ends the process with abort() when its platform cannot start
 // (no display, a display that does not answer); while one of these is alive, that becomes one
 // line on standard error and exit status 1, and Qt's other messages wait until it ends.
+//
+// While it is alive, under X the window's pictures are set to go to the server over the
+// connection rather than through shared memory, unless the user chose otherwise
+// (QT_XCB_NO_MITSHM set). With shared memory Qt waits for the server's answer before it paints
+// again over what it last sent, a round trip and two thread wake-ups on every frame of the
+// banner; the banner's frames are small, and copying them over the socket costs less. Qt reads
+// the setting once, as it connects, so it is taken back when this ends: the browser, the mail
+// client and the other programs started later get the environment the user gave.
 #pragma once
 
 #include <QtGlobal>
@@ -14,11 +22,5 @@ public:
 
 private:
   QtMessageHandler previous_;
+  bool setImagesOverConnection_;
 };
-
-// Before the application is made: under X, the window's pictures go to the server over the
-// connection rather than through shared memory, unless the user chose otherwise
-// (QT_XCB_NO_MITSHM set). With shared memory Qt waits for the server's answer before it paints
-// again over what it last sent, a round trip and two thread wake-ups on every frame of the
-// banner; the banner's frames are small, and copying them over the socket costs less.
-void PreferImagesOverConnection();
