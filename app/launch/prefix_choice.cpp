@@ -49,15 +49,13 @@ std::string OneLine(const std::string& text) {
   return out;
 }
 
-}  // namespace
-
-namespace {
-
 // The platform layer's prefix and the catalogue as they were, put back when a look into
 // another prefix is over: a window asking which prefixes there are goes on with its own.
 class KeptCatalogue {
 public:
-  KeptCatalogue() : prefix_(CurrentPrefixSetting()), installedCount_(InstalledCount) { std::copy(std::begin(Versions), std::end(Versions), saved_); }
+  KeptCatalogue() : prefix_(CurrentPrefixSetting()), installedCount_(InstalledCount) {
+    std::copy(std::begin(Versions), std::end(Versions), saved_);
+  }
   ~KeptCatalogue() {
     RestorePrefixSetting(prefix_);
     std::copy(std::begin(saved_), std::end(saved_), Versions);
