@@ -56,10 +56,12 @@ AnsiString StepText(int step, const AnsiString& name) {
   }
 }
 
-AnsiString UndoneText(const AnsiString& name, const std::vector<AnsiString>& keptBoth,
+namespace {
+
+// What an undo says after its first line: what it restored and what it left.
+AnsiString UndoneRest(AnsiString text, const std::vector<AnsiString>& keptBoth,
                       const std::vector<AnsiString>& changedValues) {
-  AnsiString text = A("　　CorelDRAW ") + name + A(" 的上次修复已经撤销！") + kCR + kCR +
-                    A("　　工作空间文件和选项设置已恢复到修复以前的样子。");
+  text += kCR + kCR + A("　　工作空间文件和选项设置已恢复到修复以前的样子。");
   if (!keptBoth.empty()) {
     text += kCR + kCR + A("　　以下文件在修复之后又被建立过，没有覆盖它们，修复前的文件以新名字放回：");
     for (const AnsiString& f : keptBoth) text += kCR + A("　　　　") + f;
@@ -69,6 +71,23 @@ AnsiString UndoneText(const AnsiString& name, const std::vector<AnsiString>& kep
     for (const AnsiString& v : changedValues) text += kCR + A("　　　　") + v;
   }
   return text;
+}
+
+}  // namespace
+
+AnsiString UndoneText(const AnsiString& name, const std::vector<AnsiString>& keptBoth,
+                      const std::vector<AnsiString>& changedValues) {
+  return UndoneRest(A("　　CorelDRAW ") + name + A(" 的上次修复已经撤销！"), keptBoth, changedValues);
+}
+
+AnsiString UnfinishedUndoneText(const AnsiString& name, const std::vector<AnsiString>& keptBoth,
+                                const std::vector<AnsiString>& changedValues) {
+  return UndoneRest(A("　　CorelDRAW ") + name + A(" 的上次修复没有完成，现已撤销！"), keptBoth, changedValues);
+}
+
+AnsiString RepairRunningText(const AnsiString& name) {
+  return A("　　CorelDRAW ") + name + A(" 的修复正在进行中，没有撤销任何内容。") + kCR + kCR +
+         A("　　如果没有正在进行的修复（它曾被中断），请在几分钟后再撤销。");
 }
 
 AnsiString NothingToUndoText(const AnsiString& name) {

@@ -22,6 +22,12 @@ AnsiString StepText(int step, const AnsiString& name);
 
 AnsiString UndoneText(const AnsiString& name, const std::vector<AnsiString>& keptBoth,
                       const std::vector<AnsiString>& changedValues);
+// The undo of a repair that stopped before it finished (the program ended, or its files could
+// not all go back).
+AnsiString UnfinishedUndoneText(const AnsiString& name, const std::vector<AnsiString>& keptBoth,
+                                const std::vector<AnsiString>& changedValues);
+// The last repair of the version may still be running, in another window or program.
+AnsiString RepairRunningText(const AnsiString& name);
 AnsiString NothingToUndoText(const AnsiString& name);
 AnsiString DamagedPointText(const AnsiString& folder);
 AnsiString CannotMoveText(const AnsiString& path);

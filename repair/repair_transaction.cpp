@@ -19,6 +19,7 @@ namespace {
 const char* const kManifest = "manifest.txt";
 const char* const kStageSuffix = ".zorvin-stage";
 const AnsiString kAbsent = "\x01";  // a default no profile value can have
+const AnsiString kOtherType = "\x02";  // a value of another type: equal to no text we write
 
 struct Option {
   const char* section;
@@ -98,7 +99,7 @@ std::optional<AnsiString> CurrentText(int version, const OptionValue& v) {
   try {
     return reg.ReadString(v.name);
   } catch (const ERegistryException&) {
-    return AnsiString("\x02");  // another type: equal to no text we wrote
+    return kOtherType;
   }
 }
 
@@ -207,14 +208,18 @@ Plan MakePlan(int version, RepairOutcome& out) {
     p.wroteProfile = true;
   }
 
-  // The restore point, whole and under a temporary name, before anything moves into it.
+  // The restore point, whole and under a temporary name, before anything moves into it. It
+  // holds the CorelDRAW.ini about to be written from the start, so that the undo of a repair
+  // stopped anywhere after step 1 knows that file for the repair's.
   const AnsiString folder = RestoreFolder(version);
   p.time = UtcTimeText();
   const AnsiString stamp = FolderStamp(p.time);
   plan.pendingPoint = folder.empty() ? AnsiString() : Join(folder, AnsiString(1, '~') += stamp);
   plan.finalPoint = folder.empty() ? AnsiString() : Join(folder, stamp);
   p.result = "pending";
-  if (folder.empty() || !ForceDirectories(plan.pendingPoint) ||
+  const auto staged = p.wroteProfile ? FileBytes(plan.stage) : std::optional<std::string>();
+  if (folder.empty() || !ForceDirectories(plan.pendingPoint) || (p.wroteProfile && !staged) ||
+      (staged && !PutFileBytes(Join(plan.pendingPoint, kWrittenProfileCopy), *staged)) ||
       !PutFileBytes(Join(plan.pendingPoint, kManifest), ManifestText(p))) {
     const AnsiString where = folder.empty() ? AnsiString("%APPDATA%\\ZorvinCD") : folder;
     Discard(plan);
@@ -369,9 +374,6 @@ RepairOutcome RepairVersion(int version, const RepairHooks& hooks) {
   }
 
   // The repair has landed; the point takes its final name.
-  if (p.wroteProfile)
-    if (const auto written = FileBytes(Join(p.workspace, "CorelDRAW.ini")))
-      PutFileBytes(Join(plan.pendingPoint, kWrittenProfileCopy), *written);
   p.result = "repaired";
   PutFileBytes(Join(plan.pendingPoint, kManifest), ManifestText(p));
   p.folder = MovePath(plan.pendingPoint, plan.finalPoint) ? plan.finalPoint : plan.pendingPoint;
@@ -408,28 +410,49 @@ UndoOutcome UndoLastRepair(int version) {
   const TVersionInfo& info = Versions[version];
   out.point.version = version;
   out.point.name = info.Name;
-  const std::vector<AnsiString> points = RestorePointFolders(version);
-  if (points.empty()) {
+  // The newest point, finished or not. The point of a repair that may still be running (in
+  // another window, a terminal or the other build) is never taken. An unfinished one without a
+  // manifest holds nothing of the user's, for the manifest is written before anything moves:
+  // the next older point is taken instead.
+  std::optional<PointFolder> chosen;
+  std::optional<RestorePoint> manifest;
+  for (const PointFolder& point : AllRestorePoints(version)) {
+    const auto text = FileBytes(Join(point.folder, kManifest));
+    manifest = text ? ParseManifest(*text) : std::nullopt;
+    if (point.unfinished && (!text || (manifest && manifest->result == "pending")) && StampIsRecent(point.stamp)) {
+      out.message = RepairRunningText(info.Name);
+      return out;
+    }
+    if (!point.unfinished || text) {
+      chosen = point;
+      break;
+    }
+  }
+  if (!chosen) {
     out.result = UndoOutcome::NothingToUndo;
     out.message = NothingToUndoText(info.Name);
     return out;
   }
-  const AnsiString folder = points.front();
-  const auto manifest = ParseManifest(FileBytes(Join(folder, kManifest)).value_or(std::string()));
+  const AnsiString folder = chosen->folder;
   if (!manifest || manifest->version != version) {
     out.message = DamagedPointText(folder);
     return out;
   }
+  // A repair that landed but could not rename its point is a finished one.
+  const bool unfinished = chosen->unfinished && manifest->result != "repaired";
   RestorePoint p = *manifest;
   p.folder = folder;
   out.point = p;
   const AnsiString ws = p.workspace;
 
   // What may be put back, worked out first: a value changed since the repair stays as it is.
+  // A repair that did not finish may not have written a value: one still as it was before is
+  // neither put back nor named.
   try {
     for (const OptionValue& v : p.values) {
       if (!v.written || p.wroteProfile) continue;
       const auto now = CurrentText(version, v);
+      if (unfinished && (v.existed ? now == (v.isText ? v.before : kOtherType) : !now)) continue;
       if (!now || *now != v.after || !v.isText) {
         out.changedValues.push_back(v.name);
         continue;
@@ -445,13 +468,14 @@ UndoOutcome UndoLastRepair(int version) {
     return out;
   }
   // The CorelDRAW.ini the repair wrote goes back into the point, unless it was changed since.
+  // A repair that did not finish may not have written it: another one there is the user's.
   const AnsiString ini = Join(ws, "CorelDRAW.ini");
+  const auto ours = p.wroteProfile ? FileBytes(Join(folder, kWrittenProfileCopy)) : std::nullopt;
   bool iniOurs = false;
   if (p.wroteProfile) {
     const auto now = FileBytes(ini);
-    const auto ours = FileBytes(Join(folder, kWrittenProfileCopy));
     iniOurs = now && ours && *now == *ours;
-    if (now && !iniOurs) out.changedValues.push_back("CorelDRAW.ini");
+    if (now && !iniOurs && !unfinished) out.changedValues.push_back("CorelDRAW.ini");
     if (iniOurs && !MovePath(ini, Join(folder, "CorelDRAW.ini.undone"))) {
       out.message = CannotMoveText(ini);
       return out;
@@ -468,7 +492,11 @@ UndoOutcome UndoLastRepair(int version) {
       return out;
     }
   }
+  // The files the point holds go back. One it does not hold never moved (a repair stopped on
+  // its way) or is back already (an undo stopped on its way); the report names those that moved.
+  std::vector<AnsiString> back;
   for (const AnsiString& f : p.files) {
+    if (!EntryThere(folder, f)) continue;
     AnsiString target = f;
     if (EntryThere(ws, f)) {
       target = KeptName(ws, f);
@@ -479,7 +507,12 @@ UndoOutcome UndoLastRepair(int version) {
       out.message = CannotMoveText(Join(folder, f));
       return out;
     }
+    back.push_back(f);
   }
+  p.files = out.point.files = back;
+  // The new CorelDRAW.ini a repair stopped before step 3 left beside the old one goes too.
+  const AnsiString stage = ini + kStageSuffix;
+  if (ours && FileBytes(stage) == ours) DeleteFile(stage);
   RemoveTree(folder);
 
   // The log tells what went where: the values now as they were before the repair.
@@ -492,6 +525,7 @@ UndoOutcome UndoLastRepair(int version) {
   }
   out.result = UndoOutcome::Undone;
   AppendHistory("undo", logged, ResultWord(out.result));
-  out.message = UndoneText(p.name, out.keptBoth, out.changedValues);
+  out.message = unfinished ? UnfinishedUndoneText(p.name, out.keptBoth, out.changedValues)
+                           : UndoneText(p.name, out.keptBoth, out.changedValues);
   return out;
 }

@@ -1,7 +1,9 @@
 #include "repair/restore_point.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 
 #include "system/files.h"
@@ -52,6 +54,27 @@ std::vector<std::string_view> Fields(std::string_view line) {
 
 bool IsFinalName(const AnsiString& name) {
   return name.size() == 19 && name[8] == 'T' && name[18] == 'Z';
+}
+
+// How long a repair takes at most from writing its point to giving it its final name: three
+// steps and two pauses, seconds on any machine. The window and a --repair from a terminal share
+// no lock, nor do ZorvinCD.exe and the Linux program on one prefix, and a lock a killed process
+// leaves behind would need the same judgement again; so the time in the point's name, read on
+// the one clock all of them share, tells a repair still running from one that stopped.
+constexpr std::chrono::minutes kRepairAtMost{5};
+
+// The time a stamp names; nothing when it is no stamp.
+std::optional<std::chrono::sys_time<std::chrono::milliseconds>> StampTime(const AnsiString& stamp) {
+  if (!IsFinalName(stamp)) return std::nullopt;
+  for (size_t i = 0; i < 18; ++i)
+    if (i != 8 && !std::isdigit(static_cast<unsigned char>(stamp[i]))) return std::nullopt;
+  const auto number = [&stamp](size_t at, size_t digits) { return std::atoi(stamp.substr(at, digits).c_str()); };
+  using namespace std::chrono;
+  const year_month_day date{year(number(0, 4)), month(static_cast<unsigned>(number(4, 2))),
+                            day(static_cast<unsigned>(number(6, 2)))};
+  if (!date.ok()) return std::nullopt;
+  return sys_days(date) + hours(number(9, 2)) + minutes(number(11, 2)) + seconds(number(13, 2)) +
+         milliseconds(number(15, 3));
 }
 
 }  // namespace
@@ -150,6 +173,28 @@ std::vector<AnsiString> RestorePointFolders(int version) {
 void PruneRestorePoints(int version, size_t keep) {
   const std::vector<AnsiString> points = RestorePointFolders(version);
   for (size_t i = keep; i < points.size(); ++i) RemoveTree(points[i]);
+}
+
+std::vector<PointFolder> AllRestorePoints(int version) {
+  const AnsiString folder = RestoreFolder(version);
+  std::vector<PointFolder> points;
+  if (folder.empty()) return points;
+  for (const AnsiString& name : FolderEntries(folder)) {
+    const bool unfinished = !name.empty() && name[0] == '~';
+    const AnsiString stamp = unfinished ? name.substr(1) : name;
+    if (IsFinalName(stamp)) points.push_back({folder + "\\" + name, stamp, unfinished});
+  }
+  std::sort(points.begin(), points.end(), [](const PointFolder& a, const PointFolder& b) {
+    return a.stamp != b.stamp ? a.stamp > b.stamp : !a.unfinished && b.unfinished;
+  });
+  return points;
+}
+
+bool StampIsRecent(const AnsiString& stamp) {
+  const auto time = StampTime(stamp);
+  if (!time) return false;
+  const auto now = std::chrono::system_clock::now();
+  return *time > now - kRepairAtMost && *time < now + kRepairAtMost;
 }
 
 AnsiString UtcTimeText() {

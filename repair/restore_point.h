@@ -1,7 +1,9 @@
 // Restore points: what a repair moved out of a workspace and the option values as they were,
 // kept in the user's roaming profile (%APPDATA%\ZorvinCD\Restore\<version>\<time>\) so that
 // both builds of the program find them on one Windows. Each holds the moved files and a small
-// UTF-8 manifest; a point only appears under its final name once it is whole.
+// UTF-8 manifest; a point only appears under its final name once it is whole. Until then it is
+// named "~<time>": a repair that stops before it finishes (the process ended, a failure whose
+// files could not all go back) leaves it there, and its undo takes it from there.
 #pragma once
 
 #include <optional>
@@ -47,8 +49,22 @@ std::optional<RestorePoint> ParseManifest(const std::string& text);
 
 // The points of a version, newest first (only those under their final names).
 std::vector<AnsiString> RestorePointFolders(int version);
-// Drops all but the newest `keep` points of a version.
+// Drops all but the newest `keep` points of a version under their final names; a point still
+// under its temporary name is never dropped, for it may hold the files of an unfinished repair.
 void PruneRestorePoints(int version, size_t keep = 5);
+
+// A point as its folder's name shows it.
+struct PointFolder {
+  AnsiString folder;
+  AnsiString stamp;       // the time in its name, "20261213T073144250Z"
+  bool unfinished = false;  // still under its temporary name "~<stamp>"
+};
+// Every point of a version, finished or not, newest first by the time in its name (of two with
+// the same time the finished one first).
+std::vector<PointFolder> AllRestorePoints(int version);
+// True when a point's time is so close to now, either way, that the repair that made it may
+// still be running.
+bool StampIsRecent(const AnsiString& stamp);
 
 // The time now, UTC, as the manifest and the log write it, and as a folder name.
 AnsiString UtcTimeText();

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -113,9 +115,41 @@ protected:
     return {};
   }
 
+  // A repair of `version` in a process that ends, as a killed one does, when step 2 begins: the
+  // workspace files are in the point, nothing is written yet.
+  void RepairKilledAtStep2(int version) {
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      RepairHooks hooks;
+      hooks.step = [](int step) {
+        if (step == 2) ::_exit(0);
+      };
+      RepairVersion(version, hooks);
+      ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+
   RecordingView view;
   BoxRecorder boxes;
 };
+
+// The point of a version still under its temporary name, the only one there.
+fs::path UnfinishedPoint(int version) {
+  const std::vector<PointFolder> points = AllRestorePoints(version);
+  if (points.size() != 1 || !points[0].unfinished) return {};
+  return *WindowsPathToUnix(points[0].folder);
+}
+
+// The point as it is once the repair that made it is long gone.
+fs::path Aged(const fs::path& point) {
+  const fs::path old = point.parent_path() / "~20200101T000000000Z";
+  fs::rename(point, old);
+  return old;
+}
 
 TEST_F(Transaction, AWriteThatCannotLandTouchesNothing) {
   const AnsiString failedStartUp = "Failed to set data for 'StartUpAppDisplay'";
@@ -256,11 +290,17 @@ TEST_F(Transaction, UndoKeepsWhatChangedSinceTheRepair) {
 TEST_F(Transaction, OnlyTheLastFivePointsOfAVersionAreKept) {
   TempPrefix prefix;
   const fs::path ws = Show(prefix, 9);
+  // An unfinished repair's point, older than all, stays whatever the count.
+  RepairKilledAtStep2(9);
+  const fs::path unfinished = Aged(UnfinishedPoint(9));
+  const auto held = SnapshotTree(unfinished);
   for (int i = 0; i < 7; ++i) {
     for (const char* f : WorkspaceFiles) WriteBytes(ws / f, "run " + std::to_string(i));
     WriteBytes(ws / "CorelDRAW.ini", "[Options - General]\r\nStartUpAppDisplay=5\r\n");
     EXPECT_EQ(Click(), "");
   }
+  EXPECT_EQ(SnapshotTree(unfinished), held);
+  EXPECT_EQ(ReadBytes(unfinished / "FiltMan.ini"), "mine: FiltMan.ini");
   const std::vector<AnsiString> points = RestorePointFolders(9);
   ASSERT_EQ(points.size(), 5u);
   // Newest first: the last run's files are in the first point.
@@ -277,6 +317,92 @@ TEST_F(Transaction, OnlyTheLastFivePointsOfAVersionAreKept) {
   EXPECT_EQ(manifest->values[0].before, "5");
   EXPECT_EQ(manifest->values[0].after, "1");
   EXPECT_FALSE(manifest->values[1].existed);
+}
+
+// A repair that stopped after its files moved, at step 2 or after it wrote (the process ended
+// before the point took its final name), is taken back: every file byte for byte, the options
+// as they were. While that repair may still be running, its point is not touched; one whose
+// files could not all go back ("failed") is taken at once.
+TEST_F(Transaction, AnUnfinishedRepairIsTakenBack) {
+  enum Stop { AtStep2, AfterWriting };
+  struct Row {
+    int version;
+    Stop stop;
+    const char* result;  // the point's result as the undo finds it
+  };
+  for (const Row row : {Row{9, AtStep2, "pending"}, Row{9, AfterWriting, "pending"}, Row{12, AtStep2, "failed"},
+                        Row{12, AfterWriting, "pending"}}) {
+    SCOPED_TRACE(std::to_string(row.version) + (row.stop == AtStep2 ? " at step 2" : " after writing"));
+    SetUp();
+    TempPrefix prefix;
+    prefix.WriteFile("user.reg", kUserHeader + Preferences(row.version));
+    const fs::path ws = Show(prefix, row.version);
+    WriteBytes(ws / "keep.txt", "not one of the six");
+    const auto workspace = SnapshotTree(ws);
+    const std::string options = Options(row.version);
+    const AnsiString name = Versions[row.version].Name;
+
+    RepairKilledAtStep2(row.version);
+    fs::path point = UnfinishedPoint(row.version);
+    ASSERT_FALSE(point.empty());
+    EXPECT_EQ(ReadBytes(point / "cdrsbar.cfg"), "mine: cdrsbar.cfg");
+    const auto unfinished = SnapshotTree(ws);
+    const UndoOutcome running = UndoLastRepair(row.version);
+    EXPECT_EQ(running.result, UndoOutcome::Refused);
+    EXPECT_EQ(running.message, RepairRunningText(name));
+    EXPECT_EQ(SnapshotTree(ws), unfinished);
+
+    if (row.stop == AfterWriting) {
+      const auto manifest = ParseManifest(ReadBytes(point / "manifest.txt"));
+      ASSERT_TRUE(manifest);
+      if (row.version < 11) {
+        fs::rename(ws / "CorelDRAW.ini.zorvin-stage", ws / "CorelDRAW.ini");
+      } else {
+        for (const OptionValue& v : manifest->values) {
+          TRegistry reg;
+          reg.RootKey(HKEY_CURRENT_USER);
+          ASSERT_TRUE(reg.OpenKey("Software\\Corel\\CorelDRAW\\12.0\\CorelDRAW\\Application Preferences\\" + v.section, false));
+          reg.WriteString(v.name, v.after);
+        }
+        EXPECT_NE(Options(row.version), options);
+      }
+    }
+    if (std::string(row.result) == "pending") {
+      point = Aged(point);
+    } else {
+      std::string manifest = ReadBytes(point / "manifest.txt");
+      manifest.replace(manifest.find("result=pending"), 14, "result=failed");
+      WriteBytes(point / "manifest.txt", manifest);
+    }
+
+    const UndoOutcome undo = UndoLastRepair(row.version);
+    EXPECT_EQ(undo.result, UndoOutcome::Undone) << Cp936ToUtf8(undo.message);
+    EXPECT_EQ(undo.message, UnfinishedUndoneText(name, {}, {}));
+    EXPECT_EQ(SnapshotTree(ws), workspace);
+    EXPECT_EQ(Options(row.version), options);
+    EXPECT_FALSE(fs::exists(point));
+    EXPECT_EQ(UndoLastRepair(row.version).result, UndoOutcome::NothingToUndo);
+  }
+}
+
+// An undo that stopped after some files went back finishes when it runs again.
+TEST_F(Transaction, AnUndoStoppedHalfWayFinishesWhenRunAgain) {
+  TempPrefix prefix;
+  prefix.WriteFile("user.reg", kUserHeader + Preferences(12));
+  const fs::path ws = Show(prefix, 12);
+  const auto workspace = SnapshotTree(ws);
+  const std::string options = Options(12);
+  EXPECT_EQ(Click(), "");
+  const fs::path point = *WindowsPathToUnix(RestorePointFolders(12).at(0));
+  for (const char* f : {"CorelDRAW.ini", "FiltMan.ini"}) fs::rename(point / f, ws / f);
+
+  const UndoOutcome undo = UndoLastRepair(12);
+  EXPECT_EQ(undo.result, UndoOutcome::Undone) << Cp936ToUtf8(undo.message);
+  EXPECT_EQ(undo.message, UndoneText("12.0", {}, {}));
+  // What it reports and logs as moved is what moved this time.
+  EXPECT_EQ(undo.point.files, (std::vector<AnsiString>{"cdrdcks.cfg", "cdrmenu.cfg", "cdrrols.cfg", "cdrsbar.cfg"}));
+  EXPECT_EQ(SnapshotTree(ws), workspace);
+  EXPECT_EQ(Options(12), options);
 }
 
 }  // namespace
