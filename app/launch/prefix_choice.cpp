@@ -1,7 +1,5 @@
 #include "app/launch/prefix_choice.h"
 
-#include <spawn.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
@@ -10,6 +8,7 @@
 #include "catalogue/versions.h"
 #include "system/codepage.h"
 #include "system/json_text.h"
+#include "system/prefix/core/start_program.h"
 #include "system/prefix/prefix.h"
 
 namespace fs = std::filesystem;
@@ -237,11 +236,6 @@ std::string ListOutput(const std::optional<std::string>& commandLinePrefix, cons
   return json ? ListJson(reports, choice.prefix) : ListText(reports, choice.prefix);
 }
 
-extern char** environ;
-
 bool StartProgramOn(const fs::path& program, const fs::path& prefix) {
-  std::string args[] = {program.string(), "--prefix", prefix.string()};
-  char* argv[] = {args[0].data(), args[1].data(), args[2].data(), nullptr};
-  pid_t pid = 0;
-  return ::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) == 0;
+  return StartDetached({program.string(), "--prefix", prefix.string()}, Detached::OnOurTerminal);
 }

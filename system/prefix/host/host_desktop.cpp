@@ -9,7 +9,7 @@
 #include "system/files.h"
 #include "system/prefix/core/atomic_replace.h"
 #include "system/prefix/core/file_text.h"
-#include "system/prefix/core/run_quietly.h"
+#include "system/prefix/core/start_program.h"
 #include "system/prefix/files/drives.h"
 #include "system/prefix/prefix.h"
 

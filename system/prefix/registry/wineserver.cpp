@@ -1,7 +1,7 @@
 #include "system/prefix/registry/wineserver.h"
 
 #include "system/prefix/core/file_text.h"
-#include "system/prefix/core/run_quietly.h"
+#include "system/prefix/core/start_program.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -1,23 +1,17 @@
 // ShellExecuteA on the host desktop: what Explorer or the mailto handler would open is handed to
-// xdg-open, started in a session of its own and orphaned at once (fork twice), so it never
-// becomes our zombie and its output never reaches ours.
-#include <fcntl.h>
-#include <signal.h>
+// xdg-open, started detached in a session of its own, so it never becomes our zombie and its
+// output never reaches ours.
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "system/files.h"
+#include "system/prefix/core/start_program.h"
 #include "system/shell.h"
-
-extern char** environ;
 
 namespace {
 
@@ -100,47 +94,6 @@ std::optional<std::string> FindOnPath(const char* program) {
   return std::nullopt;
 }
 
-// Starts program with one argument, detached. True once the intermediate process reported that
-// it forked the opener. Between fork and exec only async-signal-safe calls are made: the
-// program may have other threads.
-bool StartDetached(const std::string& program, const std::string& argument) {
-  std::vector<char*> argv = {const_cast<char*>(kOpener), const_cast<char*>(argument.c_str()), nullptr};
-  const int devNull = ::open("/dev/null", O_RDWR | O_CLOEXEC);
-  if (devNull < 0) return false;
-
-  const pid_t child = ::fork();
-  if (child < 0) {
-    ::close(devNull);
-    return false;
-  }
-  if (child == 0) {
-    ::setsid();
-    const pid_t opener = ::fork();
-    if (opener == 0) {
-      ::dup2(devNull, 0);
-      ::dup2(devNull, 1);
-      ::dup2(devNull, 2);
-      ::close_range(3, ~0U, 0);
-      struct sigaction dfl {};
-      dfl.sa_handler = SIG_DFL;
-      for (int sig : {SIGPIPE, SIGCHLD, SIGINT, SIGQUIT, SIGTERM, SIGHUP}) ::sigaction(sig, &dfl, nullptr);
-      sigset_t none;
-      sigemptyset(&none);
-      ::sigprocmask(SIG_SETMASK, &none, nullptr);
-      ::execve(program.c_str(), argv.data(), environ);
-      ::_exit(127);
-    }
-    ::_exit(opener < 0 ? 1 : 0);
-  }
-  ::close(devNull);
-  int status = 0;
-  pid_t r;
-  do r = ::waitpid(child, &status, 0);
-  while (r < 0 && errno == EINTR);
-  if (r < 0) return errno == ECHILD;  // children reaped by the system: we cannot know better
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 }  // namespace
 
 ShellExecuteObserver SetShellExecuteObserver(ShellExecuteObserver next) {
@@ -173,5 +126,5 @@ HINSTANCE ShellExecuteA(HWND owner, const char* operation, const char* file, con
 
   const std::optional<std::string> opener = FindOnPath(kOpener);
   if (!opener) return Result(SE_ERR_NOASSOC);
-  return StartDetached(*opener, *argument) ? Result(42) : Result(SE_ERR_FNF);
+  return StartDetached({*opener, *argument}, Detached::OnItsOwn) ? Result(42) : Result(SE_ERR_FNF);
 }
