@@ -158,23 +158,6 @@ std::optional<RestorePoint> ParseManifest(const std::string& text) {
   return p;
 }
 
-std::vector<AnsiString> RestorePointFolders(int version) {
-  const AnsiString folder = RestoreFolder(version);
-  std::vector<AnsiString> names;
-  if (folder.empty()) return names;
-  for (const AnsiString& name : FolderEntries(folder))
-    if (IsFinalName(name)) names.push_back(name);
-  // The names are times: newest last in text order.
-  std::sort(names.rbegin(), names.rend());
-  for (AnsiString& name : names) name.insert(0, folder + "\\");
-  return names;
-}
-
-void PruneRestorePoints(int version, size_t keep) {
-  const std::vector<AnsiString> points = RestorePointFolders(version);
-  for (size_t i = keep; i < points.size(); ++i) RemoveTree(points[i]);
-}
-
 std::vector<PointFolder> AllRestorePoints(int version) {
   const AnsiString folder = RestoreFolder(version);
   std::vector<PointFolder> points;
@@ -188,6 +171,18 @@ std::vector<PointFolder> AllRestorePoints(int version) {
     return a.stamp != b.stamp ? a.stamp > b.stamp : !a.unfinished && b.unfinished;
   });
   return points;
+}
+
+std::vector<AnsiString> RestorePointFolders(int version) {
+  std::vector<AnsiString> folders;
+  for (const PointFolder& point : AllRestorePoints(version))
+    if (!point.unfinished) folders.push_back(point.folder);
+  return folders;
+}
+
+void PruneRestorePoints(int version, size_t keep) {
+  const std::vector<AnsiString> points = RestorePointFolders(version);
+  for (size_t i = keep; i < points.size(); ++i) RemoveTree(points[i]);
 }
 
 bool StampIsRecent(const AnsiString& stamp) {
