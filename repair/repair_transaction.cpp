@@ -1,5 +1,6 @@
 #include "repair/repair_transaction.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 
@@ -468,14 +469,17 @@ UndoOutcome UndoLastRepair(int version) {
     return out;
   }
   // The CorelDRAW.ini the repair wrote goes back into the point, unless it was changed since.
-  // A repair that did not finish may not have written it: another one there is the user's.
+  // A repair that did not finish may not have written it, and an undo stopped on its way may
+  // have put the user's own back already: another one there is then the user's.
   const AnsiString ini = Join(ws, "CorelDRAW.ini");
   const auto ours = p.wroteProfile ? FileBytes(Join(folder, kWrittenProfileCopy)) : std::nullopt;
   bool iniOurs = false;
   if (p.wroteProfile) {
     const auto now = FileBytes(ini);
     iniOurs = now && ours && *now == *ours;
-    if (now && !iniOurs && !unfinished) out.changedValues.push_back("CorelDRAW.ini");
+    const bool userIniBack = std::find(p.files.begin(), p.files.end(), AnsiString("CorelDRAW.ini")) != p.files.end() &&
+                             !EntryThere(folder, "CorelDRAW.ini");
+    if (now && !iniOurs && !unfinished && !userIniBack) out.changedValues.push_back("CorelDRAW.ini");
     if (iniOurs && !MovePath(ini, Join(folder, "CorelDRAW.ini.undone"))) {
       out.message = CannotMoveText(ini);
       return out;

@@ -385,24 +385,32 @@ TEST_F(Transaction, AnUnfinishedRepairIsTakenBack) {
   }
 }
 
-// An undo that stopped after some files went back finishes when it runs again.
+// An undo that stopped after some files went back finishes when it runs again. The CorelDRAW.ini
+// it put back already is the user's own, not one changed since the repair.
 TEST_F(Transaction, AnUndoStoppedHalfWayFinishesWhenRunAgain) {
-  TempPrefix prefix;
-  prefix.WriteFile("user.reg", kUserHeader + Preferences(12));
-  const fs::path ws = Show(prefix, 12);
-  const auto workspace = SnapshotTree(ws);
-  const std::string options = Options(12);
-  EXPECT_EQ(Click(), "");
-  const fs::path point = *WindowsPathToUnix(RestorePointFolders(12).at(0));
-  for (const char* f : {"CorelDRAW.ini", "FiltMan.ini"}) fs::rename(point / f, ws / f);
+  for (const int version : {9, 12}) {
+    SCOPED_TRACE(version);
+    SetUp();
+    TempPrefix prefix;
+    prefix.WriteFile("user.reg", kUserHeader + Preferences(version));
+    const fs::path ws = Show(prefix, version);
+    const auto workspace = SnapshotTree(ws);
+    const std::string options = Options(version);
+    EXPECT_EQ(Click(), "");
+    const fs::path point = *WindowsPathToUnix(RestorePointFolders(version).at(0));
+    // The first run took the CorelDRAW.ini the repair wrote back into the point.
+    if (version < 11) fs::rename(ws / "CorelDRAW.ini", point / "CorelDRAW.ini.undone");
+    for (const char* f : {"CorelDRAW.ini", "FiltMan.ini"}) fs::rename(point / f, ws / f);
 
-  const UndoOutcome undo = UndoLastRepair(12);
-  EXPECT_EQ(undo.result, UndoOutcome::Undone) << Cp936ToUtf8(undo.message);
-  EXPECT_EQ(undo.message, UndoneText("12.0", {}, {}));
-  // What it reports and logs as moved is what moved this time.
-  EXPECT_EQ(undo.point.files, (std::vector<AnsiString>{"cdrdcks.cfg", "cdrmenu.cfg", "cdrrols.cfg", "cdrsbar.cfg"}));
-  EXPECT_EQ(SnapshotTree(ws), workspace);
-  EXPECT_EQ(Options(12), options);
+    const UndoOutcome undo = UndoLastRepair(version);
+    EXPECT_EQ(undo.result, UndoOutcome::Undone) << Cp936ToUtf8(undo.message);
+    EXPECT_EQ(undo.message, UndoneText(Versions[version].Name, {}, {}));
+    // What it reports and logs as moved is what moved this time.
+    EXPECT_EQ(undo.point.files, (std::vector<AnsiString>{"cdrdcks.cfg", "cdrmenu.cfg", "cdrrols.cfg", "cdrsbar.cfg"}));
+    EXPECT_EQ(SnapshotTree(ws), workspace);
+    EXPECT_EQ(Options(version), options);
+    EXPECT_FALSE(fs::exists(point));
+  }
 }
 
 }  // namespace
