@@ -51,6 +51,14 @@ bool SettlePrefix(const CommandLine& line, const HostFolders& folders, PrefixCho
   return true;
 }
 
+// A warning over the window, in the program's name.
+void Warn(QWidget* window, const QString& text) {
+  QMessageBox box(QMessageBox::Warning, QString::fromStdString(Cp936ToUtf8(Application.Title)), text, QMessageBox::Ok,
+                  window);
+  UseChineseButtons(box);
+  box.exec();
+}
+
 int RunWindow(const PrefixChoice& choice, const HostFolders& folders) {
   // The GUI thread is a single-threaded COM apartment: the shortcut commands create shell link
   // objects on it.
@@ -76,19 +84,11 @@ int RunWindow(const PrefixChoice& choice, const HostFolders& folders) {
       QApplication::quit();
       return;
     }
-    QMessageBox box(QMessageBox::Warning, QString::fromStdString(Cp936ToUtf8(Application.Title)),
-                    QStringLiteral("无法在所选的 Wine 环境中启动本程序。"), QMessageBox::Ok, window);
-    UseChineseButtons(box);
-    box.exec();
+    Warn(window, QStringLiteral("无法在所选的 Wine 环境中启动本程序。"));
   });
   window->show();
   if (const std::string problem = ProblemMessageZh(choice); !problem.empty()) {
-    QTimer::singleShot(0, window, [window, problem] {
-      QMessageBox box(QMessageBox::Warning, QString::fromStdString(Cp936ToUtf8(Application.Title)),
-                      QString::fromStdString(problem), QMessageBox::Ok, window);
-      UseChineseButtons(box);
-      box.exec();
-    });
+    QTimer::singleShot(0, window, [window, problem] { Warn(window, QString::fromStdString(problem)); });
   }
   const int code = QApplication::exec();
   delete window;
