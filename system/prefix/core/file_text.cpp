@@ -45,4 +45,13 @@ std::vector<std::string_view> TextLines(std::string_view text) {
   return lines;
 }
 
+std::string_view YamlValue(std::string_view value) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+  while (!value.empty() && blank(value.front())) value.remove_prefix(1);
+  while (!value.empty() && blank(value.back())) value.remove_suffix(1);
+  if (value.size() >= 2 && (value.front() == '\'' || value.front() == '"') && value.back() == value.front())
+    value = value.substr(1, value.size() - 2);
+  return value;
+}
+
 }  // namespace zfiles

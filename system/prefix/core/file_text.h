@@ -27,4 +27,8 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, size
 // line counts when it has no break; nothing after a final break.
 std::vector<std::string_view> TextLines(std::string_view text);
 
+// The value of a one-line YAML setting as other tools write one: without the blanks around it
+// and without one pair of quotes ('…' or "…") around the whole.
+std::string_view YamlValue(std::string_view value);
+
 }  // namespace zfiles

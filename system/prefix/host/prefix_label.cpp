@@ -25,11 +25,7 @@ std::string BottleName(const fs::path& bottle) {
   const std::string text = zfiles::ReadWholeFile(bottle / "bottle.yml", zfiles::kConfigFileLimit).value_or(std::string());
   for (const std::string_view line : zfiles::TextLines(text)) {
     if (line.rfind("Name:", 0) != 0) continue;
-    std::string_view value = line.substr(5);
-    while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
-    while (!value.empty() && (value.back() == ' ' || value.back() == '\r')) value.remove_suffix(1);
-    if (value.size() >= 2 && (value.front() == '\'' || value.front() == '"') && value.back() == value.front())
-      value = value.substr(1, value.size() - 2);
+    const std::string_view value = zfiles::YamlValue(line.substr(5));
     if (!value.empty()) return std::string(value);
   }
   return bottle.filename().string();

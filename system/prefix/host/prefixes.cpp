@@ -46,11 +46,6 @@ std::string Trim(const std::string& s) {
 // the game's slug followed by "-<number>".
 std::optional<LutrisGame> ReadLutrisGame(const fs::path& file, const fs::path& home) {
   const std::string text = zfiles::ReadWholeFile(file, zfiles::kConfigFileLimit).value_or(std::string());
-  const auto unquoted = [](std::string value) {
-    if (value.size() >= 2 && (value.front() == '\'' || value.front() == '"') && value.back() == value.front())
-      value = value.substr(1, value.size() - 2);
-    return value;
-  };
   std::optional<fs::path> prefix;
   std::string name;
   bool inGame = false;
@@ -60,12 +55,12 @@ std::optional<LutrisGame> ReadLutrisGame(const fs::path& file, const fs::path& h
     if (line[0] != ' ' && line[0] != '\t') {
       const std::string key = Trim(line);
       inGame = key == "game:";
-      if (key.rfind("name:", 0) == 0 && name.empty()) name = unquoted(Trim(key.substr(5)));
+      if (key.rfind("name:", 0) == 0 && name.empty()) name = zfiles::YamlValue(std::string_view(key).substr(5));
       continue;
     }
     const std::string entry = Trim(line);
     if (!inGame || prefix || entry.rfind("prefix:", 0) != 0) continue;
-    const std::string value = unquoted(Trim(entry.substr(7)));
+    const std::string value(zfiles::YamlValue(std::string_view(entry).substr(7)));
     if (value.rfind("~/", 0) == 0) prefix = home / value.substr(2);
     else if (!value.empty() && value[0] == '/') prefix = fs::path(value);
     else return std::nullopt;
