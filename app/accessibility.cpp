@@ -16,6 +16,7 @@
 #include "app/label.h"
 #include "app/main_window.h"
 #include "frontend/hint_layout.h"
+#include "frontend/reader_names.h"
 
 QString HintAsOneLine(const QString& hint) {
   const std::u16string line = HintAsOneLine(std::u16string_view(QStringView(hint).utf16(), hint.size()));
@@ -223,11 +224,11 @@ public:
   QAccessibleInterface* focusChild() const override { return nullptr; }
 
   QString text(QAccessible::Text t) const override {
-    if (t != QAccessible::Name || !action_ || action_->isSeparator()) return {};
-    // The caption as shown, its "&&" back to one "&", and no trailing blanks to be read out.
-    QString name = action_->text().replace(QStringLiteral("&&"), QStringLiteral("&"));
-    while (!name.isEmpty() && name.back().isSpace()) name.chop(1);
-    return name;
+    if (t != QAccessible::Name || !action_) return {};
+    // The item's own caption, not the action's text with its "&" doubled for the menu.
+    for (const Form::MenuItem& item : Form::Menu())
+      if (action_->objectName() == QLatin1StringView(item.name)) return QString::fromStdString(MenuItemName(item));
+    return {};
   }
   void setText(QAccessible::Text, const QString&) override {}
   QRect rect() const override {

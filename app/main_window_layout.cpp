@@ -140,7 +140,7 @@ void TMain::CreatePopup() {
     }
     action->setObjectName(e.name);
     // A separator is a line: no "-" for a screen reader to say.
-    const bool separator = QByteArrayView(e.caption) == "-";
+    const bool separator = Form::IsSeparator(e);
     action->setSeparator(separator);
     if (!separator) action->setText(MenuCaption(e));
     if (e.picture) action->setIcon(MenuPicture(Assets::MenuPicture(e.picture, scale)));

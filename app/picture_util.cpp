@@ -25,14 +25,13 @@ QImage Lightened(const QImage& picture, int percent) {
   return out;
 }
 
-QImage Greyed(const QImage& picture) {
+QImage Greyed(const QImage& picture, int percent) {
   QImage out = picture.convertToFormat(QImage::Format_ARGB32);
   for (int y = 0; y < out.height(); ++y) {
     auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
     for (int x = 0; x < out.width(); ++x) {
       const QRgb p = line[x];
-      // Light grey, so that the shape stays readable but clearly inactive.
-      const int g = 128 + qGray(p) / 2;
+      const int g = qGray(p) + ((255 - qGray(p)) * percent + 50) / 100;
       line[x] = qRgba(g, g, g, qAlpha(p));
     }
   }

@@ -9,5 +9,6 @@
 QImage TransparentByBottomLeft(const QImage& picture);
 // Each colour channel moved `percent` of the way towards white; alpha kept.
 QImage Lightened(const QImage& picture, int percent);
-// A grey rendering for disabled items; alpha kept.
-QImage Greyed(const QImage& picture);
+// A grey rendering for disabled items, its greys moved `percent` of the way towards white (half
+// way: the buttons' own disabled look); alpha kept.
+QImage Greyed(const QImage& picture, int percent = 50);

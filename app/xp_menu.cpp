@@ -43,7 +43,7 @@ QIcon MenuPicture(const QImage& picture) {
   QIcon icon;
   icon.addPixmap(QPixmap::fromImage(Lightened(clear, Form::Menus().dimLevel)), QIcon::Normal);
   icon.addPixmap(QPixmap::fromImage(clear), QIcon::Active);
-  icon.addPixmap(QPixmap::fromImage(Greyed(clear)), QIcon::Disabled);
+  icon.addPixmap(QPixmap::fromImage(Greyed(clear, Form::Menus().grayLevel)), QIcon::Disabled);
   return icon;
 }
 

@@ -145,6 +145,8 @@ bool OpensSubmenu(std::size_t i) {
   return i + 1 < std::size(kMenu) && kMenu[i].depth == 0 && kMenu[i + 1].depth == 1;
 }
 
+bool IsSeparator(const MenuItem& item) { return std::string_view(item.caption) == "-"; }
+
 const char* MenuPictureFile(int index) {
   return index >= 1 && index <= 7 ? kMenuPictures[index - 1] : nullptr;
 }

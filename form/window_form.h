@@ -144,7 +144,7 @@ struct MenuStyle {
   Font font;
   int iconWidth;           // the picture column
   int dimLevel;            // % lighter for pictures of unselected items
-  int grayLevel;
+  int grayLevel;           // % lighter for the grey pictures of disabled items
   int pictureSize;         // the size a picture is shown at, square
   int pictureItemHeight;   // an item with a picture
   int textPadding;         // above and below a caption, together, for an item without one
@@ -172,6 +172,8 @@ const Element* Find(const char* name);
 std::span<const MenuItem> Menu();
 // True when item `i` opens the submenu that holds the items of depth 1 that follow it.
 bool OpensSubmenu(std::size_t i);
+// True for a separator: a line, with no caption to show or read out.
+bool IsSeparator(const MenuItem& item);
 // The artwork file of popup picture `index` (1..7): menu_<index>.png.
 const char* MenuPictureFile(int index);
 // The non-visual components after the popup, in creation order.

@@ -85,7 +85,20 @@ TEST_F(WindowTest, PopupFollowsTheForm) {
   window.reset();
   FormOverride menuStyle(Form::menuStyle);
   menuStyle->iconWidth += 20;
+  menuStyle->grayLevel = 100;  // disabled pictures all the way to white
   EXPECT_EQ(Make().ppmMain()->sizeHint(), before + QSize(20, 0));
+  int pictures = 0;
+  for (const QAction* action : window->findChildren<QAction*>()) {
+    if (action->icon().isNull()) continue;
+    ++pictures;
+    const QImage grey = action->icon().pixmap(Form::Menus().pictureSize, QIcon::Disabled).toImage();
+    for (int y = 0; y < grey.height(); ++y)
+      for (int x = 0; x < grey.width(); ++x)
+        if (qAlpha(grey.pixel(x, y)) == 255) {
+          ASSERT_EQ(grey.pixel(x, y), 0xFFFFFFFFu) << action->objectName().toStdString();
+        }
+  }
+  EXPECT_GT(pictures, 0);
 }
 
 TEST(HandlerGuard, ShowsWhatAHandlerLetsOut) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "frontend/hint_layout.h"
+#include "frontend/reader_names.h"
 
 namespace ui {
 namespace {
@@ -48,12 +49,9 @@ F Function(const char* name) {
 
 std::wstring OneLine(const std::wstring& hint) { return HintAsOneLine(std::wstring_view(hint)); }
 
-std::wstring Trimmed(std::wstring s) {
-  while (!s.empty() && s.back() == L' ') s.pop_back();
-  return s;
-}
+std::wstring ReaderName(const Form::MenuItem& item) { return FromUtf8(MenuItemName(item).c_str()); }
 
-bool IsSeparator(size_t item) { return std::string_view(Form::Menu()[item].caption) == "-"; }
+bool IsSeparator(size_t item) { return Form::IsSeparator(Form::Menu()[item]); }
 
 // The items of one popup level as the popup shows them: ppmMain's (opener -1) or the submenu
 // item `opener` opens.
@@ -333,8 +331,8 @@ private:
         text.resize(static_cast<size_t>(GetWindowTextW(main_, text.data(), static_cast<int>(text.size()))));
         return text;
       }
-      case Kind::Popup: return index_ < 0 ? std::wstring() : Trimmed(FromUtf8(Item().caption));
-      case Kind::MenuItem: return IsSeparator(static_cast<size_t>(index_)) ? std::wstring() : Trimmed(FromUtf8(Item().caption));
+      case Kind::Popup: return index_ < 0 ? std::wstring() : ReaderName(Item());
+      case Kind::MenuItem: return ReaderName(Item());
       case Kind::Element: break;
     }
     const ElementState& e = State();
@@ -345,7 +343,7 @@ private:
         if (e.def->click == Form::Handler::None) return w.Find("CorelDRAWVersion")->text;
         if (e.hint.empty())
           for (const Form::MenuItem& item : Form::Menu())
-            if (item.click == e.def->click) return Trimmed(FromUtf8(item.caption));
+            if (item.click == e.def->click) return ReaderName(item);
         return OneLine(e.hint);
       default: return OneLine(e.hint);
     }

@@ -21,8 +21,6 @@ MenuColours Colours() {
           Mix(face, GetSysColor(COLOR_BTNSHADOW), style.separatorMix)};
 }
 
-bool IsSeparator(const Form::MenuItem& item) { return std::string_view(item.caption) == "-"; }
-
 void Fill(HDC dc, RECT r, COLORREF colour) {
   HBRUSH brush = CreateSolidBrush(colour);
   FillRect(dc, &r, brush);
@@ -37,7 +35,7 @@ const Picture& MenuPicture(FormWindow::Impl& w, size_t index, int look) {
     const Picture clear = KeyedByBottomLeft(Artwork(file));
     w.menuPictures[0][index] = Lightened(clear, Form::Menus().dimLevel);
     w.menuPictures[1][index] = clear;
-    w.menuPictures[2][index] = Greyed(clear);
+    w.menuPictures[2][index] = Greyed(clear, Form::Menus().grayLevel);
   }
   return w.menuPictures[look][index];
 }
@@ -57,8 +55,8 @@ HMENU BuildPopup(FormWindow::Impl& w) {
     // Drawn by the window, but with its caption as the item's text, which screen readers and
     // the menu's own keyboard search read.
     const std::wstring caption = FromUtf8(item.caption);
-    info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_DATA | (IsSeparator(item) ? 0 : MIIM_STRING);
-    info.fType = MFT_OWNERDRAW | (IsSeparator(item) ? MFT_SEPARATOR : 0);
+    info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_DATA | (Form::IsSeparator(item) ? 0 : MIIM_STRING);
+    info.fType = MFT_OWNERDRAW | (Form::IsSeparator(item) ? MFT_SEPARATOR : 0);
     info.dwTypeData = const_cast<wchar_t*>(caption.c_str());
     info.wID = static_cast<UINT>(kFirstMenuId + static_cast<int>(i));
     info.dwItemData = i;
@@ -79,7 +77,7 @@ void MeasureMenuItem(FormWindow::Impl& w, MEASUREITEMSTRUCT& m) {
   const Form::MenuItem& item = Form::Menu()[m.itemData];
   const Form::MenuStyle& style = Form::Menus();
   const int column = Scaled(style.iconWidth);
-  if (IsSeparator(item)) {
+  if (Form::IsSeparator(item)) {
     m.itemWidth = static_cast<UINT>(column);
     m.itemHeight = static_cast<UINT>(Scaled(style.separatorHeight));
     return;
@@ -108,7 +106,7 @@ void DrawMenuItem(FormWindow::Impl& w, const DRAWITEMSTRUCT& d) {
   HDC dc = d.hDC;
   Fill(dc, r, c.background);
   Fill(dc, {r.left, r.top, r.left + column, r.bottom}, c.column);
-  if (IsSeparator(item)) {
+  if (Form::IsSeparator(item)) {
     const int y = (r.top + r.bottom) / 2;
     Fill(dc, {r.left + column + gap, y, r.right, y + 1}, c.separator);
     return;

@@ -195,11 +195,10 @@ Picture Lightened(const Picture& picture, int percent) {
   });
 }
 
-Picture Greyed(const Picture& picture) {
-  return Mapped(picture, [](UINT32 p) {
-    // Light grey, so that the shape stays readable but clearly inactive.
+Picture Greyed(const Picture& picture, int percent) {
+  return Mapped(picture, [percent](UINT32 p) {
     const UINT32 grey = (((p >> 16) & 0xFF) * 11 + ((p >> 8) & 0xFF) * 16 + (p & 0xFF) * 5) / 32;
-    const UINT32 g = 128 + grey / 2;
+    const UINT32 g = grey + ((255 - grey) * static_cast<UINT32>(percent) + 50) / 100;
     return (p & 0xFF000000) | g << 16 | g << 8 | g;
   });
 }

@@ -30,9 +30,11 @@ Picture ListEntry(int entry);
 
 // A copy with every pixel of the bottom-left pixel's colour made transparent.
 Picture KeyedByBottomLeft(const Picture& picture);
-// A copy `percent` % lighter, or greyed; transparency kept.
+// A copy `percent` % lighter; transparency kept.
 Picture Lightened(const Picture& picture, int percent);
-Picture Greyed(const Picture& picture);
+// A grey copy for disabled items, its greys moved `percent` of the way towards white (half way:
+// the buttons' own disabled look); transparency kept.
+Picture Greyed(const Picture& picture, int percent = 50);
 // A part of a picture.
 Picture Cut(const Picture& picture, int left, int top, int width, int height);
 
