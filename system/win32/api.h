@@ -41,6 +41,11 @@ std::vector<std::u16string> ListFolder(const std::u16string& path, std::vector<b
 std::optional<std::string> ReadBytes(const std::u16string& path);
 // Writes a temporary file beside `path`, flushes it and moves it over `path` in one step.
 bool ReplaceBytes(const std::u16string& path, const std::string& bytes);
+// Opens a file (made when missing) and takes an exclusive lock on its first byte, trying again
+// until `waitMs` has passed: its handle, or null with `busy` true when another holder kept the
+// lock all that time.
+void* LockFirstByte(const std::u16string& path, unsigned waitMs, bool& busy);
+void UnlockAndClose(void* handle);
 // An environment variable's value; empty when it is not set.
 std::u16string EnvironmentValue(const std::u16string& name);
 

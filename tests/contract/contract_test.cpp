@@ -3,6 +3,7 @@
 // the Win32 backend, where Wine's own functions give the reference answer.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <cstdio>
@@ -11,6 +12,7 @@
 
 #include "system/application.h"
 #include "system/comobj.h"
+#include "system/file_lock.h"
 #include "system/files.h"
 #include "system/inifiles.h"
 #include "system/registry.h"
@@ -260,6 +262,27 @@ TEST(FileContract, FoldersDeletionAndPathRules) {
   EXPECT_EQ(UnixPathToWindows(Native(A("C:\\ZorvinContract\\Files\\文件夹"))),
             A("C:\\ZorvinContract\\Files\\文件夹"));
   EXPECT_EQ(ExtractFilePath(A("C:\\a\\乚\\x.exe")), A("C:\\a\\乚\\"));
+}
+
+// One holder at a time, in one process as in two: a second lock waits its time and is refused;
+// once the holder goes the lock is free again and its file stays, empty.
+TEST(FileContract, OneLockHolderAtATime) {
+  using namespace std::chrono;
+  Folder("C:\\ZorvinContract\\Lock");
+  const AnsiString file = "C:\\ZorvinContract\\Lock\\lock";
+  {
+    const FileLock first(file);
+    ASSERT_EQ(first.state(), FileLock::State::Held);
+    const auto start = steady_clock::now();
+    EXPECT_EQ(FileLock(file, milliseconds(300)).state(), FileLock::State::HeldByOther);
+    EXPECT_GE(steady_clock::now() - start, milliseconds(300));
+    EXPECT_EQ(FileLock("c:\\zorvincontract\\LOCK\\Lock").state(), FileLock::State::HeldByOther);
+  }
+  EXPECT_EQ(FileLock(file).state(), FileLock::State::Held);
+  EXPECT_EQ(FileLock(file).state(), FileLock::State::Held);
+  EXPECT_TRUE(fs::exists(Native(file)) && fs::file_size(Native(file)) == 0);
+  for (const AnsiString& none : {AnsiString("C:\\ZorvinContract\\Lock\\Missing\\lock"), AnsiString("")})
+    EXPECT_EQ(FileLock(none).state(), FileLock::State::Unavailable) << none;
 }
 
 TEST(ProgramContract, OwnFileAndShellRefusals) {

@@ -97,6 +97,29 @@ bool ReplaceBytes(const std::u16string& path, const std::string& bytes) {
   return false;
 }
 
+void* LockFirstByte(const std::u16string& path, unsigned waitMs, bool& busy) {
+  busy = false;
+  const HANDLE h = CreateFileW(W(path), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                               nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return nullptr;
+  const ULONGLONG until = GetTickCount64() + waitMs;
+  for (;;) {
+    OVERLAPPED at = {};
+    if (LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) return h;
+    busy = GetLastError() == ERROR_LOCK_VIOLATION;
+    if (!busy || GetTickCount64() >= until) break;
+    Sleep(50);
+  }
+  CloseHandle(h);
+  return nullptr;
+}
+
+void UnlockAndClose(void* handle) {
+  OVERLAPPED at = {};
+  UnlockFileEx(handle, 0, 1, 0, &at);
+  CloseHandle(handle);
+}
+
 std::u16string EnvironmentValue(const std::u16string& name) {
   std::u16string value(256, u'\0');
   for (;;) {
