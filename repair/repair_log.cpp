@@ -1,5 +1,6 @@
 #include "repair/repair_log.h"
 
+#include "repair/profile_lock.h"
 #include "system/files.h"
 
 AnsiString HistoryFile() {
@@ -47,6 +48,11 @@ bool AppendHistory(const char* action, const RestorePoint& point, const AnsiStri
     line += '"';
   }
   line += '\n';
+  // The log is read and written whole: under the profile's lock, so that two processes
+  // appending at once keep both lines. A repair or an undo appends under its own hold.
+  std::optional<ProfileLock> lock;
+  if (!ProfileLock::HeldHere()) lock.emplace(std::chrono::seconds(5));
+  if (lock && lock->Refused()) return false;
   std::string text = FileBytes(file).value_or(std::string());
   if (!text.empty() && text.back() != '\n') text += '\n';
   text += line;

@@ -8,7 +8,8 @@
 #include "repair/restore_point.h"
 
 // Appends the line for a repair or an undo ("repair" / "undo") of the point: time, version,
-// what moved where, the values before and after, the result. False when it could not.
+// what moved where, the values before and after, the result. False when it could not (the
+// profile's lock stayed taken by another process for seconds, say).
 bool AppendHistory(const char* action, const RestorePoint& point, const AnsiString& result);
 // The whole log, UTF-8; nothing when there is none yet.
 std::optional<std::string> HistoryText();

@@ -90,6 +90,11 @@ AnsiString RepairRunningText(const AnsiString& name) {
          A("　　如果没有正在进行的修复（它曾被中断），请在几分钟后再撤销。");
 }
 
+AnsiString RepairBusyText(const AnsiString& name) {
+  return A("　　另一个窗口或程序正在修复或撤销，CorelDRAW ") + name + A(" 没有修改任何内容。") + kCR + kCR +
+         A("　　请等它完成后再试一次。");
+}
+
 AnsiString NothingToUndoText(const AnsiString& name) {
   return A("　　没有找到 CorelDRAW ") + name + A(" 的修复记录，没有可以撤销的修复！");
 }

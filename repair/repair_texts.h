@@ -28,6 +28,8 @@ AnsiString UnfinishedUndoneText(const AnsiString& name, const std::vector<AnsiSt
                                 const std::vector<AnsiString>& changedValues);
 // The last repair of the version may still be running, in another window or program.
 AnsiString RepairRunningText(const AnsiString& name);
+// Another repair or undo holds the profile, in another window, terminal or program.
+AnsiString RepairBusyText(const AnsiString& name);
 AnsiString NothingToUndoText(const AnsiString& name);
 AnsiString DamagedPointText(const AnsiString& folder);
 AnsiString CannotMoveText(const AnsiString& path);

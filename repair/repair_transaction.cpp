@@ -5,6 +5,7 @@
 #include <string>
 
 #include "catalogue/versions.h"
+#include "repair/profile_lock.h"
 #include "repair/repair_log.h"
 #include "repair/repair_texts.h"
 #include "system/exceptions.h"
@@ -142,6 +143,31 @@ struct Plan {
 void Discard(const Plan& plan) {
   if (!plan.stage.empty()) DeleteFile(plan.stage);
   if (!plan.pendingPoint.empty()) RemoveTree(plan.pendingPoint);
+}
+
+// A point still under its temporary name without a manifest was left by a repair that ended
+// before it wrote one, and so before anything of the user's moved: it holds at most the
+// CorelDRAW.ini that repair was about to write. Once it is older than any repair runs, it goes.
+// A younger one may be written right now by a build that takes no lock, and a folder holding a
+// workspace file's name is kept whatever it is.
+void DropAbandonedPoints(int version) {
+  for (const PointFolder& point : AllRestorePoints(version)) {
+    if (!point.unfinished || StampIsRecent(point.stamp)) continue;
+    bool keep = false;
+    for (const AnsiString& entry : FolderEntries(point.folder)) {
+      keep = keep || SameName(entry, kManifest);
+      for (const char* f : WorkspaceFiles) keep = keep || SameName(entry, f);
+    }
+    if (!keep) RemoveTree(point.folder);
+  }
+}
+
+// True, with the message for the version `name` in `message`, when another process holds the
+// profile's lock.
+bool LockedOut(const ProfileLock& lock, const AnsiString& name, AnsiString& message) {
+  if (!lock.Refused()) return false;
+  message = RepairBusyText(name);
+  return true;
 }
 
 // Everything worked out and proved before step 1: raises, with nothing touched, when a write
@@ -305,6 +331,13 @@ RepairOutcome RepairVersion(int version, const RepairHooks& hooks) {
     return out;
   }
 
+  // One repair or undo at a time on the profile, held to the end of the run. The lock lives in
+  // the program's folder, made here in a profile that is there (a profile is never made).
+  if (DirectoryExists(RoamingAppDataFolder())) ForceDirectories(ProgramDataFolder());
+  const ProfileLock lock(kRepairLockWait);
+  if (LockedOut(lock, info.Name, out.message)) return out;
+  DropAbandonedPoints(version);
+
   Plan plan;
   out.result = RepairOutcome::Repaired;
   try {
@@ -411,8 +444,12 @@ UndoOutcome UndoLastRepair(int version) {
   const TVersionInfo& info = Versions[version];
   out.point.version = version;
   out.point.name = info.Name;
-  // The newest point, finished or not. The point of a repair that may still be running (in
-  // another window, a terminal or the other build) is never taken. An unfinished one without a
+  const ProfileLock lock(kRepairLockWait);
+  if (LockedOut(lock, info.Name, out.message)) return out;
+  DropAbandonedPoints(version);
+  // The newest point, finished or not. Under the lock no other run of this program writes one;
+  // the point of a repair that may still be running in a build that takes no lock (by its time)
+  // is never taken. An unfinished one without a
   // manifest holds nothing of the user's, for the manifest is written before anything moves:
   // the next older point is taken instead.
   std::optional<PointFolder> chosen;
@@ -449,11 +486,15 @@ UndoOutcome UndoLastRepair(int version) {
   // What may be put back, worked out first: a value changed since the repair stays as it is.
   // A repair that did not finish may not have written a value: one still as it was before is
   // neither put back nor named.
+  std::vector<AnsiString> untouched;
   try {
     for (const OptionValue& v : p.values) {
       if (!v.written || p.wroteProfile) continue;
       const auto now = CurrentText(version, v);
-      if (unfinished && (v.existed ? now == (v.isText ? v.before : kOtherType) : !now)) continue;
+      if (unfinished && (v.existed ? now == (v.isText ? v.before : kOtherType) : !now)) {
+        untouched.push_back(v.name);
+        continue;
+      }
       if (!now || *now != v.after || !v.isText) {
         out.changedValues.push_back(v.name);
         continue;
@@ -474,6 +515,7 @@ UndoOutcome UndoLastRepair(int version) {
   const AnsiString ini = Join(ws, "CorelDRAW.ini");
   const auto ours = p.wroteProfile ? FileBytes(Join(folder, kWrittenProfileCopy)) : std::nullopt;
   bool iniOurs = false;
+  const bool iniTakenEarlier = p.wroteProfile && EntryThere(folder, "CorelDRAW.ini.undone");
   if (p.wroteProfile) {
     const auto now = FileBytes(ini);
     iniOurs = now && ours && *now == *ours;
@@ -519,8 +561,18 @@ UndoOutcome UndoLastRepair(int version) {
   if (ours && FileBytes(stage) == ours) DeleteFile(stage);
   RemoveTree(folder);
 
-  // The log tells what went where: the values now as they were before the repair.
+  // The log tells what went where: the values put back, now as they were before the repair.
+  // Those the repair never wrote, and those changed since and left, are not among them; the
+  // values of a CorelDRAW.ini went back only with the user's own file (now or by an undo that
+  // stopped on its way).
+  const bool profileBack = iniOurs || iniTakenEarlier;
   RestorePoint logged = p;
+  std::erase_if(logged.values, [&](const OptionValue& v) {
+    const auto named = [&v](const std::vector<AnsiString>& names) {
+      return std::find(names.begin(), names.end(), v.name) != names.end();
+    };
+    return !v.written || !v.isText || (p.wroteProfile ? !profileBack : named(out.changedValues) || named(untouched));
+  });
   for (OptionValue& v : logged.values) {
     const AnsiString repaired = v.after;
     v.after = v.existed ? v.before : AnsiString("(none)");

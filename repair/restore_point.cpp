@@ -57,10 +57,10 @@ bool IsFinalName(const AnsiString& name) {
 }
 
 // How long a repair takes at most from writing its point to giving it its final name: three
-// steps and two pauses, seconds on any machine. The window and a --repair from a terminal share
-// no lock, nor do ZorvinCD.exe and the Linux program on one prefix, and a lock a killed process
-// leaves behind would need the same judgement again; so the time in the point's name, read on
-// the one clock all of them share, tells a repair still running from one that stopped.
+// steps and two pauses, seconds on any machine. Repairs and undos of this program hold the
+// profile's lock for their whole run, but a build of it that takes no lock may still be at work
+// on the same profile: the time in the point's name, read on the one clock all of them share,
+// tells a repair of such a build still running from one that stopped.
 constexpr std::chrono::minutes kRepairAtMost{5};
 
 // The time a stamp names; nothing when it is no stamp.

@@ -1,15 +1,19 @@
 // The program's logic on the environment it finds, for comparing the two backends: `seed` puts
 // three CorelDRAW versions with their workspaces and preferences in place; `repair` starts as
 // the window does, reports, repairs every version, places a shortcut on the user's desktop and
-// prints, in hex, everything the logic showed and left behind, as this backend sees it.
+// prints, in hex, everything the logic showed and left behind, as this backend sees it; `hold`
+// holds the profile's lock for a few seconds, as a repair does while it runs.
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "catalogue/showcase.h"
 #include "catalogue/versions.h"
 #include "repair/one_key_repair.h"
+#include "repair/profile_lock.h"
 #include "shell/quenly.h"
 #include "system/comobj.h"
 #include "system/files.h"
@@ -115,6 +119,13 @@ void Repair() {
   else std::printf("link <none>\n");
 }
 
+void Hold() {
+  const ProfileLock lock(std::chrono::milliseconds(0));
+  std::printf(ProfileLock::HeldHere() ? "held\n" : "not held\n");
+  std::fflush(stdout);
+  std::this_thread::sleep_for(std::chrono::seconds(8));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -122,6 +133,7 @@ int main(int argc, char** argv) {
   try {
     if (mode == "seed") Seed();
     else if (mode == "repair") Repair();
+    else if (mode == "hold") Hold();
     else return 2;
   } catch (const std::exception& e) {
     std::printf("error %s\n", e.what());

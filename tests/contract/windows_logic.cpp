@@ -1,13 +1,16 @@
 // The logic on both backends from one start: a Wine prefix is seeded by the Windows build
 // through Wine's own functions, copied, and then repaired by the Windows build under Wine and by
 // the Linux build on the copy. Both must show the same and leave the same behind.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/temp_prefix.h"
@@ -115,6 +118,48 @@ TEST(WindowsLogic, DetectionRepairAndShortcutEqualTheLinuxProgramsOnACopy) {
   for (const auto& e : fs::directory_iterator(ws9)) after.push_back({e.path().filename().string(), ReadBytes(e.path())});
   std::sort(after.begin(), after.end());
   EXPECT_EQ(after, before);
+
+  // One repair or undo at a time on the profile across the two builds: Wine keeps the lock
+  // ZorvinCD.exe takes as a record lock on the same file, so each build sees the other's.
+  fs::path lock;
+  for (const auto& user : fs::directory_iterator(wine / "drive_c" / "users"))
+    if (fs::exists(user.path() / "AppData" / "Roaming" / "ZorvinCD" / "lock"))
+      lock = user.path() / "AppData" / "Roaming" / "ZorvinCD" / "lock";
+  ASSERT_FALSE(lock.empty());
+  const auto heldByOther = [&lock] {
+    const int fd = ::open(lock.c_str(), O_RDWR | O_CLOEXEC);
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    probe.l_len = 1;
+    const bool held = fd >= 0 && ::fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+    if (fd >= 0) ::close(fd);
+    return held;
+  };
+  {
+    const int fd = ::open(lock.c_str(), O_RDWR | O_CLOEXEC);
+    struct flock hold {};
+    hold.l_type = F_WRLCK;
+    hold.l_whence = SEEK_SET;
+    hold.l_len = 1;
+    ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &hold), 0);
+    const WineResult refused = RunIn(wine, home, {"LC_ALL=zh_CN.UTF-8", "LOCPATH=" + locales.string(), Wine64Path(),
+                                                  "C:\\ZorvinDemo\\ZorvinCD.exe", "--repair", "9"});
+    ::close(fd);
+    EXPECT_EQ(refused.exitCode, 1) << refused.output;
+    EXPECT_NE(refused.output.find(": refused"), std::string::npos) << refused.output;
+  }
+  WineResult holder;
+  std::thread hold([&] { holder = RunWindows(wine, home, locales, "C:\\ZorvinDemo\\logic_run.exe", "hold"); });
+  for (int i = 0; i < 300 && !heldByOther(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_TRUE(heldByOther());
+  const WineResult refused = RunIn(wine, home, {ZORVIN_NATIVE_PROGRAM, "--prefix", wine.string(), "--repair", "9"});
+  hold.join();
+  WaitForWineserver(wine);
+  EXPECT_EQ(WithoutCr(holder.output), "held\n");
+  EXPECT_EQ(refused.exitCode, 1) << refused.output;
+  EXPECT_NE(refused.output.find(": refused"), std::string::npos) << refused.output;
+  EXPECT_FALSE(heldByOther());
 }
 
 }  // namespace

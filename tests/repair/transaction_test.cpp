@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -381,6 +383,10 @@ TEST_F(Transaction, AnUnfinishedRepairIsTakenBack) {
     EXPECT_EQ(SnapshotTree(ws), workspace);
     EXPECT_EQ(Options(row.version), options);
     EXPECT_FALSE(fs::exists(point));
+    // The log names the values as put back only when the stopped repair had written them.
+    const std::string log = HistoryText().value_or("");
+    const std::string last = log.substr(log.rfind('\n', log.size() - 2) + 1);
+    EXPECT_EQ(last.find("StartUpAppDisplay=") != std::string::npos, row.stop == AfterWriting) << last;
     EXPECT_EQ(UndoLastRepair(row.version).result, UndoOutcome::NothingToUndo);
   }
 }
@@ -410,6 +416,105 @@ TEST_F(Transaction, AnUndoStoppedHalfWayFinishesWhenRunAgain) {
     EXPECT_EQ(SnapshotTree(ws), workspace);
     EXPECT_EQ(Options(version), options);
     EXPECT_FALSE(fs::exists(point));
+  }
+}
+
+// One repair or undo at a time on a profile: while a repair in another process holds the
+// profile's lock, a repair from the window and an undo change nothing and say why; the lock of
+// a killed holder goes with it.
+TEST_F(Transaction, WhileAnotherProcessRepairsNothingChanges) {
+  TempPrefix prefix;
+  prefix.WriteFile("user.reg", kUserHeader + Preferences(12));
+  Show(prefix, 12);
+  fs::create_directories(*WindowsPathToUnix(RoamingAppDataFolder()));
+  EXPECT_EQ(Click(), "");
+  boxes.boxes.clear();
+
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    RepairHooks hooks;
+    hooks.step = [&](int step) {
+      if (step != 2) return;
+      (void)!::write(ready[1], "2", 1);
+      for (;;) ::pause();
+    };
+    RepairVersion(12, hooks);
+    ::_exit(1);
+  }
+  char step = 0;
+  ASSERT_EQ(::read(ready[0], &step, 1), 1);
+  const auto before = SnapshotTree(prefix.Root());
+  const AnsiString busy = RepairBusyText(Versions[12].Name);
+  EXPECT_EQ(Click(), busy);
+  EXPECT_TRUE(boxes.boxes.empty());
+  const UndoOutcome undo = UndoLastRepair(12);
+  EXPECT_EQ(undo.result, UndoOutcome::Refused);
+  EXPECT_EQ(undo.message, busy);
+  EXPECT_EQ(SnapshotTree(prefix.Root()), before);
+
+  ::kill(child, SIGKILL);
+  ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+  ::close(ready[0]);
+  ::close(ready[1]);
+  EXPECT_EQ(RepairVersion(12).result, RepairOutcome::Repaired);
+}
+
+// The log is read and replaced whole: two processes appending at once keep every line.
+TEST_F(Transaction, TwoProcessesAppendingToTheLogLoseNoLine) {
+  TempPrefix prefix;
+  fs::create_directories(*WindowsPathToUnix(RoamingAppDataFolder()));
+  constexpr int kLines = 60;
+  RestorePoint point;
+  point.name = "9.0";
+  std::fflush(nullptr);
+  pid_t children[2];
+  for (const char who : {'a', 'b'}) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      bool all = true;
+      for (int i = 0; i < kLines; ++i) all = AppendHistory("repair", point, who + std::to_string(i)) && all;
+      ::_exit(all ? 0 : 1);
+    }
+    children[who - 'a'] = child;
+  }
+  for (const pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  const std::string log = HistoryText().value_or("");
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2 * kLines);
+  for (const char* who : {"a", "b"})
+    for (int i = 0; i < kLines; ++i)
+      EXPECT_NE(log.find(std::string(" 9.0 ") + who + std::to_string(i) + "\n"), std::string::npos) << who << i;
+}
+
+// A point a repair left without a manifest (it ended before writing one, so before anything of
+// the user's moved) goes with the next repair or undo of its version, once older than any
+// repair runs. A younger one, one holding a workspace file, and one of another version stay.
+TEST_F(Transaction, PointsLeftWithoutAManifestAreCleared) {
+  TempPrefix prefix;
+  Show(prefix, 9);
+  const fs::path restore = *WindowsPathToUnix(RestoreFolder(9));
+  const fs::path abandoned = restore / "~20200101T000000000Z";
+  const std::vector<fs::path> kept = {restore / ("~" + FolderStamp(UtcTimeText())), restore / "~20200102T000000000Z",
+                                      *WindowsPathToUnix(RestoreFolder(12)) / "~20200101T000000000Z"};
+  const std::pair<const char*, std::function<void()>> runs[] = {{"undo", [] { UndoLastRepair(9); }},
+                                                                {"repair", [] { RepairVersion(9); }}};
+  for (const auto& [what, run] : runs) {
+    SCOPED_TRACE(what);
+    for (const fs::path& folder : {abandoned, kept[0], kept[2]}) {
+      fs::create_directories(folder);
+      WriteBytes(folder / "CorelDRAW.ini.repaired", "staged");
+    }
+    fs::create_directories(kept[1]);
+    WriteBytes(kept[1] / "FiltMan.ini", "whose?");
+    run();
+    EXPECT_FALSE(fs::exists(abandoned));
+    for (const fs::path& folder : kept) EXPECT_TRUE(fs::exists(folder)) << folder;
   }
 }
 
