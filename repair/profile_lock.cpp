@@ -14,11 +14,11 @@ ProfileLock::ProfileLock(std::chrono::milliseconds wait) {
   const AnsiString folder = ProgramDataFolder();
   if (folder.empty() || !DirectoryExists(folder)) return;
   lock_.emplace(folder + "\\lock", wait);
-  if (lock_->state() == FileLock::State::Held) ++held;
+  if (Held()) ++held;
 }
 
 ProfileLock::~ProfileLock() {
-  if (lock_ && lock_->state() == FileLock::State::Held) --held;
+  if (Held()) --held;
 }
 
 bool ProfileLock::HeldHere() { return held > 0; }

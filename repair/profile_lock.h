@@ -20,6 +20,8 @@ class ProfileLock {
 
   // Another process (or another run in this one) holds the lock: nothing may change.
   bool Refused() const { return lock_ && lock_->state() == FileLock::State::HeldByOther; }
+  // This object holds the lock.
+  bool Held() const { return lock_ && lock_->state() == FileLock::State::Held; }
   // This process holds the lock now.
   static bool HeldHere();
 

@@ -337,6 +337,7 @@ RepairOutcome RepairVersion(int version, const RepairHooks& hooks) {
   const ProfileLock lock(kRepairLockWait);
   if (LockedOut(lock, info.Name, out.message)) return out;
   DropAbandonedPoints(version);
+  p.locked = lock.Held();
 
   Plan plan;
   out.result = RepairOutcome::Repaired;
@@ -447,9 +448,9 @@ UndoOutcome UndoLastRepair(int version) {
   const ProfileLock lock(kRepairLockWait);
   if (LockedOut(lock, info.Name, out.message)) return out;
   DropAbandonedPoints(version);
-  // The newest point, finished or not. Under the lock no other run of this program writes one;
-  // the point of a repair that may still be running in a build that takes no lock (by its time)
-  // is never taken. An unfinished one without a
+  // The newest point, finished or not. The point of a repair that may still be running is never
+  // taken: one whose repair held the lock has certainly ended when this undo holds it; one of a
+  // build that takes no lock may still be running while its time is recent. An unfinished one without a
   // manifest holds nothing of the user's, for the manifest is written before anything moves:
   // the next older point is taken instead.
   std::optional<PointFolder> chosen;
@@ -457,7 +458,9 @@ UndoOutcome UndoLastRepair(int version) {
   for (const PointFolder& point : AllRestorePoints(version)) {
     const auto text = FileBytes(Join(point.folder, kManifest));
     manifest = text ? ParseManifest(*text) : std::nullopt;
-    if (point.unfinished && (!text || (manifest && manifest->result == "pending")) && StampIsRecent(point.stamp)) {
+    const bool ended = lock.Held() && manifest && manifest->locked;
+    if (point.unfinished && (!text || (manifest && manifest->result == "pending")) && !ended &&
+        StampIsRecent(point.stamp)) {
       out.message = RepairRunningText(info.Name);
       return out;
     }

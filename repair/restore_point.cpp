@@ -113,6 +113,7 @@ std::string ManifestText(const RestorePoint& p) {
   line("disks", {Escape(p.primaryDisk), Escape(p.secondaryDisk)});
   for (const AnsiString& f : p.files) line("file", {Escape(f)});
   if (p.wroteProfile) line("wrote", {"CorelDRAW.ini"});
+  if (p.locked) line("lock", {"held"});
   for (const OptionValue& v : p.values)
     line("value", {Escape(v.section), Escape(v.name), v.existed ? (v.isText ? "text" : "other") : "absent",
                    Escape(v.before), Escape(v.after), v.written ? "written" : "kept"});
@@ -141,6 +142,7 @@ std::optional<RestorePoint> ParseManifest(const std::string& text) {
     else if (key == "disks" && fields.size() == 2) p.primaryDisk = Unescape(fields[0]), p.secondaryDisk = Unescape(fields[1]);
     else if (key == "file") p.files.push_back(Unescape(value));
     else if (key == "wrote") p.wroteProfile = true;
+    else if (key == "lock") p.locked = true;
     else if (key == "result") p.result = Unescape(value);
     else if (key == "value" && fields.size() == 6) {
       OptionValue v;

@@ -31,6 +31,7 @@ struct RestorePoint {
   AnsiString primaryDisk, secondaryDisk;
   std::vector<AnsiString> files;  // the workspace files moved into the point
   bool wroteProfile = false;      // the repair wrote a fresh CorelDRAW.ini (kept as its copy)
+  bool locked = false;            // the repair held the profile's lock (repair/profile_lock.h)
   std::vector<OptionValue> values;
   AnsiString result;  // "repaired"
   AnsiString folder;  // the point's folder (Windows path), once it is there

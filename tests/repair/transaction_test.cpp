@@ -323,8 +323,9 @@ TEST_F(Transaction, OnlyTheLastFivePointsOfAVersionAreKept) {
 
 // A repair that stopped after its files moved, at step 2 or after it wrote (the process ended
 // before the point took its final name), is taken back: every file byte for byte, the options
-// as they were. While that repair may still be running, its point is not touched; one whose
-// files could not all go back ("failed") is taken at once.
+// as they were. While that repair may still be running, its point is not touched (the profile
+// here has no folder for the lock: a repair of a build that takes none); one whose files could
+// not all go back ("failed") is taken at once.
 TEST_F(Transaction, AnUnfinishedRepairIsTakenBack) {
   enum Stop { AtStep2, AfterWriting };
   struct Row {
@@ -420,8 +421,9 @@ TEST_F(Transaction, AnUndoStoppedHalfWayFinishesWhenRunAgain) {
 }
 
 // One repair or undo at a time on a profile: while a repair in another process holds the
-// profile's lock, a repair from the window and an undo change nothing and say why; the lock of
-// a killed holder goes with it.
+// profile's lock, a repair from the window and an undo change nothing and say why. The lock of
+// a killed holder goes with it, and the point of its repair is taken back at once: it cannot
+// still be running.
 TEST_F(Transaction, WhileAnotherProcessRepairsNothingChanges) {
   TempPrefix prefix;
   prefix.WriteFile("user.reg", kUserHeader + Preferences(12));
@@ -459,7 +461,9 @@ TEST_F(Transaction, WhileAnotherProcessRepairsNothingChanges) {
   ASSERT_EQ(::waitpid(child, nullptr, 0), child);
   ::close(ready[0]);
   ::close(ready[1]);
-  EXPECT_EQ(RepairVersion(12).result, RepairOutcome::Repaired);
+  const UndoOutcome after = UndoLastRepair(12);
+  EXPECT_EQ(after.result, UndoOutcome::Undone) << Cp936ToUtf8(after.message);
+  EXPECT_EQ(after.message, UnfinishedUndoneText(Versions[12].Name, {}, {}));
 }
 
 // The log is read and replaced whole: two processes appending at once keep every line.
