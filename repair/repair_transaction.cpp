@@ -487,14 +487,14 @@ UndoOutcome UndoLastRepair(int version) {
   const AnsiString ws = p.workspace;
 
   // What may be put back, worked out first: a value changed since the repair stays as it is.
-  // A repair that did not finish may not have written a value: one still as it was before is
-  // neither put back nor named.
+  // One as it was before the repair (a repair that did not finish may not have written it, an
+  // undo stopped on its way may have put it back) is neither put back nor named.
   std::vector<AnsiString> untouched;
   try {
     for (const OptionValue& v : p.values) {
       if (!v.written || p.wroteProfile) continue;
       const auto now = CurrentText(version, v);
-      if (unfinished && (v.existed ? now == (v.isText ? v.before : kOtherType) : !now)) {
+      if (v.existed ? now == (v.isText ? v.before : kOtherType) : !now) {
         untouched.push_back(v.name);
         continue;
       }
@@ -576,6 +576,7 @@ UndoOutcome UndoLastRepair(int version) {
     };
     return !v.written || !v.isText || (p.wroteProfile ? !profileBack : named(out.changedValues) || named(untouched));
   });
+  out.point.values = logged.values;
   for (OptionValue& v : logged.values) {
     const AnsiString repaired = v.after;
     v.after = v.existed ? v.before : AnsiString("(none)");

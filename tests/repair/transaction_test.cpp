@@ -402,11 +402,13 @@ TEST_F(Transaction, AnUndoStoppedHalfWayFinishesWhenRunAgain) {
     prefix.WriteFile("user.reg", kUserHeader + Preferences(version));
     const fs::path ws = Show(prefix, version);
     const auto workspace = SnapshotTree(ws);
-    const std::string options = Options(version);
+    const std::string options = Options(version), hive = prefix.ReadFile("user.reg");
     EXPECT_EQ(Click(), "");
     const fs::path point = *WindowsPathToUnix(RestorePointFolders(version).at(0));
-    // The first run took the CorelDRAW.ini the repair wrote back into the point.
+    // The first run took the CorelDRAW.ini the repair wrote back into the point, or put the
+    // values back, which it does before any file.
     if (version < 11) fs::rename(ws / "CorelDRAW.ini", point / "CorelDRAW.ini.undone");
+    else prefix.WriteFile("user.reg", hive);
     for (const char* f : {"CorelDRAW.ini", "FiltMan.ini"}) fs::rename(point / f, ws / f);
 
     const UndoOutcome undo = UndoLastRepair(version);
@@ -414,6 +416,9 @@ TEST_F(Transaction, AnUndoStoppedHalfWayFinishesWhenRunAgain) {
     EXPECT_EQ(undo.message, UndoneText(Versions[version].Name, {}, {}));
     // What it reports and logs as moved is what moved this time.
     EXPECT_EQ(undo.point.files, (std::vector<AnsiString>{"cdrdcks.cfg", "cdrmenu.cfg", "cdrrols.cfg", "cdrsbar.cfg"}));
+    if (version >= 11) {
+      EXPECT_TRUE(undo.point.values.empty());  // none went back this time
+    }
     EXPECT_EQ(SnapshotTree(ws), workspace);
     EXPECT_EQ(Options(version), options);
     EXPECT_FALSE(fs::exists(point));
