@@ -138,6 +138,19 @@ TEST_F(WinWindow, TheButtonsAnswerAsPushButtons) {
   EXPECT_EQ(a.name, "一键修复");
 }
 
+// A caption's Latin is drawn in the sans face the layout names, black as Windows draws it, not
+// in the thin grey Latin of the Song face that draws its Chinese.
+TEST_F(WinWindow, AButtonDrawsItsLatinInTheSansFace) {
+  ui::FormWindow w([](Form::Handler) {});
+  w.Show();
+  w.SetEnabled("CorelDRAWX", true);
+  win::Pump(100);
+  const Form::Element& corel = *Form::Find("CorelDRAWX");
+  // "relDRAW X", right of the glyph and the caption's first letters.
+  const win::Box latin{corel.box.left + 40, corel.box.top + 4, corel.box.width - 44, corel.box.height - 8};
+  EXPECT_GT(win::DarkPixels(w.Handle(), latin), 40);
+}
+
 // A screen reader finds every part of the window under its client object, with the texts
 // the window shows now, and presses what can be pressed through the default action.
 TEST_F(WinWindow, AScreenReaderReadsAndPressesEveryPart) {

@@ -6,6 +6,7 @@
 #include <oleacc.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -431,6 +432,20 @@ unsigned ClientPixel(void* window, int x, int y) {
   const COLORREF c = GetPixel(dc, x, y);
   ReleaseDC(hwnd, dc);
   return c;
+}
+
+int DarkPixels(void* window, const Box& box) {
+  HWND hwnd = static_cast<HWND>(window);
+  UpdateWindow(hwnd);
+  HDC dc = GetDC(hwnd);
+  int dark = 0;
+  for (int y = box.top; y < box.top + box.height; ++y)
+    for (int x = box.left; x < box.left + box.width; ++x) {
+      const COLORREF c = GetPixel(dc, x, y);
+      if (std::max({GetRValue(c), GetGValue(c), GetBValue(c)}) < 0x60) ++dark;
+    }
+  ReleaseDC(hwnd, dc);
+  return dark;
 }
 
 unsigned ButtonHighlight() { return GetSysColor(COLOR_BTNHIGHLIGHT); }

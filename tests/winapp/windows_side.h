@@ -129,6 +129,9 @@ void Close(void* window);
 
 // A pixel of the window's client area as it is on the screen now, 0x00BBGGRR.
 unsigned ClientPixel(void* window, int x, int y);
+// The pixels of a box of the window's client area as it is on the screen now that are dark:
+// no channel above 0x5F.
+int DarkPixels(void* window, const Box& box);
 // System colours, by the names the layout uses.
 unsigned ButtonHighlight();
 unsigned ButtonShadow();

@@ -1,6 +1,6 @@
-// The push buttons: a glyph left of the caption, the pair centred 4 px apart, drawn flat with
-// rounded corners and lit while the pointer is over them; and the pointer tracking of every
-// child window for the hint balloon.
+// The push buttons: a glyph left of the caption (its Latin in the layout's Latin face), the pair
+// centred 4 px apart, drawn flat with rounded corners and lit while the pointer is over them;
+// and the pointer tracking of every child window for the hint balloon.
 //
 // The buttons are a window class of the program's own on USER32 alone: the system's button
 // class would load the common controls library before the window can show, and these buttons
@@ -85,22 +85,17 @@ void DrawButton(FormWindow::Impl& window, ElementState& e, const DRAWITEMSTRUCT&
     Gdiplus::Pen pen(GdiColour(frame), 1);
     g.DrawPath(&pen, &body);
   }
-  HGDIOBJ oldFont = SelectObject(dc, FontFor(Form::Main().font));
-  SIZE text{};
-  GetTextExtentPoint32W(dc, e.text.c_str(), static_cast<int>(e.text.size()), &text);
+  const Caption text = MeasureCaption(dc, Form::Main().font, e.text);
   if (!e.glyph) CutGlyphs(e);
   const Picture& glyph = enabled ? e.glyph : e.disabledGlyph;
   const int gw = Scaled(LayoutWidth(glyph)), gh = Scaled(LayoutHeight(glyph));
-  const int total = gw + (e.text.empty() ? 0 : Scaled(kSpacing) + text.cx);
+  const int total = gw + (e.text.empty() ? 0 : Scaled(kSpacing) + text.width);
   const int shift = down ? 1 : 0;
   const int gx = r.left + (r.right - r.left - total) / 2 + shift;
   DrawPicture(dc, glyph, gx, r.top + (r.bottom - r.top - gh) / 2 + shift, gw, gh);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
-  RECT caption{gx + gw + Scaled(kSpacing), r.top + shift, gx + total + 1, r.bottom + shift};
-  DrawTextW(dc, e.text.c_str(), static_cast<int>(e.text.size()), &caption,
-            DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-  SelectObject(dc, oldFont);
+  DrawCaption(dc, text, gx + gw + Scaled(kSpacing), r.top + shift, r.bottom + shift);
   if ((item.itemState & ODS_FOCUS) && !(item.itemState & ODS_NOFOCUSRECT)) {
     RECT focus{r.left + 3, r.top + 3, r.right - 3, r.bottom - 3};
     DrawFocusRect(dc, &focus);

@@ -8,21 +8,29 @@
 namespace ui {
 namespace {
 
-int CALLBACK Found(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM lparam) {
-  *reinterpret_cast<bool*>(lparam) = true;
-  return 0;
+struct Found {
+  bool any = false, scalable = false;
+};
+
+int CALLBACK Note(const LOGFONTW*, const TEXTMETRICW*, DWORD type, LPARAM lparam) {
+  auto& found = *reinterpret_cast<Found*>(lparam);
+  found.any = true;
+  if (!(type & RASTER_FONTTYPE)) found.scalable = true;
+  return found.scalable ? 0 : 1;  // a face may come as both; go on until an outline shows
 }
 
-bool Installed(const wchar_t* name) {
+Found Lookup(const wchar_t* name) {
   LOGFONTW wanted{};
   wanted.lfCharSet = DEFAULT_CHARSET;
   lstrcpynW(wanted.lfFaceName, name, LF_FACESIZE);
-  bool found = false;
+  Found found;
   HDC dc = GetDC(nullptr);
-  EnumFontFamiliesExW(dc, &wanted, Found, reinterpret_cast<LPARAM>(&found), 0);
+  EnumFontFamiliesExW(dc, &wanted, Note, reinterpret_cast<LPARAM>(&found), 0);
   ReleaseDC(nullptr, dc);
   return found;
 }
+
+bool Installed(const wchar_t* name) { return Lookup(name).any; }
 
 std::wstring FirstInstalled(std::initializer_list<const wchar_t*> names) {
   for (const wchar_t* name : names)
@@ -42,6 +50,26 @@ const std::wstring& FaceName(Form::Face face) {
       {L"黑体", L"SimHei", L"Microsoft YaHei", L"WenQuanYi Zen Hei", L"Noto Sans CJK SC", L"AR PL UMing CN",
        L"SimSun"});
   return face == Form::Face::SongTi ? song : hei;
+}
+
+std::wstring LatinFaceName(Form::Face face, int dpi) {
+  if (face == Form::Face::SongTi) return FaceName(face);
+  // "Microsoft Sans Serif" is the outline twin of the raster "MS Sans Serif"; the three are the
+  // sans faces Windows brings for its dialogs.
+  // Without any of them (Wine without its own faces) the Hei face stands in, the sans face the
+  // Linux program draws these captions in; the host's Latin sans faces run far wider.
+  static const std::array<const wchar_t*, 3> sansSerif{L"MS Sans Serif", L"Microsoft Sans Serif", L"Tahoma"};
+  static const std::array<const wchar_t*, 3> tahoma{L"Tahoma", L"Microsoft Sans Serif", L"MS Sans Serif"};
+  static const auto found = [] {
+    std::map<std::wstring, Found> all;
+    for (const wchar_t* name : sansSerif) all[name] = Lookup(name);
+    return all;
+  }();
+  for (const wchar_t* name : face == Form::Face::Tahoma ? tahoma : sansSerif) {
+    const Found& f = found.at(name);
+    if (f.scalable || (f.any && dpi == 96)) return name;
+  }
+  return FaceName(face);
 }
 
 namespace {
@@ -100,6 +128,79 @@ HFONT FontFor(const Form::Font& font) {
   const LOGFONTW lf = SongFont(font, Scaled(font.height));
   f = CreateFontIndirectW(&lf);
   return f;
+}
+
+namespace {
+
+// The font a caption's Latin runs are drawn in, made once per resolution.
+HFONT LatinFontFor(const Form::Font& font) {
+  const int dpi = Scaled(96);
+  static std::map<std::tuple<int, int, bool, bool, int>, HFONT> made;
+  HFONT& f = made[{static_cast<int>(font.face), font.height, font.bold, font.italic, dpi}];
+  if (f) return f;
+  const std::wstring name = LatinFaceName(font.face, dpi);
+  if (name.empty()) return f = FontFor(font);
+  LOGFONTW lf{};
+  lf.lfHeight = -Scaled(font.height);
+  lf.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
+  lf.lfItalic = font.italic;
+  lf.lfCharSet = DEFAULT_CHARSET;
+  lf.lfQuality = DEFAULT_QUALITY;
+  lstrcpynW(lf.lfFaceName, name.c_str(), LF_FACESIZE);
+  f = CreateFontIndirectW(&lf);
+  return f;
+}
+
+// Everything before the CJK radicals is Latin, Greek, Cyrillic, punctuation or symbols a
+// Latin face carries; from there on come the Chinese characters and their punctuation.
+bool IsLatin(wchar_t c) { return c < 0x2E80; }
+
+}  // namespace
+
+Caption MeasureCaption(HDC dc, const Form::Font& font, const std::wstring& text) {
+  Caption caption;
+  caption.text = text;
+  const HFONT latin = LatinFontFor(font), song = FontFor(font);
+  HGDIOBJ old = GetCurrentObject(dc, OBJ_FONT);
+  const auto take = [&](HFONT f) {
+    SelectObject(dc, f);
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    caption.ascent = std::max<int>(caption.ascent, tm.tmAscent);
+    caption.descent = std::max<int>(caption.descent, tm.tmDescent);
+  };
+  // The line is as high as the taller face makes it, whatever the text holds, so that captions
+  // of one font stand on one baseline.
+  take(song);
+  take(latin);
+  for (size_t start = 0; start < text.size();) {
+    const bool isLatin = IsLatin(text[start]);
+    size_t end = start + 1;
+    while (end < text.size() && IsLatin(text[end]) == isLatin) ++end;
+    const HFONT f = isLatin ? latin : song;
+    SelectObject(dc, f);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str() + start, static_cast<int>(end - start), &size);
+    caption.runs.push_back({start, end - start, f, static_cast<int>(size.cx)});
+    caption.width += size.cx;
+    start = end;
+  }
+  SelectObject(dc, old);
+  return caption;
+}
+
+void DrawCaption(HDC dc, const Caption& caption, int left, int top, int bottom) {
+  const int baseline = top + (bottom - top - caption.Height()) / 2 + caption.ascent;
+  HGDIOBJ old = GetCurrentObject(dc, OBJ_FONT);
+  const UINT align = SetTextAlign(dc, TA_LEFT | TA_BASELINE | TA_NOUPDATECP);
+  int x = left;
+  for (const Caption::Run& run : caption.runs) {
+    SelectObject(dc, run.font);
+    ExtTextOutW(dc, x, baseline, 0, nullptr, caption.text.c_str() + run.start, static_cast<UINT>(run.length), nullptr);
+    x += run.width;
+  }
+  SetTextAlign(dc, align);
+  SelectObject(dc, old);
 }
 
 TextLayout LayOutText(const Form::Font& font, const std::wstring& text) {

@@ -83,17 +83,11 @@ void MeasureMenuItem(FormWindow::Impl& w, MEASUREITEMSTRUCT& m) {
     return;
   }
   HDC dc = GetDC(w.hwnd);
-  HGDIOBJ old = SelectObject(dc, FontFor(style.font));
-  const std::wstring caption = FromUtf8(item.caption);
-  SIZE size{};
-  GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &size);
-  TEXTMETRICW tm{};
-  GetTextMetricsW(dc, &tm);
-  SelectObject(dc, old);
+  const Caption caption = MeasureCaption(dc, style.font, FromUtf8(item.caption));
   ReleaseDC(w.hwnd, dc);
-  m.itemWidth = static_cast<UINT>(column + Scaled(style.textGap) + size.cx + Scaled(style.arrowRoom));
+  m.itemWidth = static_cast<UINT>(column + Scaled(style.textGap) + caption.width + Scaled(style.arrowRoom));
   m.itemHeight = static_cast<UINT>(
-      std::max<int>(tm.tmHeight + Scaled(style.textPadding), item.picture ? Scaled(style.pictureItemHeight) : 0));
+      std::max<int>(caption.Height() + Scaled(style.textPadding), item.picture ? Scaled(style.pictureItemHeight) : 0));
 }
 
 void DrawMenuItem(FormWindow::Impl& w, const DRAWITEMSTRUCT& d) {
@@ -123,15 +117,10 @@ void DrawMenuItem(FormWindow::Impl& w, const DRAWITEMSTRUCT& d) {
     const int size = Scaled(style.pictureSize);
     DrawPicture(dc, picture, r.left + (column - size) / 2, r.top + (r.bottom - r.top - size) / 2, size, size);
   }
-  HGDIOBJ old = SelectObject(dc, FontFor(style.font));
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, enabled ? c.text : c.disabledText);
-  const std::wstring caption = FromUtf8(item.caption);
-  RECT text{r.left + column + gap, r.top, r.right - Scaled(style.arrowRoom), r.bottom};
   // Captions are shown exactly as stored: no accelerator letters.
-  DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text,
-            DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-  SelectObject(dc, old);
+  DrawCaption(dc, MeasureCaption(dc, style.font, FromUtf8(item.caption)), r.left + column + gap, r.top, r.bottom);
 }
 
 }  // namespace ui
