@@ -19,6 +19,18 @@ target_link_libraries(test_codepage PRIVATE zsystem gtest_main gtest)
 add_executable(logic_run contract/logic_run.cpp)
 target_link_libraries(logic_run PRIVATE zrepair zshell zcatalogue zsystem)
 
+# The program a user is given: under 3,000,000 bytes and importing only Windows' own DLLs; a
+# copy grown to exactly the limit is refused for its size. Neither needs Wine.
+if(TARGET ZorvinCD)
+  set(zorvin_program_check bash ${CMAKE_SOURCE_DIR}/scripts/windows-program-check.sh ${CMAKE_OBJDUMP} --program)
+  add_test(NAME zorvincd_exe_limits COMMAND ${zorvin_program_check} $<TARGET_FILE:ZorvinCD>)
+  add_test(NAME zorvincd_exe_at_limit
+           COMMAND sh -c "grown=$1/ZorvinCD-grown.exe; cp \"$2\" \"$grown\" && truncate -s 3000000 \"$grown\" || exit; shift 2; \"$@\" \"$grown\"; rm -f \"$grown\""
+                   grow ${CMAKE_CURRENT_BINARY_DIR} $<TARGET_FILE:ZorvinCD> ${zorvin_program_check})
+  set_tests_properties(zorvincd_exe_limits zorvincd_exe_at_limit PROPERTIES LABELS windows)
+  set_tests_properties(zorvincd_exe_at_limit PROPERTIES PASS_REGULAR_EXPRESSION "is 3000000 bytes, not under 3000000")
+endif()
+
 find_program(ZORVIN_WINE64 NAMES wine64 PATHS /usr/lib/wine /opt/wine-stable/bin NO_CMAKE_FIND_ROOT_PATH)
 find_program(ZORVIN_WINESERVER NAMES wineserver PATHS /usr/lib/wine /opt/wine-stable/bin NO_CMAKE_FIND_ROOT_PATH)
 # Wine runs 64-bit programs only on these machines: a 32-bit build's tests are built, not run.
