@@ -20,7 +20,27 @@ struct Player::Sprite {
   QTransform toImage;   // from stage coordinates to the image's pixels
 };
 
-Player::Player(QRectF stage, qreal pixelRatio) : stage_(stage), ratio_(pixelRatio) {}
+namespace {
+
+// The lettering's boxes as Qt's faces draw it: the pictures the title and the tag line are made in.
+BF::Lettering QtLettering() {
+  const QRectF title = TitlePaths().both.boundingRect().translated(BF::TitleRestLeft, 0).adjusted(-2, -2, 2, 2);
+  const QRectF tagLine =
+      QFontMetricsF(BannerFont(BF::TagLineHeight, false)).boundingRect(TagLineText()).translated(At(BF::TagLineOrigin));
+  const auto box = [](QRectF r) { return BF::Box{r.left(), r.top(), r.right(), r.bottom()}; };
+  return {box(title), box(tagLine.adjusted(-2, -2, 2, 2))};
+}
+
+QRectF Rect(const BF::Box& box) { return QRectF(QPointF(box.left, box.top), QPointF(box.right, box.bottom)); }
+
+}  // namespace
+
+Player::Player(QRectF stage, qreal pixelRatio)
+    : stage_(stage),
+      ratio_(pixelRatio),
+      grid_{stage.left() * pixelRatio, stage.top() * pixelRatio, stage.width() / BF::StageWidth * pixelRatio},
+      lettering_(QtLettering()),
+      changes_(grid_, lettering_) {}
 
 Player::~Player() = default;
 
@@ -51,22 +71,12 @@ std::unique_ptr<Player::Sprite> Player::MakeSprite(QRectF bounds, QPointF home,
   return sprite;
 }
 
-QPoint Player::Offset(QPointF offset) const {
-  const qreal k = stage_.width() / BF::StageWidth * ratio_;
-  return QPoint(qRound(offset.x() * k), qRound(offset.y() * k));
+QPoint Player::Shift(const BF::Placement& placed, BF::Point rest) const {
+  return QPoint(placed.x - grid_.X(rest.x), placed.y - grid_.Y(rest.y));
 }
 
-void Player::Place(QPainter& p, const Sprite& sprite, QPointF offset, const QImage* replacement) const {
-  p.drawImage(QPointF(sprite.origin + Offset(offset)) / ratio_, replacement ? *replacement : sprite.image);
-}
-
-QRect Player::Covered(const Sprite& sprite, QPoint at) const {
-  return QRectF(QPointF(sprite.origin + at) / ratio_, QSizeF(sprite.image.size()) / ratio_).toAlignedRect();
-}
-
-QRect Player::Covered(QRectF stageBox) const {
-  const qreal k = stage_.width() / BF::StageWidth;
-  return QRectF(stage_.topLeft() + stageBox.topLeft() * k, stageBox.size() * k).toAlignedRect().adjusted(-1, -1, 1, 1);
+void Player::Place(QPainter& p, const Sprite& sprite, QPoint shift, const QImage* replacement) const {
+  p.drawImage(QPointF(sprite.origin + shift) / ratio_, replacement ? *replacement : sprite.image);
 }
 
 const Player::Sprite& Player::Disc(size_t i, const BF::Disc& d) {
@@ -77,9 +87,9 @@ const Player::Sprite& Player::Disc(size_t i, const BF::Disc& d) {
   return *discs_[i];
 }
 
-const Player::Sprite& Player::Stroke(const BF::Frame& f, int frame) {
+const Player::Sprite& Player::Stroke(const BF::Frame& f, int picture) {
   // Each step of the stroke as it is drawn on, and the whole stroke, is a picture of its own.
-  std::unique_ptr<Sprite>& stroke = strokes_[f.strokeWhole ? -1 : (frame % BF::FrameCount + BF::FrameCount) % BF::FrameCount];
+  std::unique_ptr<Sprite>& stroke = strokes_[picture];
   if (!stroke) {
     const QRectF line = StrokeLine(f).boundingRect();
     const QPointF tip = At(f.nibTip);
@@ -96,31 +106,35 @@ const Player::Sprite& Player::Icon(const BF::Frame& f) {
 
 const Player::Sprite& Player::Title() {
   if (!title_)
-    title_ = MakeSprite(TitlePaths().both.boundingRect().adjusted(-2, -2, 2, 2), QPointF(BF::TitleRestLeft, 0),
+    title_ = MakeSprite(Rect(lettering_.title).translated(-BF::TitleRestLeft, 0), QPointF(BF::TitleRestLeft, 0),
                         [](QPainter& q) { PaintTitle(q, 0); });
   return *title_;
 }
 
+const Player::Sprite& Player::Leaf(const BF::Placement& placed) {
+  // Turned pictures are drawn whole, once for each half degree: Qt turns a picture a little
+  // differently where a clip cuts it.
+  std::unique_ptr<Sprite>& leaf = leaves_[placed.picture];
+  if (!leaf)
+    leaf = MakeSprite(Rect(placed.box), {}, [&](QPainter& q) { PaintLeaf(q, placed.picture / 2.0, PictureScale()); });
+  return *leaf;
+}
+
 const Player::Sprite& Player::TagLine() {
-  if (!tagline_) {
-    const QRectF text =
-        QFontMetricsF(BannerFont(BF::TagLineHeight, false)).boundingRect(TagLineText()).translated(At(BF::TagLineOrigin));
-    tagline_ = MakeSprite(text.adjusted(-2, -2, 2, 2), {}, PaintTagLine);
-  }
+  if (!tagline_) tagline_ = MakeSprite(Rect(lettering_.tagLine), {}, PaintTagLine);
   return *tagline_;
 }
 
-// The turned leaf stays within the circle through its corners.
-constexpr double kLeafReach = BF::LeafSize * 0.7072;
-
 void Player::Paint(QPainter& p, int frame) {
   const BF::Frame f = BF::Describe(frame);
+  const BF::Layers l = BF::Place(frame, f, grid_, lettering_);
+  const auto opacity = [&p](const BF::Placement& placed) { p.setOpacity(placed.opacity / 255.0); };
   p.save();
   p.setClipRect(stage_, Qt::IntersectClip);
   p.fillRect(stage_, Colour(BF::Background));
   for (size_t i = 0; i < discs_.size(); ++i) {
     const BF::Disc& d = f.discs[i];
-    Place(p, Disc(i, d), At(d.centre) - At(d.rest));
+    Place(p, Disc(i, d), Shift(l.discs[i], {d.rest.x - d.radius, d.rest.y - d.radius}));
   }
 
   // What changes shape from frame to frame is drawn as shapes, in stage coordinates.
@@ -132,24 +146,27 @@ void Player::Paint(QPainter& p, int frame) {
     draw(p);
     p.restore();
   };
-  if (!f.stroke.empty()) {
-    p.setOpacity(f.strokeOpacity);
-    Place(p, Stroke(f, frame), {});
+  if (l.stroke.shown) {
+    opacity(l.stroke);
+    Place(p, Stroke(f, l.stroke.picture), {});
   }
-  if (f.presence > 0) {
-    p.setOpacity(f.presence);
+  if (l.icon.shown) {
+    opacity(l.icon);
     if (f.iconSize < BF::IconFullSize) shapes([&](QPainter& q) { PaintIcon(q, f, PictureScale()); });
     else Place(p, Icon(f), {});
+  }
+  if (l.title.shown) {
+    opacity(l.title);
     const Sprite& title = Title();
-    const QPointF moved(f.titleLeft - BF::TitleRestLeft, 0);
-    if (f.sweeping) {
+    const QPoint moved = Shift(l.title, {BF::TitleRestLeft, 0});
+    if (l.light.shown) {
       // The light is kept to the letters by drawing it only over what they cover.
       shine_ = title.image.copy();
       shine_.setDevicePixelRatio(1);
       QPainter q(&shine_);
       q.setCompositionMode(QPainter::CompositionMode_SourceAtop);
       q.setTransform(QTransform::fromTranslate(-f.titleLeft, 0) * title.toImage);
-      PaintShine(q, f.sweepCentre);
+      PaintShine(q, l.light.detail);
       q.end();
       shine_.setDevicePixelRatio(ratio_);
       Place(p, title, moved, &shine_);
@@ -157,64 +174,24 @@ void Player::Paint(QPainter& p, int frame) {
       Place(p, title, moved);
     }
   }
-  if (f.tagLineOpacity > 0) {
-    p.setOpacity(f.tagLineOpacity);
+  if (l.tagLine.shown) {
+    opacity(l.tagLine);
     Place(p, TagLine(), {});
   }
-  if (f.presence > 0) {
-    p.setOpacity(f.presence);
-    shapes([&](QPainter& q) { PaintLeaf(q, f.leafAngle, PictureScale()); });
+  if (l.leaf.shown) {
+    opacity(l.leaf);
+    Place(p, Leaf(l.leaf), {});
   }
   p.restore();
 }
 
-std::vector<Player::Placed> Player::Layers(const BF::Frame& f, int frame) {
-  std::vector<Placed> layers;
-  layers.reserve(discs_.size() + 5);
-  const auto sprite = [&](const Sprite& s, QPoint at, double opacity, double detail = 0) {
-    layers.push_back({&s, at, opacity, detail, Covered(s, at)});
-  };
-  for (size_t i = 0; i < discs_.size(); ++i) {
-    const BF::Disc& d = f.discs[i];
-    sprite(Disc(i, d), Offset(At(d.centre) - At(d.rest)), 1);
-  }
-  if (!f.stroke.empty()) sprite(Stroke(f, frame), {}, f.strokeOpacity);
-  else layers.emplace_back();
-  if (f.presence > 0 && f.iconSize < BF::IconFullSize)
-    layers.push_back({nullptr, {}, f.presence, f.iconSize, Covered(IconBox(f))});
-  else if (f.presence > 0)
-    sprite(Icon(f), {}, f.presence);
-  else
-    layers.emplace_back();
-  if (f.presence > 0) sprite(Title(), Offset({f.titleLeft - BF::TitleRestLeft, 0}), f.presence, f.sweeping ? f.sweepCentre : -1);
-  else layers.emplace_back();
-  if (f.tagLineOpacity > 0) sprite(TagLine(), {}, f.tagLineOpacity);
-  else layers.emplace_back();
-  if (f.presence > 0) {
-    const QPointF leaf = At(BF::LeafCentre);
-    layers.push_back({nullptr, {}, f.presence, f.leafAngle,
-                      Covered(QRectF(leaf - QPointF(kLeafReach, kLeafReach), QSizeF(2 * kLeafReach, 2 * kLeafReach)))});
-  } else {
-    layers.emplace_back();
-  }
-  return layers;
-}
-
 QRegion Player::Changed(int frame) {
-  std::vector<Placed> layers = Layers(BF::Describe(frame), frame);
-  const QRect stage = stage_.toAlignedRect();
   QRegion changed;
-  if (layers.size() != placed_.size()) {
-    changed = stage;
-  } else {
-    for (size_t i = 0; i < layers.size(); ++i) {
-      if (layers[i] == placed_[i]) continue;
-      changed += placed_[i].box;
-      changed += layers[i].box;
-    }
+  for (const BF::Box& box : changes_.Changed(frame)) {
+    const auto [left, top, right, bottom] = grid_.Pixels(box);
+    changed += QRectF(QPointF(left, top) / ratio_, QPointF(right, bottom) / ratio_).toAlignedRect();
   }
-  placed_ = std::move(layers);
-  return changed & stage;
+  return changed & stage_.toAlignedRect();
 }
 
 }  // namespace BannerMovie

@@ -12,9 +12,9 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <vector>
 
 #include "form/banner_frames.h"
+#include "form/banner_layers.h"
 
 class QPainter;
 
@@ -24,11 +24,11 @@ namespace BannerMovie {
 QColor BackgroundColour();
 
 // Plays the movie at one place and scale, many frames a second. The parts that stay the same
-// from frame to frame (the glows, the icon, the title, the line under it) and each step of the
-// pen stroke as it is drawn on are drawn once, at the scale they are shown at, into pictures
-// that each frame only places and blends: a frame then costs a small fraction of drawing its
-// shapes and letters anew, and looks the same. Each picture is made on the first frame that
-// shows it.
+// from frame to frame (the glows, the icon, the title, the line under it), each step of the pen
+// stroke as it is drawn on and each half degree the leaf turns to are drawn once, at the scale
+// they are shown at, into pictures that each frame only places and blends where the form's
+// layers put them: a frame then costs a small fraction of drawing its shapes and letters anew,
+// and looks the same. Each picture is made on the first frame that shows it.
 class Player {
 public:
   // `stage`: where the stage lands in the painter's coordinates; `pixelRatio`: device pixels
@@ -50,38 +50,29 @@ public:
 
 private:
   struct Sprite;
-  // One layer as a frame shows it: its picture (or what its shapes depend on), where and how
-  // opaque, and what it covers.
-  struct Placed {
-    const void* picture = nullptr;
-    QPoint at;
-    double opacity = 0, detail = 0;
-    QRect box;
-    bool operator==(const Placed& o) const {
-      return picture == o.picture && at == o.at && opacity == o.opacity && detail == o.detail;
-    }
-  };
-  std::vector<Placed> Layers(const BannerFrames::Frame& f, int frame);
-  QPoint Offset(QPointF offset) const;
-  QRect Covered(const Sprite& sprite, QPoint at) const;
-  QRect Covered(QRectF stageBox) const;
+  // The shift in device pixels of a picture made at `rest` to the pixel `placed` put it on.
+  QPoint Shift(const BannerFrames::Placement& placed, BannerFrames::Point rest) const;
   const Sprite& Disc(size_t i, const BannerFrames::Disc& d);
-  const Sprite& Stroke(const BannerFrames::Frame& f, int frame);
+  const Sprite& Stroke(const BannerFrames::Frame& f, int picture);
   const Sprite& Icon(const BannerFrames::Frame& f);
   const Sprite& Title();
   const Sprite& TagLine();
+  const Sprite& Leaf(const BannerFrames::Placement& placed);
   // The pictures at scale 2 on a dense screen.
   int PictureScale() const { return ratio_ > 1 ? 2 : 1; }
   std::unique_ptr<Sprite> MakeSprite(QRectF bounds, QPointF home, const std::function<void(QPainter&)>& draw) const;
-  void Place(QPainter& p, const Sprite& sprite, QPointF offset, const QImage* replacement = nullptr) const;
+  void Place(QPainter& p, const Sprite& sprite, QPoint shift, const QImage* replacement = nullptr) const;
 
   QRectF stage_;
   qreal ratio_;
   std::array<std::unique_ptr<Sprite>, std::tuple_size_v<decltype(BannerFrames::Frame::discs)>> discs_;
   std::map<int, std::unique_ptr<Sprite>> strokes_;  // by frame while it is drawn on, -1 once whole
+  std::map<int, std::unique_ptr<Sprite>> leaves_;  // by the angle in half degrees
   std::unique_ptr<Sprite> icon_, title_, tagline_;
   QImage shine_;  // the title with the passing light, remade on the frames that have it
-  std::vector<Placed> placed_;  // the frame given to Changed last
+  BannerFrames::Grid grid_;  // device pixels
+  BannerFrames::Lettering lettering_;
+  BannerFrames::ChangedParts changes_;
 };
 
 }  // namespace BannerMovie

@@ -17,10 +17,12 @@
 #include <initializer_list>
 #include <utility>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
 #include "form/banner_frames.h"
+#include "form/banner_layers.h"
 #include "winapp/ui/fonts.h"
 #include "winapp/ui/impl.h"
 
@@ -152,8 +154,11 @@ private:
 struct Layer {
   std::unique_ptr<Dib> dib;
   int left = 0, top = 0;
-  unsigned id = 0;  // new whenever the picture is drawn anew
 };
+
+// The stage's background as a canvas pixel.
+constexpr uint32_t kBackground = 0xFF000000u | static_cast<uint32_t>(BF::Background.red) << 16 |
+                                 static_cast<uint32_t>(BF::Background.green) << 8 | BF::Background.blue;
 
 // Each of the four channels of a pixel × n / 255, rounded; for n up to 255.
 uint32_t Scale(uint32_t pixel, uint32_t n) {
@@ -163,22 +168,6 @@ uint32_t Scale(uint32_t pixel, uint32_t n) {
   alphaGreen = (alphaGreen + (alphaGreen >> 8 & 0x00FF00FFu)) & 0xFF00FF00u;
   return redBlue | alphaGreen;
 }
-
-// Where a layer goes on the canvas in one frame, and how: the parts of the canvas where any
-// placement differs from the frame before are all that is put together anew.
-struct Placement {
-  unsigned id = 0;  // the layer's; 0 for nothing drawn
-  int dx = 0, dy = 0;
-  uint32_t opacity = 0;
-  double light = 0, strength = 0;  // the passing light's centre and strength (its own placement)
-  RECT box{};                      // what it covers on the canvas
-  bool operator==(const Placement& o) const {
-    return id == o.id && dx == o.dx && dy == o.dy && opacity == o.opacity && light == o.light &&
-           strength == o.strength;
-  }
-};
-
-uint32_t Opacity(double opacity) { return static_cast<uint32_t>(std::clamp(opacity, 0.0, 1.0) * 255 + 0.5); }
 
 // The banner's player. Every shape is drawn once, at the size it is shown at: the glows, the
 // title and the line under it when the player is made; each step of the stroke as it is drawn
@@ -191,10 +180,13 @@ public:
       : canvas_(width, height),
         scale_(std::min(static_cast<double>(width) / BF::StageWidth, static_cast<double>(height) / BF::StageHeight)),
         left_((width - BF::StageWidth * scale_) / 2),
-        top_((height - BF::StageHeight * scale_) / 2) {
+        top_((height - BF::StageHeight * scale_) / 2),
+        grid_{left_, top_, scale_} {
     StartGdiplus();
     MakeDiscs();
-    MakeTexts();
+    changes_.emplace(grid_, MakeTexts());
+    // The margins beside the stage are the background's for good; the frames fill the stage.
+    canvas_.Clear(kBackground);
     // Copies of their own: the frames are drawn on the banner's thread, and GDI+ lets no picture
     // be drawn by two threads at once (the window shows the leaf too).
     const Picture leaf = Artwork(Form::Find("Quenlylogo")->picture);
@@ -236,79 +228,59 @@ public:
   int Height() const { return canvas_.Height(); }
 
   void Render(int frame) {
-    const BF::Frame f = BF::Describe(frame);
     GdiFlush();  // the canvas's last trip to the screen is done
-    // Where each layer goes in this frame, bottom first.
-    std::vector<std::pair<const Layer*, Placement>> layers;
-    const auto place = [&layers](const Layer& l, int dx, int dy, uint32_t opacity) {
-      Placement p;
-      if (l.dib && opacity > 0) {
-        p = {l.id, dx, dy, opacity, 0, 0,
-             {l.left + dx, l.top + dy, l.left + dx + l.dib->Width(), l.top + dy + l.dib->Height()}};
-      }
-      layers.emplace_back(&l, p);
+    const std::vector<BF::Box> changed = changes_->Changed(frame);
+    const BF::Frame& f = changes_->Described();
+    const BF::Layers& placed = changes_->Placed();
+    // Each layer shown, bottom first, shifted from its own place; the passing light has no layer.
+    struct Drawn {
+      const Layer* layer;
+      int dx, dy;
+      const BF::Placement& p;
+    };
+    std::vector<Drawn> layers;
+    const auto place = [&layers](const Layer& l, const BF::Placement& p, int dx = 0, int dy = 0) {
+      if (p.shown) layers.push_back({&l, dx, dy, p});
     };
     for (size_t i = 0; i < f.discs.size(); ++i) {
-      const BF::Disc& d = f.discs[i];
-      const Layer& l = discs_[i];
-      place(l, X(d.centre.x - d.radius) - l.left, Y(d.centre.y - d.radius) - l.top, 255);
+      const BF::Placement& disc = placed.discs[i];
+      place(discs_[i], disc, disc.x - discs_[i].left, disc.y - discs_[i].top);
     }
-    static const Layer none;
-    place(f.stroke.empty() ? none : Stroke(frame, f), 0, 0, Opacity(f.strokeOpacity));
-    const Layer& icon = Icon(f.iconSize);
-    place(icon, X(f.iconLeft) - icon.left, Y(f.iconTop) - icon.top, Opacity(f.presence));
-    const int titleShift = X(f.titleLeft) - X(BF::TitleRestLeft);
-    place(title_, titleShift, 0, Opacity(f.presence));
-    Placement light;
-    if (f.sweeping && f.presence > 0) {
-      const auto [x0, x1] = SweepColumns(f.sweepCentre);
-      light = {title_.id, titleShift, 0, 255, f.sweepCentre, f.presence,
-               {x0, title_.top, x1, title_.top + title_.dib->Height()}};
+    if (placed.stroke.shown) place(Stroke(placed.stroke.picture, f), placed.stroke);
+    if (placed.icon.shown) {
+      const Layer& icon = Icon(placed.icon.picture, f.iconSize);
+      place(icon, placed.icon, placed.icon.x - icon.left, placed.icon.y - icon.top);
     }
-    layers.emplace_back(nullptr, light);
-    place(tagLine_, 0, 0, Opacity(f.tagLineOpacity));
-    place(Leaf(f.leafAngle), 0, 0, Opacity(f.presence));
+    const int titleShift = placed.title.x - grid_.X(BF::TitleRestLeft);
+    place(title_, placed.title, titleShift);
+    if (placed.light.shown) layers.push_back({nullptr, titleShift, 0, placed.light});
+    place(tagLine_, placed.tagLine);
+    if (placed.leaf.shown) place(Leaf(placed.leaf.picture), placed.leaf);
 
-    // The parts that change: where a layer was and where it is now, for each layer placed
-    // otherwise than in the frame before; everything on the first frame.
+    // The parts that change, in vertical bands.
     const int width = canvas_.Width(), height = canvas_.Height();
     std::vector<RECT> redraw((static_cast<size_t>(width) + kBand - 1) / kBand);
-    const auto mark = [&](const RECT& r) {
+    for (const BF::Box& box : changed) {
+      const auto [boxLeft, boxTop, boxRight, boxBottom] = grid_.Pixels(box);
       for (size_t band = 0; band < redraw.size(); ++band) {
         const int left = static_cast<int>(band) * kBand, right = std::min(width, left + kBand);
-        const RECT part{std::max<int>(r.left, left), std::max<int>(r.top, 0), std::min<int>(r.right, right),
-                        std::min<int>(r.bottom, height)};
+        const RECT part{std::max(boxLeft, left), std::max(boxTop, 0), std::min(boxRight, right), std::min(boxBottom, height)};
         if (part.left >= part.right || part.top >= part.bottom) continue;
         RECT& d = redraw[band];
         if (d.left >= d.right) d = {left, part.top, right, part.bottom};
         d.top = std::min(d.top, part.top);
         d.bottom = std::max(d.bottom, part.bottom);
       }
-    };
-    if (placed_.size() != layers.size()) {
-      mark({0, 0, width, height});
-    } else {
-      for (size_t i = 0; i < layers.size(); ++i) {
-        if (layers[i].second == placed_[i]) continue;
-        mark(placed_[i].box);
-        mark(layers[i].second.box);
-      }
     }
-    placed_.clear();
-    for (const auto& [layer, placement] : layers) placed_.push_back(placement);
 
-    const BF::Rgba bg = BF::Background;
-    const uint32_t background =
-        0xFF000000u | static_cast<uint32_t>(bg.red) << 16 | static_cast<uint32_t>(bg.green) << 8 | bg.blue;
     if (dirty_.size() != redraw.size()) dirty_.assign(redraw.size(), RECT{});
     for (size_t band = 0; band < redraw.size(); ++band) {
       const RECT& r = redraw[band];
       if (r.left >= r.right) continue;
-      for (int y = r.top; y < r.bottom; ++y) std::fill(canvas_.Row(y) + r.left, canvas_.Row(y) + r.right, background);
-      for (const auto& [layer, p] : layers) {
-        if (!p.id) continue;
-        if (layer) Blend(*layer, p.dx, p.dy, p.opacity, r);
-        else Sweep(p.dx, p.light, p.strength, r);
+      for (int y = r.top; y < r.bottom; ++y) std::fill(canvas_.Row(y) + r.left, canvas_.Row(y) + r.right, kBackground);
+      for (const Drawn& d : layers) {
+        if (d.layer) Blend(*d.layer, d.dx, d.dy, static_cast<uint32_t>(d.p.opacity), r);
+        else Sweep(d.dx, d.p.detail, d.p.opacity / 255.0, r);
       }
       RECT& d = dirty_[band];
       if (d.left >= d.right) d = r;
@@ -318,14 +290,10 @@ public:
   }
 
 private:
-  int X(double stageX) const { return static_cast<int>(std::lround(left_ + stageX * scale_)); }
-  int Y(double stageY) const { return static_cast<int>(std::lround(top_ + stageY * scale_)); }
-
   // A layer of the stage box (left, top, width, height in stage units), and GDI+ set to draw
   // into it in stage units.
   Layer MakeLayer(double left, double top, double width, double height) {
     Layer l;
-    l.id = nextId_++;
     l.left = static_cast<int>(std::floor(left_ + left * scale_));
     l.top = static_cast<int>(std::floor(top_ + top * scale_));
     const int right = static_cast<int>(std::ceil(left_ + (left + width) * scale_));
@@ -414,8 +382,8 @@ private:
     }
   }
 
-  // The title in two colours at its resting place, and the line under it.
-  void MakeTexts() {
+  // The title in two colours at its resting place, and the line under it; what they cover.
+  BF::Lettering MakeTexts() {
     static const std::wstring product = FromUtf8(BF::TitleProduct), studio = FromUtf8(BF::TitleStudio);
     const std::wstring& face = FaceName(Form::Face::MsSansSerif);
     const REAL height = static_cast<REAL>(BF::TitleHeight);
@@ -434,7 +402,8 @@ private:
     GraphicsPath productPath, studioPath;
     AddText(productPath, product, face, true, height, PointF(x, baseline));
     AddText(studioPath, studio, face, true, height, PointF(x + studioOffset, baseline));
-    title_ = MakeLayer(x - 4, 0, a.Width + 8 + (a.X > 0 ? a.X : 0), BF::StageHeight);
+    const double titleWidth = a.Width + 8 + (a.X > 0 ? a.X : 0);
+    title_ = MakeLayer(x - 4, 0, titleWidth, BF::StageHeight);
     FillFine(title_, {{&productPath, BF::ProductColour}, {&studioPath, BF::StudioColour}});
 
     static const std::wstring tagLine = FromUtf8(BF::TagLine);
@@ -445,12 +414,13 @@ private:
     tagPath.GetBounds(&t);
     tagLine_ = MakeLayer(t.X - 2, t.Y - 2, t.Width + 4, t.Height + 4);
     FillFine(tagLine_, {{&tagPath, BF::TagLineColour}});
+    return {{x - 4.0, 0, x - 4.0 + titleWidth, BF::StageHeight}, {t.X - 2.0, t.Y - 2.0, t.X + t.Width + 2.0, t.Y + t.Height + 2.0}};
   }
 
   // The stroke so far and the nib at its end, at full strength: drawn once for each frame that
-  // draws it on, and once whole.
-  const Layer& Stroke(int frame, const BF::Frame& f) {
-    Layer& l = strokes_[f.strokeWhole ? -1 : ((frame % BF::FrameCount) + BF::FrameCount) % BF::FrameCount];
+  // draws it on, and once whole (picture -1).
+  const Layer& Stroke(int picture, const BF::Frame& f) {
+    Layer& l = strokes_[picture];
     if (l.dib) return l;
     l = MakeLayer(0, 0, 110, BF::StageHeight);
     const auto bitmap = l.dib->Wrap();
@@ -475,9 +445,9 @@ private:
     return l;
   }
 
-  // The icon at a size, drawn once for each size in pixels it grows through.
-  const Layer& Icon(double size) {
-    Layer& l = icons_[static_cast<int>(std::lround(size * scale_))];
+  // The icon at a size, drawn once for each size in pixels it grows through (picture).
+  const Layer& Icon(int picture, double size) {
+    Layer& l = icons_[picture];
     if (l.dib) return l;
     const Picture& icon = iconPicture_;
     l = MakeLayer(0, 0, size, size);
@@ -490,9 +460,8 @@ private:
   }
 
   // The studio's leaf turned about its centre, drawn once for each half degree it turns to.
-  const Layer& Leaf(double angle) {
-    const int key = static_cast<int>(std::lround(angle * 2));
-    Layer& l = leaves_[key];
+  const Layer& Leaf(int halfDegrees) {
+    Layer& l = leaves_[halfDegrees];
     if (l.dib) return l;
     const Picture& leaf = leafPicture_;
     const double size = BF::LeafSize, room = size * 0.75;
@@ -501,7 +470,7 @@ private:
     Graphics g(bitmap.get());
     StageUnits(g, l);
     g.TranslateTransform(static_cast<REAL>(BF::LeafCentre.x), static_cast<REAL>(BF::LeafCentre.y));
-    g.RotateTransform(static_cast<REAL>(key / 2.0));
+    g.RotateTransform(static_cast<REAL>(halfDegrees / 2.0));
     const REAL s = static_cast<REAL>(size);
     g.DrawImage(leaf.get(), RectF(-s / 2, -s / 2, s, s), 0, 0, static_cast<REAL>(leaf->GetWidth()),
                 static_cast<REAL>(leaf->GetHeight()), UnitPixel);
@@ -542,6 +511,8 @@ private:
 
   Dib canvas_;
   double scale_, left_, top_;  // stage units to canvas pixels
+  BF::Grid grid_;               // the same, as the layers are placed on it
+  std::optional<BF::ChangedParts> changes_;
   std::array<Layer, 5> discs_;
   Layer title_, tagLine_;
   std::map<int, Layer> strokes_;  // by frame while the stroke is drawn, -1 once it is whole
@@ -549,10 +520,8 @@ private:
   std::map<int, Layer> leaves_;  // by the angle in half degrees
   Picture leafPicture_, iconPicture_;
   std::vector<uint32_t> shown_;  // the canvas as last compared
-  std::vector<Placement> placed_;  // the last frame's, layer by layer
   std::vector<RECT> dirty_;        // by band: what was put together anew since Changed
   static constexpr int kBand = 64;
-  unsigned nextId_ = 1;
 };
 
 // Holds a slim reader/writer lock exclusively for its lifetime.
