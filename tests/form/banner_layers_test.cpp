@@ -130,7 +130,9 @@ TEST(BannerLayers, RepaintingTheChangedPartsKeepsTheWholeFrame) {
     const int frames = 2 * BF::FrameCount + 5;
     for (int frame = 0; frame < frames; ++frame) {
       const std::vector<BF::Box> changed = changes.Changed(frame);
-      if (frame == 0) ASSERT_EQ(Screen(c.grid, c.width, c.height).Area(changed), Screen(c.grid, c.width, c.height).Area(whole));
+      if (frame == 0) {
+        ASSERT_EQ(Screen(c.grid, c.width, c.height).Area(changed), Screen(c.grid, c.width, c.height).Area(whole));
+      }
       changedArea += screen.Area(changed);
       screen.Paint(changes.Placed(), changed);
       Screen fresh(c.grid, c.width, c.height);
