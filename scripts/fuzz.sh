@@ -37,6 +37,11 @@ cmake --build "$build" -j2 "${build_args[@]}"
 seed=()
 [ "$mode" = short ] && seed=(-seed=1)
 
+# The targets' throw-away prefixes go into a folder of this run, removed however a target ends
+# (libFuzzer may leave without running the targets' exit handlers).
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
 status=0
 for t in "${targets[@]}"; do
   # The grown corpus stays in the build folder; the committed seeds are only read.
@@ -44,7 +49,7 @@ for t in "${targets[@]}"; do
   findings="$build/findings/$t"
   mkdir -p "$corpus" "$findings"
   echo "== $t ($mode, ${secs}s)"
-  if ! ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  if ! TMPDIR="$scratch" ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
        "$build/fuzz/$t" "${seed[@]}" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 -max_len=8192 \
        -print_final_stats=0 -artifact_prefix="$findings/" "$corpus" "fuzz/corpus/$t" \
        >"$build/$t.log" 2>&1; then
