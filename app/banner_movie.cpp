@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QTransform>
 #include <cmath>
+#include <optional>
 
 #include "app/banner_shapes.h"
 
@@ -126,8 +127,12 @@ const Player::Sprite& Player::TagLine() {
 }
 
 void Player::Paint(QPainter& p, int frame) {
-  const BF::Frame f = BF::Describe(frame);
-  const BF::Layers l = BF::Place(frame, f, grid_, lettering_);
+  // The frame just compared with the one before is painted as it was worked out there.
+  std::optional<BF::Frame> ownFrame;
+  std::optional<BF::Layers> ownLayers;
+  const bool given = changes_.Gave(frame);
+  const BF::Frame& f = given ? changes_.Described() : ownFrame.emplace(BF::Describe(frame));
+  const BF::Layers& l = given ? changes_.Placed() : ownLayers.emplace(BF::Place(frame, f, grid_, lettering_));
   const auto opacity = [&p](const BF::Placement& placed) { p.setOpacity(placed.opacity / 255.0); };
   p.save();
   p.setClipRect(stage_, Qt::IntersectClip);

@@ -105,6 +105,7 @@ std::vector<Box> ChangedParts::Changed(int frame) {
       compare(placed_.*layer, now.*layer);
   }
   first_ = false;
+  frame_ = frame;
   placed_ = now;
   return changed;
 }

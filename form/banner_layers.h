@@ -73,11 +73,14 @@ public:
   // The frame given last, and its layers.
   const Frame& Described() const { return described_; }
   const Layers& Placed() const { return placed_; }
+  // True when `frame` is the frame given last.
+  bool Gave(int frame) const { return !first_ && frame_ == frame; }
 
 private:
   Grid grid_;
   Lettering lettering_;
   bool first_ = true;
+  int frame_ = 0;
   Frame described_{};
   Layers placed_;
 };
