@@ -12,8 +12,15 @@ struct SwapDisks {
   int64_t SecondaryDiskFree = 0;  // units of 10,000 bytes
 };
 
-// Looks at drives C to Z in letter order; only fixed drives count. A new leader moves the old
-// one to second place; on equal free space the earlier letter stays ahead. A drive with less
-// than 10,000 free bytes (or unreadable) is never chosen, so "C:" twice is the outcome when no
-// fixed drive has room.
+// Free space that differs by less than this (units of 10,000 bytes: 100,000,000 bytes) is level.
+// Drives are read one after another, and what other programs write or delete meanwhile moves the
+// figure of a disk that two letters share (C: and Z: in most Wine prefixes); which of them leads
+// must not turn on that.
+constexpr int64_t kLevelFreeSpace = 10000;
+
+// Looks at drives C to Z in letter order; only fixed drives count. The drive with the most free
+// space leads and the one with the most after it is second; between drives level with each
+// other the earlier letter goes first. A drive with less than 10,000 free bytes (or unreadable)
+// is never chosen, so "C:" twice is the outcome when no fixed drive has room, and "C:" is second
+// when only one has.
 SwapDisks ChooseSwapDisks();

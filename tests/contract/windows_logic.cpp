@@ -54,16 +54,19 @@ TEST(WindowsLogic, DetectionRepairAndShortcutEqualTheLinuxProgramsOnACopy) {
   const WineResult seeded = RunWindows(wine, home, locales, ZORVIN_WINDOWS_LOGIC_RUN, "seed");
   ASSERT_EQ(seeded.exitCode, 0) << seeded.output;
   WaitForWineserver(wine);
-  // Z: (the root folder) shares its file system with C: here, and which of two disks with the
-  // same free space a repair takes first turns on bytes others write meanwhile: the repairs run
-  // without Z:, the Windows build from C:.
+  // Two disks with the same free space: D: is a folder on C:'s file system, read by each build
+  // while others write there, and both must put C: first and D: second. Z: (the host's root) goes:
+  // a user other than root may not write it, which only the Linux build asks.
   fs::remove(wine / "dosdevices" / "z:");
+  fs::create_directory(wine / "drive_d");
+  fs::create_directory_symlink("../drive_d", wine / "dosdevices" / "d:");
   fs::copy_file(ZORVIN_WINDOWS_LOGIC_RUN, wine / "drive_c" / "ZorvinDemo" / "logic_run.exe");
 
   // The copy holds what the Linux program reads: the hives, the drive letters, the demo folder
   // and the user's folders, with the drive links as Wine made them. Its Desktop is a folder of
   // its own, where Wine's leads into the (test's) home folder.
   fs::create_directories(copy / "drive_c");
+  fs::create_directories(copy / "drive_d");
   for (const char* hive : {"system.reg", "user.reg", "userdef.reg"}) fs::copy_file(wine / hive, copy / hive);
   const auto options = fs::copy_options::copy_symlinks | fs::copy_options::recursive;
   fs::copy(wine / "dosdevices", copy / "dosdevices", options);
@@ -82,6 +85,9 @@ TEST(WindowsLogic, DetectionRepairAndShortcutEqualTheLinuxProgramsOnACopy) {
   ASSERT_EQ(windows.exitCode, 0) << windows.output;
   EXPECT_NE(linux.output.find("installed 3\n"), std::string::npos) << linux.output;
   EXPECT_NE(linux.output.find("link "), std::string::npos) << linux.output;
+  EXPECT_NE(linux.output.find("12 Bitmap Tile Manager\\TileMgrPrimeDisk 433a\n12 Bitmap Tile Manager\\TileMgrSecDisk 443a\n"),
+            std::string::npos)
+      << linux.output;
 
   std::istringstream a(linux.output), b(WithoutCr(windows.output));
   std::string left, right;

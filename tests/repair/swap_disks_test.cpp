@@ -62,6 +62,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"one_fixed_drive", {{'c', kHd, 8000000000}}, "C:", "C:"},
         Case{"d_alone_c_not_fixed", {{'c', kCd, 8000000000}, {'d', kHd, 5000000000}}, "D:", "C:"},
         Case{"equal_free_space_earlier_letter_leads", {{'c', kHd, 5000000000}, {'d', kHd, 5000000000}}, "C:", "D:"},
+        // One disk under two letters, read while another program frees or takes room: level.
+        Case{"level_free_space_earlier_letter_leads", {{'c', kHd, 5000000000}, {'z', kHd, 5099990000}}, "C:", "Z:"},
+        Case{"level_with_the_leader_goes_first", {{'c', kHd, 5000000000}, {'d', kHd, 9000000000}, {'e', kHd, 9050000000}}, "D:", "E:"},
+        Case{"level_second_earlier_letter", {{'c', kHd, 5000000000}, {'d', kHd, 9000000000}, {'z', kHd, 4950000000}}, "D:", "C:"},
+        Case{"hundred_megabytes_more_is_more", {{'c', kHd, 5000000000}, {'d', kHd, 5100000000}}, "D:", "C:"},
         // A new leader moves the old one to second place: E must not beat the larger C.
         Case{"later_larger_drive_moves_leader_down", {{'c', kHd, 20000000000}, {'d', kHd, 30000000000}, {'e', kHd, 10000000000}}, "D:", "C:"},
         Case{"unreadable_drive_never_chosen", {{'c', kHd, -1}, {'d', kHd, 5000000000}, {'e', kHd, -1}}, "D:", "C:"},
