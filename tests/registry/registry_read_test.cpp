@@ -13,7 +13,9 @@
 
 #include "system/registry.h"
 #include "system/prefix/registry/hive_index.h"
+#include "system/prefix/registry/hive_text.h"
 #include "system/prefix/registry/key_location.h"
+#include "system/prefix/registry/server_registry.h"
 #include "tests/support/temp_prefix.h"
 
 namespace {
@@ -310,6 +312,57 @@ TEST(RegistryRead, MissingPrefixOrHiveIsAnEmptyRegistryAndNothingIsCreated) {
   EXPECT_FALSE(reg.OpenKey("\\Software\\Corel", false));
   EXPECT_FALSE(reg.OpenKey("\\Software\\Corel", true));
   EXPECT_FALSE(std::filesystem::exists(prefix.Hive("user.reg")));
+}
+
+}  // namespace
+
+namespace {
+
+// What `wine reg export` writes (UTF-16LE with its mark, CRLF), read as a hive: every form of
+// value a server hands over, keys below the exported one, and text that is no export refused.
+TEST(ServerCopy, AnExportReadsAsTheHiveWouldHoldIt) {
+  const std::string exported =
+      "Windows Registry Editor Version 5.00\r\n\r\n"
+      "[HKEY_CURRENT_USER\\Software\\Corel\\Prefs]\r\n\r\n"
+      "[HKEY_CURRENT_USER\\Software\\Corel\\Prefs\\Options - General]\r\n"
+      "@=\"def\"\r\n"
+      "\"E\"=hex(2):25,00,50,00,41,00,54,00,48,00,25,00,78,00,00,00\r\n"
+      "\"StartUpAppDisplay\"=\"a\\\"b\\\\c \xE4\xB8\xAD\xE6\x96\x87\"\r\n\r\n"
+      "[HKEY_CURRENT_USER\\Software\\Corel\\Prefs\\Options - General\\Sub]\r\n"
+      "\"X\"=dword:00000005\r\n\r\n";
+  std::string bytes = "\xFF\xFE";
+  for (const char16_t c : Utf8ToUtf16(exported)) {
+    bytes += static_cast<char>(c & 0xFF);
+    bytes += static_cast<char>(c >> 8);
+  }
+  const auto text = hive::ExportAsHive(bytes);
+  ASSERT_TRUE(text);
+  const auto index = hive::HiveIndex::FromBytes(*text);
+  ASSERT_TRUE(index->Understood()) << *text;
+  const auto key = [&](const char* path) {
+    const hive::KeyPath p = hive::SplitKeyPath(hive::ToUtf16(path));
+    return index->Lookup(hive::FoldKeyPath(p, p.size()));
+  };
+  const auto value = [&](const char* path, const char* name) {
+    const auto v = hive::HiveIndex::FindValue(key(path), hive::FoldForCompare(hive::ToUtf16(name), false));
+    return v ? v->bytes : std::string("<absent>");
+  };
+  const auto wide = [](const std::string& utf8) {
+    std::string out;
+    for (const char16_t c : Utf8ToUtf16(utf8)) (out += static_cast<char>(c & 0xFF)) += static_cast<char>(c >> 8);
+    return out;
+  };
+  EXPECT_TRUE(key("Software\\Corel\\Prefs").exists);
+  EXPECT_TRUE(key("software\\corel\\prefs\\OPTIONS - GENERAL\\sub").exists);
+  EXPECT_FALSE(key("Software\\Corel\\Prefs\\Options - Advanced").exists);
+  EXPECT_EQ(value("Software\\Corel\\Prefs\\Options - General", "StartUpAppDisplay"),
+            wide("a\"b\\c \xE4\xB8\xAD\xE6\x96\x87") + std::string(2, '\0'));
+  EXPECT_EQ(value("Software\\Corel\\Prefs\\Options - General", ""), wide("def") + std::string(2, '\0'));
+  EXPECT_EQ(value("Software\\Corel\\Prefs\\Options - General", "E"), wide("%PATH%x") + std::string(2, '\0'));
+  EXPECT_EQ(value("Software\\Corel\\Prefs\\Options - General\\Sub", "X"), std::string("\x05\0\0\0", 4));
+
+  EXPECT_FALSE(hive::ExportAsHive("REGEDIT4\r\n"));
+  EXPECT_FALSE(hive::ExportAsHive(std::string("\xFF\xFE", 2) + std::string("x\0", 2)));
 }
 
 }  // namespace

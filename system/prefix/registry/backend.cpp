@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <functional>
 #include <map>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "system/prefix/registry/hive_index.h"
 #include "system/prefix/registry/hive_text.h"
 #include "system/prefix/registry/key_location.h"
+#include "system/prefix/registry/server_registry.h"
 #include "system/prefix/registry/wineserver.h"
 
 namespace {
@@ -160,80 +160,6 @@ bool EditHive(const std::filesystem::path& prefix, const std::filesystem::path& 
   return RegistryBackend::EndGroup(nullptr) && held;
 }
 
-// `wine reg <verb>` for a key of a root, in the view the access asks for.
-std::vector<std::string> RegArgs(const std::filesystem::path& prefix, const char* verb, HKEY root,
-                                 const AnsiString& path, uint32_t access) {
-  const std::string rootName = root == HKEY_LOCAL_MACHINE ? "HKLM" : "HKCU";
-  std::vector<std::string> args{"reg", verb, rootName + "\\" + Cp936ToUtf8(path)};
-  if (root == HKEY_LOCAL_MACHINE) {
-    const auto machine = hive::LoadHive(prefix / "system.reg");
-    if (access & KEY_WOW64_64KEY) args.push_back("/reg:64");
-    else if (machine && machine->Win64()) args.push_back("/reg:32");
-  }
-  return args;
-}
-
-// What a running server said lately about a key. Asking costs a `wine reg` run, so only opens
-// for writing ask; an open for reading that follows at once (to tell a key we may not change
-// from one that is not there) takes the same answer instead of the file's.
-struct ServerAnswer {
-  std::filesystem::path prefix;
-  HKEY root;
-  AnsiString path;
-  bool native;
-  bool has;
-  std::chrono::steady_clock::time_point at;
-};
-std::vector<ServerAnswer> answers;
-constexpr auto kAnswerLasts = std::chrono::seconds(5);
-
-std::optional<bool> RecentServerAnswer(const std::filesystem::path& prefix, HKEY root, const AnsiString& path,
-                                       uint32_t access) {
-  const auto now = std::chrono::steady_clock::now();
-  std::erase_if(answers, [&](const ServerAnswer& a) { return now - a.at > kAnswerLasts; });
-  for (const ServerAnswer& a : answers)
-    if (a.prefix == prefix && a.root == root && a.path == path && a.native == ((access & KEY_WOW64_64KEY) != 0))
-      return a.has;
-  return std::nullopt;
-}
-
-// While a server runs, its copy of the registry is the one that counts: a key deleted there a
-// moment ago is still in the file until the server saves, and one made there since is not in
-// the file yet.
-bool ServerHasKey(const std::filesystem::path& prefix, HKEY root, const AnsiString& path, uint32_t access) {
-  const bool has = hive::RunWine(prefix, RegArgs(prefix, "query", root, path, access));
-  const bool native = (access & KEY_WOW64_64KEY) != 0;
-  std::erase_if(answers, [&](const ServerAnswer& a) {
-    return a.prefix == prefix && a.root == root && a.path == path && a.native == native;
-  });
-  answers.push_back({prefix, root, path, native, has, std::chrono::steady_clock::now()});
-  return has;
-}
-
-bool ServerCreateKey(const std::filesystem::path& prefix, HKEY root, const AnsiString& path, uint32_t access) {
-  auto args = RegArgs(prefix, "add", root, path, access);
-  args.push_back("/f");
-  return hive::RunWine(prefix, args);
-}
-
-// `reg add` would make a missing key, and keys are only made when asked for: the key must
-// exist for the server first.
-bool ServerSetString(const std::filesystem::path& prefix, HKEY root, const AnsiString& path, uint32_t access,
-                     const AnsiString& name, const AnsiString& text) {
-  if (!ServerHasKey(prefix, root, path, access)) return false;
-  auto args = RegArgs(prefix, "add", root, path, access);
-  args.push_back("/f");
-  if (name.empty()) {
-    args.push_back("/ve");
-  } else {
-    args.push_back("/v");
-    args.push_back(Cp936ToUtf8(name));
-  }
-  for (const char* a : {"/t", "REG_SZ", "/d"}) args.push_back(a);
-  args.push_back(Cp936ToUtf8(text));
-  return hive::RunWine(prefix, args);
-}
-
 }  // namespace
 
 bool RegistryBackend::Open(HKEY root, const AnsiString& path, uint32_t access, bool canCreate) {
@@ -241,18 +167,21 @@ bool RegistryBackend::Open(HKEY root, const AnsiString& path, uint32_t access, b
   if (!prefix) return false;
   const auto place = Place(*prefix, root, path, access);
   if (!place) return false;
-  if (!(access & kWriteAccess)) return RecentServerAnswer(*prefix, root, path, access).value_or(place->exists);
+  if (!(access & kWriteAccess)) {
+    if (const auto served = hive::ServerKey(*prefix, root, path, access)) return served->exists;
+    return place->exists;
+  }
   if (place->exists) {
     if (!CanWrite(place->file)) return false;
-    return !RouteFor(*prefix).through || ServerHasKey(*prefix, root, path, access);
+    return !RouteFor(*prefix).through || hive::ServerHasKey(*prefix, root, path, access);
   }
   // A key the running server made since it last saved.
-  if (RouteFor(*prefix).through && CanWrite(place->file) && ServerHasKey(*prefix, root, path, access)) return true;
+  if (RouteFor(*prefix).through && CanWrite(place->file) && hive::ServerHasKey(*prefix, root, path, access)) return true;
 
   // A hive that is not there is never made: that is Wine's job when it sets up a prefix.
   if (!canCreate || !std::filesystem::exists(place->file) || !CanWrite(place->file)) return false;
   // By value: in a write group the edit may be made again when the group ends.
-  const auto create = [prefix = *prefix, root, path, access] { return ServerCreateKey(prefix, root, path, access); };
+  const auto create = [prefix = *prefix, root, path, access] { return hive::ServerCreateKey(prefix, root, path, access); };
   if (RouteFor(*prefix).through) return create();
   return EditHive(
       *prefix, place->file,
@@ -263,6 +192,11 @@ std::optional<hive::ValueData> RegistryBackend::Read(HKEY root, const AnsiString
                                                      const AnsiString& name) {
   const auto prefix = PrefixPath();
   if (!prefix) return std::nullopt;
+  // While a server runs, what it holds; the file may be older.
+  if (const auto served = hive::ServerKey(*prefix, root, path, access)) {
+    if (!served->exists) return std::nullopt;
+    return hive::HiveIndex::FindValue(served->sections, hive::FoldForCompare(hive::ToUtf16(name), false));
+  }
   const auto place = Place(*prefix, root, path, access);
   if (!place || !place->exists) return std::nullopt;
   const auto index = hive::LoadHive(place->file);
@@ -281,7 +215,7 @@ bool RegistryBackend::SetString(HKEY root, const AnsiString& path, uint32_t acce
   const AnsiString text = value.substr(0, value.find('\0'));
 
   const auto throughServer = [prefix = *prefix, root, path, access, name, text] {
-    return ServerSetString(prefix, root, path, access, name, text);
+    return hive::ServerSetString(prefix, root, path, access, name, text);
   };
   // A running server may hold the key in memory only (made since its last save).
   if (RouteFor(*prefix).through) return throughServer();
@@ -317,16 +251,7 @@ bool RegistryBackend::DeleteValue(HKEY root, const AnsiString& path, uint32_t ac
   const auto place = Place(*prefix, root, path, access);
   if (!place || !CanWrite(place->file)) return false;
   const auto throughServer = [prefix = *prefix, root, path, access, name] {
-    if (!ServerHasKey(prefix, root, path, access)) return false;
-    auto args = RegArgs(prefix, "delete", root, path, access);
-    if (name.empty()) {
-      args.push_back("/ve");
-    } else {
-      args.push_back("/v");
-      args.push_back(Cp936ToUtf8(name));
-    }
-    args.push_back("/f");
-    return hive::RunWine(prefix, args);
+    return hive::ServerDeleteValue(prefix, root, path, access, name);
   };
   if (RouteFor(*prefix).through) return throughServer();
   if (!place->exists || !Read(root, path, access, name)) return false;
@@ -345,7 +270,7 @@ bool RegistryBackend::CanLand(HKEY root, const AnsiString& path, uint32_t access
   if (!place || !place->exists || !CanWrite(place->file)) return false;
   // A running server takes the write: it must answer for the key now (one that cannot be
   // reached refuses with the reason).
-  if (RouteFor(*prefix).through) return ServerHasKey(*prefix, root, path, access);
+  if (RouteFor(*prefix).through) return hive::ServerHasKey(*prefix, root, path, access);
   const auto index = hive::LoadHive(place->file);
   if (!index || !index->Understood()) return false;
   // Room for the hive as it will be written: its text and a margin for the new values are
