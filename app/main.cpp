@@ -20,6 +20,7 @@
 #include "app/prefix_chooser.h"
 #include "app/single_window.h"
 #include "app/window_system.h"
+#include "repair/repair_command.h"
 #include "system/application.h"
 #include "system/comobj.h"
 #include "system/prefix/host/instance_lock.h"
@@ -117,6 +118,7 @@ int main(int argc, char** argv) {
       if (const auto named = NamedPrefix(line.prefix, std::getenv("WINEPREFIX"), cwd);
           named && named->problem != PrefixChoice::Problem::None) {
         Print(stderr, "ZorvinCD: " + ProblemMessage(*named) + "\n");
+        if (line.json) Print(stdout, CommandErrorJson("list", "refused", ProblemMessage(*named)));
         return 1;
       }
       Print(stdout, ListOutput(line.prefix, std::getenv("WINEPREFIX"), line.json, HostFolders::FromEnvironment(), cwd));

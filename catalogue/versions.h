@@ -17,6 +17,8 @@ struct TVersionInfo {
 
 constexpr int kFirstVersion = 3;
 constexpr int kLastVersion = 13;
+// From this version on CorelDRAW keeps its options in the registry, not in CorelDRAW.ini.
+constexpr int kFirstRegistryVersion = 11;
 
 // Indexed 1 to 13 by the major version; element 0 is unused.
 extern TVersionInfo Versions[14];

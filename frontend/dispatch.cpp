@@ -5,6 +5,7 @@
 #include "catalogue/versions.h"
 #include "frontend/handler_guard.h"
 #include "repair/one_key_repair.h"
+#include "repair/repair_transaction.h"
 #include "shell/commands.h"
 
 namespace {
@@ -15,7 +16,10 @@ void Run(HandlerWindow& window, Form::Handler handler) {
   using H = Form::Handler;
   switch (handler) {
     case H::None: break;
-    case H::FormCreate: ::FormCreate(window, CurrentVersion); break;
+    case H::FormCreate:
+      ::FormCreate(window, CurrentVersion);
+      ClearDeadRunLeftovers();
+      break;
     case H::DetectTimerTimer: ::DetectTimerTimer(window, CurrentVersion); break;
     case H::AboutMeClick: ::AboutMeClick(window, CurrentVersion); break;
     case H::CorelDRAWXClick: ::CorelDRAWXClick(window, CurrentVersion); break;

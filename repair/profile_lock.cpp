@@ -1,5 +1,6 @@
 #include "repair/profile_lock.h"
 
+#include "repair/repair_texts.h"
 #include "repair/restore_point.h"
 #include "system/files.h"
 
@@ -13,12 +14,18 @@ int held = 0;
 ProfileLock::ProfileLock(std::chrono::milliseconds wait) {
   const AnsiString folder = ProgramDataFolder();
   if (folder.empty() || !DirectoryExists(folder)) return;
-  lock_.emplace(folder + "\\lock", wait);
+  path_ = folder + "\\lock";
+  lock_.emplace(path_, wait);
   if (Held()) ++held;
 }
 
 ProfileLock::~ProfileLock() {
   if (Held()) --held;
+}
+
+AnsiString ProfileLock::Problem() const {
+  if (!Unavailable()) return {};
+  return LockTroubleText(path_, lock_->trouble(), OwnerName(path_));
 }
 
 bool ProfileLock::HeldHere() { return held > 0; }

@@ -6,13 +6,13 @@
 #include <chrono>
 #include <optional>
 
+#include "system/codepage.h"
 #include "system/file_lock.h"
 
 class ProfileLock {
  public:
   // Takes the lock, waiting at most `wait` for another holder to let go. A profile without the
-  // program's folder, or whose file system takes no locks, has no lock to take: the run goes on
-  // without it, as one of an older build would.
+  // program's folder has nothing a run could change: there is no lock to take.
   explicit ProfileLock(std::chrono::milliseconds wait);
   ~ProfileLock();
   ProfileLock(const ProfileLock&) = delete;
@@ -20,6 +20,11 @@ class ProfileLock {
 
   // Another process (or another run in this one) holds the lock: nothing may change.
   bool Refused() const { return lock_ && lock_->state() == FileLock::State::HeldByOther; }
+  // The lock file is there but cannot be had (not a plain file, another user's, no locks on its
+  // file system): nothing may change; Problem() says why.
+  bool Unavailable() const { return lock_ && lock_->state() == FileLock::State::Unavailable; }
+  // Why the lock cannot be had, as the user is told; empty when nothing is wrong with it.
+  AnsiString Problem() const;
   // This object holds the lock.
   bool Held() const { return lock_ && lock_->state() == FileLock::State::Held; }
   // This process holds the lock now.
@@ -27,6 +32,7 @@ class ProfileLock {
 
  private:
   std::optional<FileLock> lock_;
+  AnsiString path_;
 };
 
 // How long a repair or an undo waits for another to finish before it gives up: long enough for

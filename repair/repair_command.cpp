@@ -63,7 +63,8 @@ std::string ValuesJson(const RestorePoint& p) {
     const OptionValue& v = p.values[i];
     if (i) out += ", ";
     out += Cat("{\"key\": ", J(v.section), ", \"name\": ", J(v.name), ", \"before\": ",
-               v.existed && v.isText ? J(v.before) : std::string("null"), ", \"after\": ", J(v.after), "}");
+               v.existed && v.isText ? J(v.before) : std::string("null"), ", \"after\": ",
+               v.existsAfter ? J(v.after) : std::string("null"), "}");
   }
   out += ']';
   return out;
@@ -81,7 +82,7 @@ std::string OutcomeJson(const char* action, int version, const RestorePoint& p, 
   return Cat("{\"action\": \"", action, "\", \"version\": ", std::to_string(version), ", \"name\": ", J(p.name),
              ", \"result\": \"", result, "\", \"files_moved\": ", FilesJson(done ? p.files : std::vector<AnsiString>{}),
              ", \"values\": ", ValuesJson(done ? p : RestorePoint{}), ", \"restore_point\": ",
-             done ? J(p.folder) : std::string("null"));
+             done && !p.folder.empty() ? J(p.folder) : std::string("null"));
 }
 
 void Detect() {
@@ -143,8 +144,10 @@ int RunUndo(int version, bool json, std::string& out) {
   const RestorePoint& p = u.point;
   const bool done = u.result == UndoOutcome::Undone;
   if (json) {
-    out = Cat(OutcomeJson("undo", version, p, ResultWord(u.result), done), ", \"kept_both\": ", FilesJson(u.keptBoth),
-              ", \"left_as_changed\": ", FilesJson(u.changedValues), ", \"message\": ", JsonString(Lines(u.message)), "}\n");
+    // What the run changed is listed whatever its result: a failed undo may have put some back.
+    out = Cat(OutcomeJson("undo", version, p, ResultWord(u.result), true), ", \"kept_both\": ", FilesJson(u.keptBoth),
+              ", \"left_as_changed\": ", FilesJson(u.changedValues), ", \"missing\": ", FilesJson(u.missing),
+              ", \"set_aside\": ", FilesJson(u.setAside), ", \"message\": ", JsonString(Lines(u.message)), "}\n");
     return done ? 0 : 1;
   }
   out = Cat("CorelDRAW ", U(p.name), ": ", ResultWord(u.result), "\n", Lines(u.message));
@@ -152,6 +155,19 @@ int RunUndo(int version, bool json, std::string& out) {
 }
 
 }  // namespace
+
+std::string CommandErrorJson(const char* action, const char* result, const std::string& message) {
+  return Cat("{\"action\": \"", action, "\", \"result\": \"", result, "\", \"message\": ", JsonString(message), "}\n");
+}
+
+const char* ActionWord(RepairCommand::Kind kind) {
+  switch (kind) {
+    case RepairCommand::Kind::Repair: return "repair";
+    case RepairCommand::Kind::Undo: return "undo";
+    case RepairCommand::Kind::History: return "history";
+    default: return "detect";
+  }
+}
 
 int ParseVersionArgument(const std::string& text) {
   std::string digits = text;
@@ -168,6 +184,7 @@ int RunRepairCommand(const RepairCommand& command, std::string& out) {
     return 0;
   }
   Detect();
+  ClearDeadRunLeftovers();
   switch (command.kind) {
     case RepairCommand::Kind::Detect: return RunDetect(command.json, out);
     case RepairCommand::Kind::Repair: return RunRepair(command.version, command.json, out);

@@ -18,3 +18,10 @@ int ParseVersionArgument(const std::string& text);
 // `out`. Returns the exit code: 0 when it did what was asked, 1 when it refused or failed and
 // nothing changed.
 int RunRepairCommand(const RepairCommand& command, std::string& out);
+
+// The one JSON object a run with --json prints when it cannot start at all (no usable prefix,
+// several to choose from): the action, the result word ("refused", "usage-error") and the
+// message (UTF-8), in the keys a finished run uses.
+std::string CommandErrorJson(const char* action, const char* result, const std::string& message);
+// The action's word in the JSON ("detect", "repair", "undo", "history").
+const char* ActionWord(RepairCommand::Kind kind);

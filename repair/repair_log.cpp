@@ -43,17 +43,28 @@ bool AppendHistory(const char* action, const RestorePoint& point, const AnsiStri
     } else {
       line += "(none)";
     }
-    line += "->\"";
-    line += Cp936ToUtf8(v.after);
-    line += '"';
+    if (v.existsAfter) {
+      line += "->\"";
+      line += Cp936ToUtf8(v.after);
+      line += '"';
+    } else {
+      line += "->(none)";
+    }
   }
   line += '\n';
   // The log is read and written whole: under the profile's lock, so that two processes
   // appending at once keep both lines. A repair or an undo appends under its own hold.
   std::optional<ProfileLock> lock;
   if (!ProfileLock::HeldHere()) lock.emplace(std::chrono::seconds(5));
-  if (lock && lock->Refused()) return false;
-  std::string text = FileBytes(file).value_or(std::string());
+  if (lock && (lock->Refused() || lock->Unavailable())) return false;
+  // The log is rewritten whole with each line, so it is kept small: past the limit it is moved
+  // aside under a name with the time, kept, and a new one begun. A log that is there but cannot
+  // be read is never replaced.
+  if (FileSize(file) > kHistoryLimit)
+    MovePath(file, ProgramDataFolder() + "\\history-" + FolderStamp(UtcTimeText()) + ".log");
+  const auto old = FileBytes(file);
+  if (!old && KindOf(file) != PathKind::Missing) return false;
+  std::string text = old.value_or(std::string());
   if (!text.empty() && text.back() != '\n') text += '\n';
   text += line;
   return PutFileBytes(file, text);

@@ -99,8 +99,55 @@ AnsiString NothingToUndoText(const AnsiString& name) {
   return A("　　没有找到 CorelDRAW ") + name + A(" 的修复记录，没有可以撤销的修复！");
 }
 
-AnsiString DamagedPointText(const AnsiString& folder) {
-  return A("　　还原点 ") + folder + A(" 无法读取，没有撤销任何内容。");
+AnsiString ForeignPointText(const AnsiString& folder, const AnsiString& what) {
+  return A("　　还原点 ") + folder + A(" 记录了本软件的修复不会写入的内容（") + what +
+         A("），可能被人修改过，没有撤销任何内容。") + kCR + kCR + A("　　请检查或删除这个还原点。");
+}
+
+AnsiString NotWritableText(const AnsiString& folder, const AnsiString& owner) {
+  AnsiString text = A("　　") + folder;
+  if (!owner.empty()) text += A(" 属于用户 ") + owner + A("，");
+  else text += A(" ");
+  return text + A("当前用户无法修改它，没有修改任何内容。") + kCR + kCR +
+         A("　　请以那个用户的身份（例如用 sudo）撤销或删除它，或把它的所有者改为当前用户，然后再试！");
+}
+
+AnsiString UndoStoppedText(const AnsiString& error, const std::vector<AnsiString>& files,
+                           const std::vector<OptionValue>& values) {
+  AnsiString text = A("　　撤销没有完成。");
+  if (files.empty() && values.empty()) text += A("已经恢复的内容：无。");
+  else text += A("已经恢复的内容：");
+  for (const AnsiString& f : files) text += kCR + A("　　　　") + f;
+  for (const OptionValue& v : values) text += kCR + A("　　　　") + v.name;
+  return text + kCR + kCR + A("　　其余内容仍在还原点中，再撤销一次即可继续。") + kCR + kCR + error;
+}
+
+AnsiString WithMissing(const AnsiString& message, const std::vector<AnsiString>& missing) {
+  if (missing.empty()) return message;
+  AnsiString text = message + kCR + kCR + A("　　以下文件在还原点中找不到，没有恢复：");
+  for (const AnsiString& f : missing) text += kCR + A("　　　　") + f;
+  return text;
+}
+
+AnsiString WithSetAside(const AnsiString& message, const std::vector<AnsiString>& setAside) {
+  if (setAside.empty()) return message;
+  AnsiString text = message + kCR + kCR + A("　　以下较新的还原点无法读取，已放在一旁（没有删除）：");
+  for (const AnsiString& f : setAside) text += kCR + A("　　　　") + f;
+  return text;
 }
 
 AnsiString CannotMoveText(const AnsiString& path) { return A("　　无法移动文件 ") + path + A("。"); }
+
+AnsiString LockTroubleText(const AnsiString& path, FileLock::Trouble trouble, const AnsiString& owner) {
+  AnsiString text = A("　　无法锁定 ") + path + A("，为了不让两次修复或撤销同时进行，没有修改任何内容。") + kCR + kCR;
+  switch (trouble) {
+    case FileLock::Trouble::NotAFile:
+      return text + A("　　那里不是一个普通文件（而是链接、文件夹或其他），本软件不会跟随它。请删除或移走它，然后再试！");
+    case FileLock::Trouble::Denied:
+      if (!owner.empty()) text += A("　　它属于用户 ") + owner + A("，");
+      else text += A("　　");
+      return text + A("当前用户无权写入它。请以它的所有者或管理员身份删除它（本软件会重新建立），然后再试！");
+    default:
+      return text + A("　　它所在的文件系统不支持文件锁，请把 Windows 用户的配置文件夹放在支持文件锁的磁盘上。");
+  }
+}

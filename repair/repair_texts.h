@@ -3,7 +3,9 @@
 
 #include <vector>
 
+#include "repair/restore_point.h"
 #include "repair/swap_disks.h"
+#include "system/file_lock.h"
 #include "system/codepage.h"
 
 AnsiString NotInstalledText(const AnsiString& name);
@@ -31,5 +33,20 @@ AnsiString RepairRunningText(const AnsiString& name);
 // Another repair or undo holds the profile, in another window, terminal or program.
 AnsiString RepairBusyText(const AnsiString& name);
 AnsiString NothingToUndoText(const AnsiString& name);
-AnsiString DamagedPointText(const AnsiString& folder);
+// A point that names what a repair of this program never writes (another folder, another
+// file, a link): `what` is the first such name.
+AnsiString ForeignPointText(const AnsiString& folder, const AnsiString& what);
+// A folder the undo or the repair must change belongs to another user (a run as root).
+AnsiString NotWritableText(const AnsiString& folder, const AnsiString& owner);
+// An undo that stopped on an error: what it had put back by then (`values` as before and after
+// the undo), and that running it again goes on.
+AnsiString UndoStoppedText(const AnsiString& error, const std::vector<AnsiString>& files,
+                           const std::vector<OptionValue>& values);
+// A message with the files the point should have held and did not.
+AnsiString WithMissing(const AnsiString& message, const std::vector<AnsiString>& missing);
+// A message with the unreadable points set aside on the way.
+AnsiString WithSetAside(const AnsiString& message, const std::vector<AnsiString>& setAside);
 AnsiString CannotMoveText(const AnsiString& path);
+
+// The profile's lock file cannot be had: why, and what the user can do.
+AnsiString LockTroubleText(const AnsiString& path, FileLock::Trouble trouble, const AnsiString& owner);

@@ -19,6 +19,10 @@ const char* const WorkspaceFiles[6] = {"CorelDRAW.ini", "FiltMan.ini", "cdrdcks.
 namespace {
 
 const char* const kManifest = "manifest.txt";
+// A point an undo is removing, renamed first so that a removal cut short leaves no half point.
+const char* const kRemovingPrefix = "removing-";
+// A point that cannot be read, kept aside so that the older ones can still be undone.
+const char* const kSetAsidePrefix = "damaged-";
 const char* const kStageSuffix = ".zorvin-stage";
 const AnsiString kAbsent = "\x01";  // a default no profile value can have
 const AnsiString kOtherType = "\x02";  // a value of another type: equal to no text we write
@@ -75,14 +79,15 @@ bool SameName(const AnsiString& a, const AnsiString& b) {
   return true;
 }
 
-// A file (or a link) of that name in the folder, as Windows matches names; a folder of that
-// name is none.
-bool EntryThere(const AnsiString& folder, const AnsiString& name) {
-  if (DirectoryExists(Join(folder, name))) return false;
+// The name of the file (or link) of that name in the folder, as it is spelled there and as
+// Windows matches names; nothing when there is none (a folder of that name is none).
+std::optional<AnsiString> EntryNamed(const AnsiString& folder, const AnsiString& name) {
+  if (DirectoryExists(Join(folder, name))) return std::nullopt;
   for (const AnsiString& entry : FolderEntries(folder))
-    if (SameName(entry, name)) return true;
-  return false;
+    if (SameName(entry, name)) return entry;
+  return std::nullopt;
 }
+bool EntryThere(const AnsiString& folder, const AnsiString& name) { return EntryNamed(folder, name).has_value(); }
 
 // A registry option as it is now: absent, a text, or a value of another type.
 void ReadOption(TRegistry& reg, OptionValue& v) {
@@ -145,26 +150,43 @@ void Discard(const Plan& plan) {
   if (!plan.pendingPoint.empty()) RemoveTree(plan.pendingPoint);
 }
 
-// A point still under its temporary name without a manifest was left by a repair that ended
-// before it wrote one, and so before anything of the user's moved: it holds at most the
-// CorelDRAW.ini that repair was about to write. Once it is older than any repair runs, it goes.
-// A younger one may be written right now by a build that takes no lock, and a folder holding a
-// workspace file's name is kept whatever it is.
-void DropAbandonedPoints(int version) {
+// How many left-over points one run clears at most, so that a profile holding thousands of them
+// (each cleared costs a listing and a removal) keeps the lock for a moment only; the next runs
+// clear the rest.
+constexpr int kClearAtMost = 50;
+
+// What runs before left behind, cleared under the profile's lock. A point still under its
+// temporary name without a manifest was left by a repair that ended before it wrote one, and so
+// before anything of the user's moved: it holds at most the CorelDRAW.ini that repair was about
+// to write. Once it is older than any repair runs, it goes. A younger one may be written right
+// now by a build that takes no lock, and a folder holding a workspace file's name is kept
+// whatever it is. A point an undo renamed for removal (`removing-<time>`) goes whole.
+void ClearLeftPoints(int version) {
+  int cleared = 0;
+  const AnsiString folder = RestoreFolder(version);
+  for (const AnsiString& name : folder.empty() ? std::vector<AnsiString>{} : FolderEntries(folder)) {
+    if (cleared >= kClearAtMost) return;
+    if (name.starts_with(kRemovingPrefix) && RemoveTree(Join(folder, name))) ++cleared;
+  }
   for (const PointFolder& point : AllRestorePoints(version)) {
+    if (cleared >= kClearAtMost) return;
     if (!point.unfinished || StampIsRecent(point.stamp)) continue;
     bool keep = false;
     for (const AnsiString& entry : FolderEntries(point.folder)) {
       keep = keep || SameName(entry, kManifest);
       for (const char* f : WorkspaceFiles) keep = keep || SameName(entry, f);
     }
-    if (!keep) RemoveTree(point.folder);
+    if (!keep && RemoveTree(point.folder)) ++cleared;
   }
 }
 
 // True, with the message for the version `name` in `message`, when another process holds the
-// profile's lock.
+// profile's lock or the lock cannot be had at all: no lock, no run.
 bool LockedOut(const ProfileLock& lock, const AnsiString& name, AnsiString& message) {
+  if (lock.Unavailable()) {
+    message = lock.Problem();
+    return true;
+  }
   if (!lock.Refused()) return false;
   message = RepairBusyText(name);
   return true;
@@ -181,9 +203,9 @@ Plan MakePlan(int version, RepairOutcome& out) {
   const bool workspace = DirectoryExists(p.workspace);
   if (workspace)
     for (const char* f : WorkspaceFiles)
-      if (EntryThere(p.workspace, f)) p.files.push_back(f);
+      if (const auto there = EntryNamed(p.workspace, f)) p.files.push_back(*there);
 
-  if (version >= 11) {
+  if (version >= kFirstRegistryVersion) {
     plan.registry = true;
     TRegistry prefs(KEY_READ);
     if (!OpenOptionKey(prefs, version)) {
@@ -239,6 +261,9 @@ Plan MakePlan(int version, RepairOutcome& out) {
   // holds the CorelDRAW.ini about to be written from the start, so that the undo of a repair
   // stopped anywhere after step 1 knows that file for the repair's.
   const AnsiString folder = RestoreFolder(version);
+  // A folder of points another user made (a run as root) is named with its owner now, before
+  // anything moves.
+  if (DirectoryExists(folder) && !FolderWritable(folder)) throw Exception(NotWritableText(folder, OwnerName(folder)));
   p.time = UtcTimeText();
   const AnsiString stamp = FolderStamp(p.time);
   plan.pendingPoint = folder.empty() ? AnsiString() : Join(folder, AnsiString(1, '~') += stamp);
@@ -336,7 +361,7 @@ RepairOutcome RepairVersion(int version, const RepairHooks& hooks) {
   if (DirectoryExists(RoamingAppDataFolder())) ForceDirectories(ProgramDataFolder());
   const ProfileLock lock(kRepairLockWait);
   if (LockedOut(lock, info.Name, out.message)) return out;
-  DropAbandonedPoints(version);
+  ClearLeftPoints(version);
   p.locked = lock.Held();
 
   Plan plan;
@@ -434,6 +459,135 @@ AnsiString KeptName(const AnsiString& folder, const AnsiString& name) {
   }
 }
 
+AnsiString LastName(const AnsiString& folder) {
+  const size_t cut = folder.rfind('\\');
+  return cut == AnsiString::npos ? folder : folder.substr(cut + 1);
+}
+
+AnsiString Parent(const AnsiString& folder) {
+  const size_t cut = folder.rfind('\\');
+  return cut == AnsiString::npos ? AnsiString() : folder.substr(0, cut);
+}
+
+// A point goes by a rename first: an undo cut short while removing it leaves no point without
+// its manifest, only a folder the next run clears.
+void RemovePoint(const AnsiString& folder) {
+  AnsiString name = LastName(folder);
+  if (!name.empty() && name[0] == '~') name.erase(0, 1);
+  const AnsiString removing = Join(Parent(folder), kRemovingPrefix + name);
+  RemoveTree(MovePath(folder, removing) ? removing : folder);
+}
+
+// A point that cannot be read is renamed aside, whatever it holds, so that it never blocks the
+// older ones; an empty one just goes. The note names where it went.
+AnsiString SetAside(const AnsiString& folder) {
+  if (FolderEntries(folder).empty()) {
+    RemoveTree(folder);
+    return {};
+  }
+  AnsiString name = LastName(folder);
+  if (!name.empty() && name[0] == '~') name.erase(0, 1);
+  for (int n = 1; n < 100; ++n) {
+    AnsiString aside = Join(Parent(folder), kSetAsidePrefix + name);
+    if (n > 1) (aside += '-') += std::to_string(n);
+    if (MovePath(folder, aside)) return aside;
+  }
+  return {};
+}
+
+bool SameFolder(AnsiString a, AnsiString b) {
+  while (!a.empty() && a.back() == '\\') a.pop_back();
+  while (!b.empty() && b.back() == '\\') b.pop_back();
+  return SameName(a, b);
+}
+
+// A point is only what a repair of this program writes: the six workspace files by their plain
+// names, the four options, the version's own workspace as it is found now, no links. A point
+// that says anything else (edited, or carried in with a prefix someone else made) is never
+// followed; the text says what is wrong, empty when nothing is.
+AnsiString PointProblem(int version, const PointFolder& point, const RestorePoint& p, const AnsiString& workspace) {
+  if (KindOf(point.folder) != PathKind::Folder) return point.folder;
+  for (const AnsiString& entry : FolderEntries(point.folder))
+    if (KindOf(Join(point.folder, entry)) == PathKind::Link) return Join(point.folder, entry);
+  if ((!p.files.empty() || p.wroteProfile) && (workspace.empty() || !SameFolder(p.workspace, workspace)))
+    return p.workspace;
+  if (p.wroteProfile != (version < kFirstRegistryVersion)) return "CorelDRAW.ini";
+  std::vector<AnsiString> seen;
+  for (const AnsiString& f : p.files) {
+    bool known = f.find_first_of("\\/:") == AnsiString::npos;
+    bool ours = false;
+    for (const char* w : WorkspaceFiles) ours = ours || SameName(f, w);
+    for (const AnsiString& s : seen) known = known && !SameName(f, s);
+    if (!known || !ours) return f;
+    if (const PathKind kind = KindOf(Join(point.folder, f)); kind != PathKind::File && kind != PathKind::Missing) return f;
+    seen.push_back(f);
+  }
+  if (p.values.size() > 4) return p.values.back().name;
+  for (size_t i = 0; i < p.values.size(); ++i) {
+    bool known = false;
+    for (const Option& o : kOptions) known = known || (p.values[i].section == o.section && p.values[i].name == o.name);
+    for (size_t j = 0; j < i; ++j) known = known && p.values[j].name != p.values[i].name;
+    if (!known) return p.values[i].name;
+  }
+  return {};
+}
+
+// The point an undo takes: the newest, finished or not. The point of a repair that may still be
+// running is never taken: one whose repair held the lock has certainly ended when this undo
+// holds it; one of a build that takes no lock may still be running while its time is recent.
+// An unfinished one without a manifest holds nothing of the user's, for the manifest is written
+// before anything moves: the next older point is taken instead. One that cannot be read is set
+// aside with a note, and the next older one taken.
+struct Chosen {
+  PointFolder point;
+  RestorePoint manifest;
+};
+std::optional<Chosen> ChoosePoint(int version, const ProfileLock& lock, UndoOutcome& out) {
+  for (const PointFolder& point : AllRestorePoints(version)) {
+    const auto text = FileBytes(Join(point.folder, kManifest));
+    const auto manifest = text ? ParseManifest(*text) : std::nullopt;
+    const bool ended = lock.Held() && manifest && manifest->locked;
+    if (point.unfinished && (!text || (manifest && manifest->result == "pending")) && !ended &&
+        StampIsRecent(point.stamp)) {
+      out.message = RepairRunningText(out.point.name);
+      return std::nullopt;
+    }
+    if (manifest && manifest->version == version) return Chosen{point, *manifest};
+    bool holdsFiles = false;
+    for (const AnsiString& entry : FolderEntries(point.folder))
+      for (const char* f : WorkspaceFiles) holdsFiles = holdsFiles || SameName(entry, f);
+    if (point.unfinished && !text && !holdsFiles) continue;
+    if (const AnsiString aside = SetAside(point.folder); !aside.empty()) out.setAside.push_back(aside);
+  }
+  out.result = UndoOutcome::NothingToUndo;
+  out.message = NothingToUndoText(out.point.name);
+  return std::nullopt;
+}
+
+bool Named(const std::vector<AnsiString>& names, const AnsiString& name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// The values this run has put back, as they were before and after it: those that now read as
+// they did before the repair and did not when the run began. The options of a CorelDRAW.ini go
+// back when the file the repair wrote goes.
+std::vector<OptionValue> ValuesPutBack(int version, const RestorePoint& p, const std::vector<AnsiString>& leftAlone,
+                                       bool profileBack) {
+  std::vector<OptionValue> back;
+  for (const OptionValue& v : p.values) {
+    if (!v.written || !v.isText || Named(leftAlone, v.name)) continue;
+    if (p.wroteProfile ? !profileBack : CurrentText(version, v) != (v.existed ? std::optional<AnsiString>(v.before) : std::optional<AnsiString>()))
+      continue;
+    OptionValue turned = v;
+    turned.before = v.after;
+    turned.existed = true;
+    turned.after = v.existed ? v.before : AnsiString();
+    turned.existsAfter = v.existed;
+    back.push_back(turned);
+  }
+  return back;
+}
+
 }  // namespace
 
 UndoOutcome UndoLastRepair(int version) {
@@ -447,44 +601,31 @@ UndoOutcome UndoLastRepair(int version) {
   out.point.name = info.Name;
   const ProfileLock lock(kRepairLockWait);
   if (LockedOut(lock, info.Name, out.message)) return out;
-  DropAbandonedPoints(version);
-  // The newest point, finished or not. The point of a repair that may still be running is never
-  // taken: one whose repair held the lock has certainly ended when this undo holds it; one of a
-  // build that takes no lock may still be running while its time is recent. An unfinished one without a
-  // manifest holds nothing of the user's, for the manifest is written before anything moves:
-  // the next older point is taken instead.
-  std::optional<PointFolder> chosen;
-  std::optional<RestorePoint> manifest;
-  for (const PointFolder& point : AllRestorePoints(version)) {
-    const auto text = FileBytes(Join(point.folder, kManifest));
-    manifest = text ? ParseManifest(*text) : std::nullopt;
-    const bool ended = lock.Held() && manifest && manifest->locked;
-    if (point.unfinished && (!text || (manifest && manifest->result == "pending")) && !ended &&
-        StampIsRecent(point.stamp)) {
-      out.message = RepairRunningText(info.Name);
-      return out;
-    }
-    if (!point.unfinished || text) {
-      chosen = point;
-      break;
-    }
-  }
+  ClearLeftPoints(version);
+  const std::optional<Chosen> chosen = ChoosePoint(version, lock, out);
   if (!chosen) {
-    out.result = UndoOutcome::NothingToUndo;
-    out.message = NothingToUndoText(info.Name);
+    if (out.result == UndoOutcome::NothingToUndo) out.message = WithSetAside(out.message, out.setAside);
     return out;
   }
-  const AnsiString folder = chosen->folder;
-  if (!manifest || manifest->version != version) {
-    out.message = DamagedPointText(folder);
-    return out;
-  }
-  // A repair that landed but could not rename its point is a finished one.
-  const bool unfinished = chosen->unfinished && manifest->result != "repaired";
-  RestorePoint p = *manifest;
+  const AnsiString folder = chosen->point.folder;
+  RestorePoint p = chosen->manifest;
   p.folder = folder;
-  out.point = p;
-  const AnsiString ws = p.workspace;
+  out.point.folder = folder;
+  out.point.time = p.time;
+  out.point.workspace = p.workspace;
+  const auto refuse = [&](const AnsiString& message) {
+    out.result = UndoOutcome::Refused;
+    out.message = WithSetAside(message, out.setAside);
+    return out;
+  };
+  if (const AnsiString problem = PointProblem(version, chosen->point, p, info.Workspace); !problem.empty())
+    return refuse(ForeignPointText(folder, problem));
+  // Everything the undo changes in the point and beside it must be the user's to change.
+  for (const AnsiString& f : {folder, Parent(folder)})
+    if (!FolderWritable(f)) return refuse(NotWritableText(f, OwnerName(f)));
+  // A repair that landed but could not rename its point is a finished one.
+  const bool unfinished = chosen->point.unfinished && p.result != "repaired";
+  const AnsiString ws = info.Workspace;
 
   // What may be put back, worked out first: a value changed since the repair stays as it is.
   // One as it was before the repair (a repair that did not finish may not have written it, an
@@ -505,87 +646,93 @@ UndoOutcome UndoLastRepair(int version) {
       ProveWritable(version, v);
     }
   } catch (const Exception& e) {
-    out.message = e.Message;
-    return out;
+    return refuse(e.Message);
   }
-  if (!p.files.empty() && !ForceDirectories(ws)) {
-    out.message = FormatMessage1("Unable to write to %s", ws);
-    return out;
-  }
+  if (!p.files.empty() && !ForceDirectories(ws)) return refuse(FormatMessage1("Unable to write to %s", ws));
+
   // The CorelDRAW.ini the repair wrote goes back into the point, unless it was changed since.
   // A repair that did not finish may not have written it, and an undo stopped on its way may
   // have put the user's own back already: another one there is then the user's.
   const AnsiString ini = Join(ws, "CorelDRAW.ini");
   const auto ours = p.wroteProfile ? FileBytes(Join(folder, kWrittenProfileCopy)) : std::nullopt;
   bool iniOurs = false;
-  const bool iniTakenEarlier = p.wroteProfile && EntryThere(folder, "CorelDRAW.ini.undone");
   if (p.wroteProfile) {
     const auto now = FileBytes(ini);
     iniOurs = now && ours && *now == *ours;
-    const bool userIniBack = std::find(p.files.begin(), p.files.end(), AnsiString("CorelDRAW.ini")) != p.files.end() &&
-                             !EntryThere(folder, "CorelDRAW.ini");
+    bool userIniBack = true;
+    for (const AnsiString& f : p.files) userIniBack = userIniBack && !(SameName(f, "CorelDRAW.ini") && EntryThere(folder, f));
     if (now && !iniOurs && !unfinished && !userIniBack) out.changedValues.push_back("CorelDRAW.ini");
-    if (iniOurs && !MovePath(ini, Join(folder, "CorelDRAW.ini.undone"))) {
-      out.message = CannotMoveText(ini);
-      return out;
-    }
+    if (iniOurs && !MovePath(ini, Join(folder, "CorelDRAW.ini.undone"))) return refuse(CannotMoveText(ini));
   }
+
+  // From here on every run tells what it changed, whether it ends well or not.
+  std::vector<AnsiString> back;
+  const auto report = [&](UndoOutcome::Result result, const AnsiString& error) {
+    // The options of a CorelDRAW.ini changed in this run when the file the repair wrote went.
+    const bool profileBack = iniOurs;
+    std::vector<AnsiString> leftAlone = out.changedValues;
+    leftAlone.insert(leftAlone.end(), untouched.begin(), untouched.end());
+    out.point.files = back;
+    out.point.values = ValuesPutBack(version, p, leftAlone, profileBack);
+    const bool changed = !back.empty() || !out.point.values.empty() || iniOurs;
+    out.result = result == UndoOutcome::Failed && !changed ? UndoOutcome::Refused : result;
+    if (result == UndoOutcome::Undone) {
+      out.message = unfinished ? UnfinishedUndoneText(p.name, out.keptBoth, out.changedValues)
+                               : UndoneText(p.name, out.keptBoth, out.changedValues);
+      out.message = WithMissing(out.message, out.missing);
+    } else {
+      out.message = UndoStoppedText(error, out.point.files, out.point.values);
+    }
+    out.message = WithSetAside(out.message, out.setAside);
+    if (changed || out.result == UndoOutcome::Undone) AppendHistory("undo", out.point, ResultWord(out.result));
+    return out;
+  };
 
   // The values first: should they fail, no file has moved.
   if (!p.wroteProfile) {
     try {
       PutValuesBack(version, p.values, out.changedValues);
     } catch (const Exception& e) {
-      if (iniOurs) MovePath(Join(folder, "CorelDRAW.ini.undone"), ini);
-      out.message = e.Message;
-      return out;
+      if (iniOurs && MovePath(Join(folder, "CorelDRAW.ini.undone"), ini)) iniOurs = false;
+      return report(UndoOutcome::Failed, e.Message);
     }
   }
   // The files the point holds go back. One it does not hold never moved (a repair stopped on
-  // its way) or is back already (an undo stopped on its way); the report names those that moved.
-  std::vector<AnsiString> back;
+  // its way) or is back already (an undo stopped on its way); one that is in neither place is
+  // missing, and named.
   for (const AnsiString& f : p.files) {
-    if (!EntryThere(folder, f)) continue;
+    if (!EntryThere(folder, f)) {
+      if (!EntryThere(ws, f)) out.missing.push_back(f);
+      continue;
+    }
     AnsiString target = f;
     if (EntryThere(ws, f)) {
       target = KeptName(ws, f);
       out.keptBoth.push_back(target);
     }
     if (!MovePath(Join(folder, f), Join(ws, target))) {
-      out.result = UndoOutcome::Failed;
-      out.message = CannotMoveText(Join(folder, f));
-      return out;
+      if (target != f) out.keptBoth.pop_back();
+      return report(UndoOutcome::Failed, CannotMoveText(Join(folder, f)));
     }
     back.push_back(f);
   }
-  p.files = out.point.files = back;
   // The new CorelDRAW.ini a repair stopped before step 3 left beside the old one goes too.
   const AnsiString stage = ini + kStageSuffix;
   if (ours && FileBytes(stage) == ours) DeleteFile(stage);
-  RemoveTree(folder);
-
-  // The log tells what went where: the values put back, now as they were before the repair.
-  // Those the repair never wrote, and those changed since and left, are not among them; the
-  // values of a CorelDRAW.ini went back only with the user's own file (now or by an undo that
-  // stopped on its way).
-  const bool profileBack = iniOurs || iniTakenEarlier;
-  RestorePoint logged = p;
-  std::erase_if(logged.values, [&](const OptionValue& v) {
-    const auto named = [&v](const std::vector<AnsiString>& names) {
-      return std::find(names.begin(), names.end(), v.name) != names.end();
-    };
-    return !v.written || !v.isText || (p.wroteProfile ? !profileBack : named(out.changedValues) || named(untouched));
-  });
-  out.point.values = logged.values;
-  for (OptionValue& v : logged.values) {
-    const AnsiString repaired = v.after;
-    v.after = v.existed ? v.before : AnsiString("(none)");
-    v.before = repaired;
-    v.existed = true;
-  }
-  out.result = UndoOutcome::Undone;
-  AppendHistory("undo", logged, ResultWord(out.result));
-  out.message = unfinished ? UnfinishedUndoneText(p.name, out.keptBoth, out.changedValues)
-                           : UndoneText(p.name, out.keptBoth, out.changedValues);
+  report(UndoOutcome::Undone, {});
+  // Logged first, then gone: an undo stopped between the two finds the point empty of the
+  // user's files next time, and the log already tells.
+  RemovePoint(folder);
   return out;
+}
+
+void ClearDeadRunLeftovers() {
+  if (!DirectoryExists(ProgramDataFolder())) return;
+  const ProfileLock lock(std::chrono::milliseconds(0));
+  if (!lock.Held()) return;
+  for (int n = kFirstVersion; n <= kLastVersion; ++n) {
+    const AnsiString& ws = Versions[n].Workspace;
+    if (n < kFirstRegistryVersion && !ws.empty()) DeleteFile(Join(ws, "CorelDRAW.ini") + kStageSuffix);
+    ClearLeftPoints(n);
+  }
 }

@@ -49,13 +49,22 @@ struct UndoOutcome {
   Result result = Refused;
   AnsiString message;
   bool IsError() const { return result == Refused || result == Failed; }
+  // What this run changed, whether it ended well or not: the files it moved back and the
+  // values it put back, each value's `before` and `after` as they were before and after this run.
   RestorePoint point;
   std::vector<AnsiString> keptBoth;       // restored beside a file made since, under these names
   std::vector<AnsiString> changedValues;  // changed since the repair, left as they are
+  std::vector<AnsiString> missing;        // listed in the point but in neither place: not restored
+  std::vector<AnsiString> setAside;       // newer points that could not be read, kept aside here
 };
 
 // Takes back the most recent repair of `version`; any other than 2 to 13 is refused.
 UndoOutcome UndoLastRepair(int version);
+
+// Clears what a repair or undo of this program left when it was killed: the new CorelDRAW.ini
+// staged beside a workspace's own, and left-over points. Only while no other run holds the
+// profile's lock; any start of the program on a profile runs it, after the detection.
+void ClearDeadRunLeftovers();
 
 // The result's word for scripts and the log.
 const char* ResultWord(RepairOutcome::Result result);

@@ -21,6 +21,7 @@ struct OptionValue {
   AnsiString before;
   AnsiString after;
   bool written = false;
+  bool existsAfter = true;  // an undo that removed the value leaves none
 };
 
 struct RestorePoint {

@@ -22,17 +22,26 @@ class FileLock {
     HeldByOther,  // another holder kept it for the whole wait
     Unavailable,  // the file could not be opened or made, or its file system takes no locks
   };
+  // Why a lock is unavailable.
+  enum class Trouble {
+    None,
+    NotAFile,  // a link, a folder or anything but a plain file stands at the path: never followed
+    Denied,    // the file may not be opened for writing (another user's, a read-only folder)
+    NoLocks,   // it opened, but its file system takes no locks
+  };
 
   // Takes the lock on the file at the Windows path `path` (made, empty, when missing; its folder
-  // must be there), trying again until `wait` has passed.
+  // must be there), trying again until `wait` has passed. A link at the path is never followed.
   explicit FileLock(const AnsiString& path, std::chrono::milliseconds wait = std::chrono::milliseconds(0));
   ~FileLock();
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;
 
   State state() const { return state_; }
+  Trouble trouble() const { return trouble_; }
 
  private:
   State state_ = State::Unavailable;
+  Trouble trouble_ = Trouble::None;
   intptr_t handle_ = -1;
 };

@@ -64,6 +64,16 @@ std::optional<std::string> FileBytes(const AnsiString& path);
 bool PutFileBytes(const AnsiString& path, std::string_view bytes);
 // Deletes a folder and everything in it; false when anything stayed.
 bool RemoveTree(const AnsiString& path);
+// What stands at a path; a link there is not followed (on Windows a reparse point).
+enum class PathKind { Missing, File, Folder, Link, Other };
+PathKind KindOf(const AnsiString& path);
+// True when the user may make and remove entries in the folder.
+bool FolderWritable(const AnsiString& path);
+// The name of the user who owns a file or folder; empty when the system does not tell.
+AnsiString OwnerName(const AnsiString& path);
+// A file's size in bytes; -1 when it cannot be read.
+int64_t FileSize(const AnsiString& path);
+
 // The user's own roaming application-data folder (%APPDATA%), where the program keeps what
 // both of its builds share on one Windows; empty when there is none.
 AnsiString RoamingAppDataFolder();

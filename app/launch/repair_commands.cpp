@@ -8,19 +8,6 @@
 #include "system/prefix/prefix.h"
 
 int RunRepairAction(const CommandLine& line, const HostFolders& folders) {
-  std::error_code ec;
-  const PrefixChoice choice =
-      ChoosePrefix(line.prefix, std::getenv("WINEPREFIX"), false, folders, std::filesystem::current_path(ec));
-  if (choice.kind == PrefixChoice::Kind::Ask) {
-    std::fputs("ZorvinCD: several Wine prefixes hold CorelDRAW; name one with --prefix (see --list)\n", stderr);
-    return 2;
-  }
-  if (const std::string problem = ProblemMessage(choice); !problem.empty()) {
-    std::fputs(("ZorvinCD: " + problem + "\n").c_str(), stderr);
-    return 1;
-  }
-  UsePrefix(choice.prefix);
-
   RepairCommand command;
   command.json = line.json;
   command.version = line.version;
@@ -30,6 +17,20 @@ int RunRepairAction(const CommandLine& line, const HostFolders& folders) {
     case CommandLine::Action::History: command.kind = RepairCommand::Kind::History; break;
     default: command.kind = RepairCommand::Kind::Detect; break;
   }
+  // A run with --json prints one object whatever happens; the reason goes to stderr too.
+  const auto fail = [&](const std::string& message, const char* result, int code) {
+    std::fputs(("ZorvinCD: " + message + "\n").c_str(), stderr);
+    if (line.json) std::fputs(CommandErrorJson(ActionWord(command.kind), result, message).c_str(), stdout);
+    return code;
+  };
+  std::error_code ec;
+  const PrefixChoice choice =
+      ChoosePrefix(line.prefix, std::getenv("WINEPREFIX"), false, folders, std::filesystem::current_path(ec));
+  if (choice.kind == PrefixChoice::Kind::Ask)
+    return fail("several Wine prefixes hold CorelDRAW; name one with --prefix (see --list)", "usage-error", 2);
+  if (const std::string problem = ProblemMessage(choice); !problem.empty()) return fail(problem, "refused", 1);
+  UsePrefix(choice.prefix);
+
   std::string out;
   const int code = RunRepairCommand(command, out);
   std::fputs(out.c_str(), stdout);

@@ -35,16 +35,23 @@ std::u16string ModuleFileName();
 // to another drive).
 bool MoveNoReplace(const std::u16string& from, const std::u16string& to);
 bool MakeFolder(const std::u16string& path);
+// 0 nothing, 1 a file, 2 a folder, 3 a reparse point (a link), not followed.
+int KindOfPath(const std::u16string& path);
+// True when a file can be made in the folder (a probe made and gone at once).
+bool CanMakeFileIn(const std::u16string& folder);
+// A file's size, -1 when it cannot be read.
+int64_t SizeOfFile(const std::u16string& path);
 bool RemoveFolder(const std::u16string& path);
 // The names in a folder, without "." and ".."; `folders` tells which are folders.
 std::vector<std::u16string> ListFolder(const std::u16string& path, std::vector<bool>* folders = nullptr);
 std::optional<std::string> ReadBytes(const std::u16string& path);
 // Writes a temporary file beside `path`, flushes it and moves it over `path` in one step.
 bool ReplaceBytes(const std::u16string& path, const std::string& bytes);
-// Opens a file (made when missing) and takes an exclusive lock on its first byte, trying again
-// until `waitMs` has passed: its handle, or null with `busy` true when another holder kept the
-// lock all that time.
-void* LockFirstByte(const std::u16string& path, unsigned waitMs, bool& busy);
+// Opens a file (made when missing; a link or folder there is never followed) and takes an
+// exclusive lock on its first byte, trying again until `waitMs` has passed: its handle, or null
+// with the reason in `trouble` (Busy when another holder kept the lock all that time).
+enum class LockTrouble { None, Busy, NotAFile, Denied, NoLocks };
+void* LockFirstByte(const std::u16string& path, unsigned waitMs, LockTrouble& trouble);
 void UnlockAndClose(void* handle);
 // An environment variable's value; empty when it is not set.
 std::u16string EnvironmentValue(const std::u16string& name);

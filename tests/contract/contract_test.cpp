@@ -283,6 +283,34 @@ TEST(FileContract, OneLockHolderAtATime) {
   EXPECT_TRUE(fs::exists(Native(file)) && fs::file_size(Native(file)) == 0);
   for (const AnsiString& none : {AnsiString("C:\\ZorvinContract\\Lock\\Missing\\lock"), AnsiString("")})
     EXPECT_EQ(FileLock(none).state(), FileLock::State::Unavailable) << none;
+  // A folder where the lock file should be is never taken for it, and says why.
+  Folder("C:\\ZorvinContract\\Lock\\folder");
+  const FileLock folder("C:\\ZorvinContract\\Lock\\folder");
+  EXPECT_EQ(folder.state(), FileLock::State::Unavailable);
+  EXPECT_EQ(folder.trouble(), FileLock::Trouble::NotAFile);
+  EXPECT_EQ(FileLock(file).trouble(), FileLock::Trouble::None);
+}
+
+// What stands at a path, its size, and whether a folder takes new entries.
+TEST(FileContract, KindsSizesAndWritableFolders) {
+  Folder("C:\\ZorvinContract\\Kinds\\sub");
+  Put("C:\\ZorvinContract\\Kinds\\five.txt", "12345");
+  const struct {
+    AnsiString path;
+    PathKind kind;
+    int64_t size;
+    bool writableFolder;
+  } cases[] = {
+      {"C:\\ZorvinContract\\Kinds\\sub", PathKind::Folder, -1, true},
+      {"c:\\zorvincontract\\KINDS\\FIVE.TXT", PathKind::File, 5, false},
+      {"C:\\ZorvinContract\\Kinds\\absent", PathKind::Missing, -1, false},
+      {"", PathKind::Missing, -1, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(KindOf(c.path), c.kind) << c.path;
+    EXPECT_EQ(FileSize(c.path), c.size) << c.path;
+    EXPECT_EQ(FolderWritable(c.path), c.writableFolder) << c.path;
+  }
 }
 
 TEST(ProgramContract, OwnFileAndShellRefusals) {

@@ -5,12 +5,14 @@
 #include "system/file_lock.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <thread>
 
 #include "system/files.h"
+#include "system/prefix/files/path_mapping.h"
 
 namespace {
 
@@ -29,10 +31,24 @@ Try LockFirstByte(int fd) {
 }  // namespace
 
 FileLock::FileLock(const AnsiString& path, std::chrono::milliseconds wait) {
-  const auto file = WindowsPathToUnix(path);
-  if (!file) return;
-  const int fd = ::open(file->c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
-  if (fd < 0) return;
+  // The link itself, never where it leads: open refuses it below.
+  const auto file = zfiles::MapWindowsPath(path, false);
+  if (!file) {
+    trouble_ = Trouble::Denied;
+    return;
+  }
+  // Not blocking: a FIFO put there would hold the open.
+  const int fd = ::open(file->c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
+  if (fd < 0) {
+    trouble_ = errno == ELOOP || errno == EISDIR || errno == ENXIO ? Trouble::NotAFile : Trouble::Denied;
+    return;
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    trouble_ = Trouble::NotAFile;
+    ::close(fd);
+    return;
+  }
   const auto until = std::chrono::steady_clock::now() + wait;
   for (;;) {
     const Try result = LockFirstByte(fd);
@@ -43,6 +59,7 @@ FileLock::FileLock(const AnsiString& path, std::chrono::milliseconds wait) {
     }
     if (result == Try::Failed || std::chrono::steady_clock::now() >= until) {
       state_ = result == Try::Busy ? State::HeldByOther : State::Unavailable;
+      if (result == Try::Failed) trouble_ = Trouble::NoLocks;
       ::close(fd);
       return;
     }

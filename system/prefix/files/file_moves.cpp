@@ -124,6 +124,35 @@ bool RemoveTree(const AnsiString& path) {
   return !Exists(*folder);
 }
 
+PathKind KindOf(const AnsiString& path) {
+  const auto p = Map(path);
+  struct stat st;
+  if (!p || ::lstat(p->c_str(), &st) != 0) return PathKind::Missing;
+  if (S_ISLNK(st.st_mode)) return PathKind::Link;
+  if (S_ISDIR(st.st_mode)) return PathKind::Folder;
+  return S_ISREG(st.st_mode) ? PathKind::File : PathKind::Other;
+}
+
+bool FolderWritable(const AnsiString& path) {
+  const auto p = Map(path);
+  return p && KindOf(path) == PathKind::Folder && zfiles::Writable(*p);
+}
+
+AnsiString OwnerName(const AnsiString& path) {
+  const auto p = Map(path);
+  struct stat st;
+  if (!p || ::lstat(p->c_str(), &st) != 0) return {};
+  if (const passwd* pw = ::getpwuid(st.st_uid)) return Utf16ToCp936(Utf8ToUtf16(pw->pw_name));
+  return std::to_string(st.st_uid);
+}
+
+int64_t FileSize(const AnsiString& path) {
+  const auto p = Map(path);
+  struct stat st;
+  if (!p || ::stat(p->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  return static_cast<int64_t>(st.st_size);
+}
+
 AnsiString RoamingAppDataFolder() {
   // Where the shell folders say, as every Windows program finds it.
   TRegistry reg(KEY_READ);

@@ -53,6 +53,30 @@ bool MoveNoReplace(const std::u16string& from, const std::u16string& to) {
 
 bool MakeFolder(const std::u16string& path) { return CreateDirectoryW(W(path), nullptr) != 0; }
 
+int KindOfPath(const std::u16string& path) {
+  const DWORD a = GetFileAttributesW(W(path));
+  if (a == INVALID_FILE_ATTRIBUTES) return 0;
+  if (a & FILE_ATTRIBUTE_REPARSE_POINT) return 3;
+  return (a & FILE_ATTRIBUTE_DIRECTORY) ? 2 : 1;
+}
+
+bool CanMakeFileIn(const std::u16string& folder) {
+  std::u16string probe = folder + u"\\~zorvin-probe-";
+  for (const char c : std::to_string(GetCurrentProcessId())) probe += static_cast<char16_t>(c);
+  const HANDLE h = CreateFileW(W(probe), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                               FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_EXISTS;
+  CloseHandle(h);
+  return true;
+}
+
+int64_t SizeOfFile(const std::u16string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExW(W(path), GetFileExInfoStandard, &data) || (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+    return -1;
+  return (static_cast<int64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
 bool RemoveFolder(const std::u16string& path) { return RemoveDirectoryW(W(path)) != 0; }
 
 std::vector<std::u16string> ListFolder(const std::u16string& path, std::vector<bool>* folders) {
@@ -97,17 +121,33 @@ bool ReplaceBytes(const std::u16string& path, const std::string& bytes) {
   return false;
 }
 
-void* LockFirstByte(const std::u16string& path, unsigned waitMs, bool& busy) {
-  busy = false;
+void* LockFirstByte(const std::u16string& path, unsigned waitMs, LockTrouble& trouble) {
+  trouble = LockTrouble::None;
+  const DWORD there = GetFileAttributesW(W(path));
+  if (there != INVALID_FILE_ATTRIBUTES && (there & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))) {
+    trouble = LockTrouble::NotAFile;
+    return nullptr;
+  }
   const HANDLE h = CreateFileW(W(path), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                               nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return nullptr;
+                               nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    trouble = LockTrouble::Denied;
+    return nullptr;
+  }
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(h, &info) ||
+      (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ||
+      GetFileType(h) != FILE_TYPE_DISK) {
+    CloseHandle(h);
+    trouble = LockTrouble::NotAFile;
+    return nullptr;
+  }
   const ULONGLONG until = GetTickCount64() + waitMs;
   for (;;) {
     OVERLAPPED at = {};
     if (LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) return h;
-    busy = GetLastError() == ERROR_LOCK_VIOLATION;
-    if (!busy || GetTickCount64() >= until) break;
+    trouble = GetLastError() == ERROR_LOCK_VIOLATION ? LockTrouble::Busy : LockTrouble::NoLocks;
+    if (trouble != LockTrouble::Busy || GetTickCount64() >= until) break;
     Sleep(50);
   }
   CloseHandle(h);

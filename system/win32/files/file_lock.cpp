@@ -5,13 +5,18 @@
 
 FileLock::FileLock(const AnsiString& path, std::chrono::milliseconds wait) {
   if (path.empty()) return;
-  bool busy = false;
-  void* handle = zwin::LockFirstByte(Cp936ToUtf16(path), static_cast<unsigned>(wait.count()), busy);
+  zwin::LockTrouble trouble = zwin::LockTrouble::None;
+  void* handle = zwin::LockFirstByte(Cp936ToUtf16(path), static_cast<unsigned>(wait.count()), trouble);
   if (handle) {
     state_ = State::Held;
     handle_ = reinterpret_cast<intptr_t>(handle);
-  } else {
-    state_ = busy ? State::HeldByOther : State::Unavailable;
+    return;
+  }
+  switch (trouble) {
+    case zwin::LockTrouble::Busy: state_ = State::HeldByOther; break;
+    case zwin::LockTrouble::NotAFile: trouble_ = Trouble::NotAFile; break;
+    case zwin::LockTrouble::Denied: trouble_ = Trouble::Denied; break;
+    default: trouble_ = Trouble::NoLocks; break;
   }
 }
 

@@ -55,3 +55,23 @@ bool PutFileBytes(const AnsiString& path, std::string_view bytes) {
 bool RemoveTree(const AnsiString& path) { return !path.empty() && RemoveTreeW(Cp936ToUtf16(path)); }
 
 AnsiString RoamingAppDataFolder() { return Utf16ToCp936(zwin::EnvironmentValue(u"APPDATA")); }
+
+PathKind KindOf(const AnsiString& path) {
+  if (path.empty()) return PathKind::Missing;
+  switch (zwin::KindOfPath(Cp936ToUtf16(path))) {
+    case 0: return PathKind::Missing;
+    case 1: return PathKind::File;
+    case 2: return PathKind::Folder;
+    default: return PathKind::Link;
+  }
+}
+
+bool FolderWritable(const AnsiString& path) {
+  return KindOf(path) == PathKind::Folder && zwin::CanMakeFileIn(Cp936ToUtf16(path));
+}
+
+// Windows tells a file's owner through its security descriptor, which a user reads as an
+// account; the messages that name an owner say what to do without it.
+AnsiString OwnerName(const AnsiString&) { return {}; }
+
+int64_t FileSize(const AnsiString& path) { return path.empty() ? -1 : zwin::SizeOfFile(Cp936ToUtf16(path)); }
