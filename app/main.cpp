@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "app/fixed_size.h"
 #include "app/fonts.h"
 #include "app/launch/command_line.h"
 #include "app/launch/prefix_choice.h"
@@ -142,6 +143,7 @@ int main(int argc, char** argv) {
   std::optional<TWindowSystemStart> windowSystem(std::in_place);
   QApplication app(qtArgc, argv);
   windowSystem.reset();
+  KeepFixedSizeWindows();
   LoadWindowFaces(FacesBesideProgram());
 
   const HostFolders folders = HostFolders::FromEnvironment();

@@ -13,10 +13,13 @@
 
 #include "tests/support/run_program.h"
 
-// A program started with `env` added to this one's environment; ended when the object goes.
+// A program started with `env` added to this one's environment (its output discarded, or into
+// the files named); ended when the object goes.
 class Started {
 public:
-  Started(std::vector<std::string> argv, const std::vector<std::string>& env) : pid_(StartProgram(argv, env)) {}
+  Started(std::vector<std::string> argv, const std::vector<std::string>& env, const std::string& out = "/dev/null",
+          const std::string& err = "/dev/null")
+      : pid_(StartProgram(argv, env, out, err)) {}
   ~Started() {
     if (pid_ <= 0) return;
     kill(pid_, SIGTERM);
@@ -25,7 +28,13 @@ public:
   }
   Started(const Started&) = delete;
   Started& operator=(const Started&) = delete;
-  bool Running() const { return pid_ > 0; }
+  // Whether it was started and has not ended yet.
+  bool Running() {
+    int status;
+    if (pid_ > 0 && waitpid(pid_, &status, WNOHANG) == pid_) pid_ = -1;
+    return pid_ > 0;
+  }
+  pid_t Pid() const { return pid_; }
   // True once the program has ended, waiting up to `limitMs` for it.
   bool Ended(int limitMs) {
     for (int waited = 0; pid_ > 0; waited += 20) {

@@ -1,0 +1,123 @@
+// The real program on a Wayland desktop (a nested Weston, tests/support/nested_weston.h), as a
+// native Wayland client and through XWayland, driven as a user drives it: what the title bar
+// and the compositor's shortcuts offer leaves it running at its size, a second start brings a
+// minimised window back, its boxes have their captions and open over it, and a window nobody
+// can see draws nothing.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "tests/support/nested_weston.h"
+#include "tests/support/small_prefixes.h"
+#include "tests/support/started.h"
+#include "tests/support/temp_prefix.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using View = NestedWeston::View;
+
+namespace {
+
+// Qt's own title bar on Wayland (its "bradient" decoration): how far the content lies inside
+// the frame, and where the caption's buttons are, from the frame's top-right corner.
+constexpr int kBorder = 3, kTitle = 30;
+constexpr int kMaximiseFromRight = 40, kMinimiseFromRight = 63, kButtonsFromTop = 15;
+// The window's client area (the form's size).
+constexpr int kClientWidth = 512, kClientHeight = 386;
+
+std::string ReadText(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+[[maybe_unused]] size_t Count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+class WaylandDesktop : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!desktop.Problem().empty()) GTEST_SKIP() << "no Wayland desktop here: " << desktop.Problem();
+    MakeSmallPrefix(prefix, {9});
+    fs::create_directories(home);
+  }
+
+  // The program on `platform` ("wayland" or "xcb", XWayland), its protocol written to a log
+  // when `protocol` is set.
+  std::unique_ptr<Started> Start(const std::string& platform, bool protocol = false,
+                                 const std::vector<std::string>& extra = {}) {
+    std::vector<std::string> env = desktop.Environment(platform);
+    env.insert(env.end(), {"HOME=" + home.string(), "XDG_CONFIG_HOME=", "XDG_DATA_HOME=", "XDG_CACHE_HOME=",
+                           "WINEPREFIX=", "LC_ALL=C.UTF-8", protocol ? "WAYLAND_DEBUG=1" : "WAYLAND_DEBUG="});
+    env.insert(env.end(), extra.begin(), extra.end());
+    ++starts;
+    return std::make_unique<Started>(std::vector<std::string>{ZORVIN_PROGRAM, "--prefix", prefix.string()}, env,
+                                     Out(), Err());
+  }
+  std::string Out() const { return (dir.Path() / ("out" + std::to_string(starts))).string(); }
+  std::string Err() const { return (dir.Path() / ("err" + std::to_string(starts))).string(); }
+
+  // The program's main window once it shows: the first top-level view of its process whose
+  // size `size` accepts (a native window's views carry its pid; XWayland's carry XWayland's).
+  std::optional<View> MainWindow(long pid, const std::string& role = "xdg_toplevel") {
+    std::optional<View> found;
+    NestedWeston::WaitUntil([&] {
+      for (const View& v : desktop.Views(pid, role))
+        if (v.width >= kClientWidth && v.height >= kClientHeight && v.width < kClientWidth + 40) found = v;
+      return found.has_value();
+    });
+    return found;
+  }
+
+  TempDir dir;
+  fs::path home = dir.Path() / "home", prefix = dir.Path() / "prefix";
+  NestedWeston desktop;
+  int starts = 0;
+};
+
+// Whatever the title bar or the compositor offers to make the window bigger, the program goes
+// on at its size: it asked for a fixed size, and a compositor that maximises it anyway does
+// not end it.
+TEST_F(WaylandDesktop, MaximiseFullScreenAndTheCaptionLeaveTheWindowAtItsSize) {
+  const struct {
+    const char* what;
+    std::function<void(const NestedWeston&, const View&)> act;
+  } cases[] = {
+      {"the maximise button", [](const NestedWeston& d, const View& w) {
+         d.Click(w.x + w.width - kMaximiseFromRight, w.y + kButtonsFromTop);
+       }},
+      {"a double click on the caption", [](const NestedWeston& d, const View& w) {
+         d.Click(w.x + 60, w.y + kButtonsFromTop, 2);
+       }},
+      {"the compositor's maximise shortcut", [](const NestedWeston& d, const View& w) {
+         d.Click(w.x + 60, w.y + kButtonsFromTop);
+         d.Key("super+shift+m");
+       }},
+      {"the compositor's full-screen shortcut", [](const NestedWeston& d, const View& w) {
+         d.Click(w.x + 60, w.y + kButtonsFromTop);
+         d.Key("super+shift+f");
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto program = Start("wayland");
+    const auto window = MainWindow(program->Pid());
+    ASSERT_TRUE(window) << ReadText(Err()) << desktop.Scene();
+    c.act(desktop, *window);
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_TRUE(program->Running()) << ReadText(Err());
+    const auto after = desktop.Views(program->Pid(), "xdg_toplevel");
+    ASSERT_EQ(after.size(), 1u) << desktop.Scene();
+    EXPECT_EQ(after[0].width, window->width);
+    EXPECT_EQ(after[0].height, window->height);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,174 @@
+// A Wayland desktop of the test's own: Weston (Debian's) with its X11 backend inside an X server
+// of the test's own, XWayland on it, its pointer and keyboard driven from outside with xdotool
+// through that X server, and what it shows read back through its debug protocol (where each
+// window stands). Starts in a fraction of a second; Problem()
+// says why when it cannot start here.
+#pragma once
+
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/run_program.h"
+#include "tests/support/started.h"
+#include "tests/support/temp_prefix.h"
+
+class NestedWeston {
+public:
+  // A window as the compositor places it: its surface's top-left corner and size on the output,
+  // the client's process and the window's role ("xdg_toplevel", "xdg_popup", "xwayland", …).
+  struct View {
+    int x = 0, y = 0, width = 0, height = 0;
+    long pid = 0;
+    std::string role;
+    bool operator==(const View&) const = default;
+  };
+
+  static constexpr int kWidth = 1024, kHeight = 768;
+
+  NestedWeston() {
+    for (const char* needed : {"/usr/bin/weston", "/usr/bin/weston-debug", "/usr/bin/Xvfb", "/usr/bin/xdotool"})
+      if (!std::filesystem::exists(needed)) {
+        problem_ = std::string("no ") + needed;
+        return;
+      }
+    x_ = std::make_unique<XServer>();
+    if (x_->Name().empty()) {
+      problem_ = "Xvfb did not start";
+      return;
+    }
+    runtime_ = dir_.Path() / "runtime";
+    std::filesystem::create_directories(runtime_);
+    std::filesystem::permissions(runtime_, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace);
+    // No panel (a desktop without a task bar, where a minimised window is found only by a
+    // second start), never idle, one output at a known size.
+    std::ofstream(dir_.Path() / "weston.ini") << "[core]\nidle-time=0\n[shell]\npanel-position=none\n"
+                                                 "background-color=0xff204060\nlocking=false\n"
+                                                 "animation=none\nclose-animation=none\nstartup-animation=none\n"
+                                                 "focus-animation=none\n";
+    log_ = dir_.Path() / "weston.log";
+    weston_ = std::make_unique<Started>(
+        std::vector<std::string>{"/usr/bin/weston", "--backend=x11-backend.so", "--use-pixman",
+                                 "--width=" + std::to_string(kWidth), "--height=" + std::to_string(kHeight),
+                                 "--socket=wayland-test", "--config=" + (dir_.Path() / "weston.ini").string(), "--debug",
+                                 "--xwayland", "--log=" + log_.string()},
+        std::vector<std::string>{"DISPLAY=" + x_->Name(), "XDG_RUNTIME_DIR=" + runtime_.string(), "WAYLAND_DISPLAY=",
+                                 "WAYLAND_SOCKET="});
+    // Ready once it listens and its shell and XWayland are up.
+    const std::regex xwayland("xserver listening on display (:[0-9]+)");
+    for (int i = 0; i < 150 && xwaylandDisplay_.empty(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      std::smatch m;
+      const std::string log = Log();
+      if (std::regex_search(log, m, xwayland) && std::filesystem::exists(runtime_ / "wayland-test")) xwaylandDisplay_ = m[1];
+      if (!weston_->Running()) break;
+    }
+    if (xwaylandDisplay_.empty()) {
+      problem_ = "Weston did not start: " + LastLines(Log(), 5);
+      return;
+    }
+    // The desktop's own surfaces (background) are up once the scene shows one.
+    for (int i = 0; i < 100 && Scene().find("background for output") == std::string::npos; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+
+  // Empty while the desktop runs; else why it could not start here.
+  const std::string& Problem() const { return problem_; }
+  const std::string& XDisplay() const { return x_->Name(); }
+
+  // What a program on this desktop gets: the Wayland socket, and XWayland as its X display.
+  // `platform` is Qt's platform ("wayland", "xcb") or empty for Qt's own choice.
+  std::vector<std::string> Environment(const std::string& platform) const {
+    return {"XDG_RUNTIME_DIR=" + runtime_.string(), "WAYLAND_DISPLAY=wayland-test", "DISPLAY=" + xwaylandDisplay_,
+            "QT_QPA_PLATFORM=" + platform, "XDG_SESSION_TYPE=wayland"};
+  }
+
+  // The compositor's scene graph as its debug protocol tells it.
+  std::string Scene() const {
+    const std::filesystem::path out = dir_.Path() / "scene.txt";
+    RunTo(out, {"/usr/bin/weston-debug", "scene-graph"});
+    return ReadText(out);
+  }
+
+  // The views of process `pid` in the scene (top first), of role `role` when not empty.
+  std::vector<View> Views(long pid, const std::string& role = "") const {
+    std::vector<View> views;
+    const std::regex head(R"(View \d+ \(role ([^,]*), PID (\d+),)");
+    const std::regex position(R"(position: \((-?\d+), (-?\d+)\) -> \((-?\d+), (-?\d+)\))");
+    std::istringstream scene(Scene());
+    std::string line;
+    std::optional<View> current;
+    while (std::getline(scene, line)) {
+      std::smatch m;
+      if (std::regex_search(line, m, head)) {
+        current = View{0, 0, 0, 0, std::stol(m[2]), m[1]};
+      } else if (current && std::regex_search(line, m, position)) {
+        current->x = std::stoi(m[1]);
+        current->y = std::stoi(m[2]);
+        current->width = std::stoi(m[3]) - current->x;
+        current->height = std::stoi(m[4]) - current->y;
+        if (current->pid == pid && (role.empty() || current->role == role)) views.push_back(*current);
+        current.reset();
+      }
+    }
+    return views;
+  }
+
+  // Waits up to `limit` until `check` holds; whether it did.
+  template <class F> static bool WaitUntil(F check, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+    for (auto end = std::chrono::steady_clock::now() + limit;; std::this_thread::sleep_for(std::chrono::milliseconds(50))) {
+      if (check()) return true;
+      if (std::chrono::steady_clock::now() > end) return false;
+    }
+  }
+
+  // The pointer and keyboard, through the X server Weston's output window lives in (at its
+  // top-left corner, so output and X coordinates are the same).
+  bool Click(int x, int y, int count = 1) const {
+    return Xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "--repeat",
+                    std::to_string(count), "--delay", "80", "1"});
+  }
+  bool MoveTo(int x, int y) const { return Xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)}); }
+  bool Key(const std::string& keys) const { return Xdotool({"key", "--delay", "60", keys}); }
+  std::string Log() const { return ReadText(log_); }
+
+private:
+  static std::string ReadText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  static std::string LastLines(const std::string& text, int count) {
+    size_t at = text.size();
+    for (int i = 0; i <= count && at != std::string::npos && at > 0; ++i) at = text.rfind('\n', at - 1);
+    return text.substr(at == std::string::npos ? 0 : at + 1);
+  }
+  // Runs a program of the desktop's with its standard output into `to`; whether it succeeded.
+  bool RunTo(const std::filesystem::path& to, std::vector<std::string> args) const {
+    std::vector<std::string> env{"XDG_RUNTIME_DIR=" + runtime_.string(), "WAYLAND_DISPLAY=wayland-test",
+                                 "DISPLAY=" + (x_ ? x_->Name() : std::string())};
+    return RunWithOutput(args, env, to);
+  }
+  bool Xdotool(std::vector<std::string> args) const {
+    args.insert(args.begin(), "/usr/bin/xdotool");
+    return RunWithOutput(args, {"DISPLAY=" + x_->Name()}, dir_.Path() / "xdotool.out");
+  }
+
+  TempDir dir_;
+  std::filesystem::path runtime_, log_;
+  std::unique_ptr<XServer> x_;
+  std::unique_ptr<Started> weston_;
+  std::string xwaylandDisplay_;
+  std::string problem_;
+};
