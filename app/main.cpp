@@ -153,7 +153,9 @@ int main(int argc, char** argv) {
   // A second start on the same prefix shows the first window and ends.
   InstanceLock lock(folders, PrefixLockKey(choice.prefix.value_or(choice.named)));
   if (lock.state() == InstanceLock::State::HeldByOther) {
-    if (AskHolderToShow(lock.Channel(), 5000)) return 0;
+    // The activation token the launcher gave this start lets the first window come forward.
+    const char* token = std::getenv("XDG_ACTIVATION_TOKEN");
+    if (AskHolderToShow(lock.Channel(), 5000, token ? token : "")) return 0;
     Print(stderr, "ZorvinCD: another ZorvinCD works on this prefix but does not answer\n");
     return 1;
   }
@@ -161,12 +163,10 @@ int main(int argc, char** argv) {
     Print(stderr, "ZorvinCD: no private folder for the lock; a second start on this prefix will open a second window\n");
   std::unique_ptr<TWindowChannel> channel;
   if (lock.state() == InstanceLock::State::Held) {
-    channel = std::make_unique<TWindowChannel>(QString::fromStdString(lock.Channel().string()), [] {
-      if (!Main) return;
-      Main->showNormal();
-      Main->raise();
-      Main->activateWindow();
-    });
+    channel = std::make_unique<TWindowChannel>(QString::fromStdString(lock.Channel().string()),
+                                               [](const QString& token) {
+                                                 if (Main) BringForward(Main, token);
+                                               });
   }
   return RunWindow(choice, folders);
 }

@@ -1,17 +1,17 @@
 #include "app/single_window.h"
 
+#include <QGuiApplication>
+#include <QWindow>
+
 #include "system/prefix/host/instance_lock.h"
 
-namespace {
-std::filesystem::path PathOf(const QString& path) { return std::filesystem::path(path.toStdString()); }
-}  // namespace
-
-TWindowChannel::TWindowChannel(const QString& path, std::function<void()> show)
-    : fd_(ListenForStarts(PathOf(path))), show_(std::move(show)) {
+TWindowChannel::TWindowChannel(const QString& path, std::function<void(const QString&)> show)
+    : fd_(ListenForStarts(std::filesystem::path(path.toStdString()))), show_(std::move(show)) {
   if (fd_ < 0) return;
   notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
   connect(notifier_.get(), &QSocketNotifier::activated, this, [this] {
-    if (AnswerStart(fd_)) show_();
+    std::string token;
+    if (AnswerStart(fd_, &token)) show_(QString::fromStdString(token));
   });
 }
 
@@ -20,4 +20,20 @@ TWindowChannel::~TWindowChannel() {
   StopListening(fd_);
 }
 
-bool AskToShow(const QString& path, int timeoutMs) { return AskHolderToShow(PathOf(path), timeoutMs); }
+void BringForward(QWidget* window, const QString& token) {
+  const bool wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+  if (wayland) {
+    // The compositor tells a window nothing of being minimised; a minimised one gets no frame
+    // callbacks and so is not exposed.
+    const QWindow* handle = window->windowHandle();
+    if (window->isVisible() && handle && !handle->isExposed()) {
+      window->hide();
+      window->show();
+    }
+    // Qt hands this token to the compositor's activation as the window asks to be activated.
+    if (!token.isEmpty()) qputenv("XDG_ACTIVATION_TOKEN", token.toLatin1());
+  }
+  window->showNormal();
+  window->raise();
+  window->activateWindow();
+}

@@ -27,7 +27,9 @@ namespace {
 // the frame, and where the caption's buttons are, from the frame's top-right corner.
 constexpr int kBorder = 3, kTitle = 30;
 constexpr int kMaximiseFromRight = 40, kMinimiseFromRight = 63, kButtonsFromTop = 15;
-// The window's client area (the form's size).
+// How the compositor names the main window (its caption holds the program's version), and
+// the window's client area (the form's size).
+constexpr char kMainCaption[] = "  Build ";
 constexpr int kClientWidth = 512, kClientHeight = 386;
 
 std::string ReadText(const fs::path& file) {
@@ -64,15 +66,18 @@ protected:
   std::string Out() const { return (dir.Path() / ("out" + std::to_string(starts))).string(); }
   std::string Err() const { return (dir.Path() / ("err" + std::to_string(starts))).string(); }
 
-  // The program's main window once it shows: the first top-level view of its process whose
-  // size `size` accepts (a native window's views carry its pid; XWayland's carry XWayland's).
-  std::optional<View> MainWindow(long pid, const std::string& role = "xdg_toplevel") {
+  // The program's main window (its client area and a frame) while it shows: a native
+  // window's view carries the program's pid, one through XWayland the compositor's own.
+  std::optional<View> ShownWindow(const std::string& platform, long pid) {
+    for (const View& v : platform == "wayland" ? desktop.Views(pid, "xdg_toplevel") : desktop.Views(0, "(null)"))
+      if (v.name.find(kMainCaption) != std::string::npos && v.width >= kClientWidth && v.height >= kClientHeight)
+        return v;
+    return std::nullopt;
+  }
+  // The same once it has shown, waiting up to 20 s for it.
+  std::optional<View> MainWindow(long pid, const std::string& platform = "wayland") {
     std::optional<View> found;
-    NestedWeston::WaitUntil([&] {
-      for (const View& v : desktop.Views(pid, role))
-        if (v.width >= kClientWidth && v.height >= kClientHeight && v.width < kClientWidth + 40) found = v;
-      return found.has_value();
-    });
+    NestedWeston::WaitUntil([&] { return (found = ShownWindow(platform, pid)).has_value(); });
     return found;
   }
 
@@ -117,6 +122,28 @@ TEST_F(WaylandDesktop, MaximiseFullScreenAndTheCaptionLeaveTheWindowAtItsSize) {
     ASSERT_EQ(after.size(), 1u) << desktop.Scene();
     EXPECT_EQ(after[0].width, window->width);
     EXPECT_EQ(after[0].height, window->height);
+  }
+}
+
+// A second start finds the first window minimised, on a desktop without a task bar: it brings
+// it back and ends, though a native Wayland window cannot raise itself and this compositor
+// has no activation to ask. (Weston offers an X window through XWayland no way to minimise
+// it.)
+TEST_F(WaylandDesktop, SecondStartBringsTheMinimisedWindowBack) {
+  {
+    const std::string platform = "wayland";
+    auto first = Start(platform);
+    const auto window = MainWindow(first->Pid(), platform);
+    ASSERT_TRUE(window) << ReadText(Err()) << desktop.Scene();
+    desktop.Click(window->x + window->width - kMinimiseFromRight, window->y + kButtonsFromTop);
+    ASSERT_TRUE(NestedWeston::WaitUntil([&] { return !ShownWindow(platform, first->Pid()); }, 5s)) << desktop.Scene();
+
+    auto second = Start(platform, false, {"XDG_ACTIVATION_TOKEN=launcher-token-1"});
+    EXPECT_TRUE(second->Ended(10000));
+    EXPECT_EQ(second->Code(), 0) << ReadText(Err());
+    EXPECT_TRUE(NestedWeston::WaitUntil([&] { return ShownWindow(platform, first->Pid()).has_value(); }, 5s))
+        << "the first window stays hidden\n" << desktop.Scene();
+    EXPECT_TRUE(first->Running());
   }
 }
 

@@ -170,15 +170,31 @@ TEST_F(InstanceLockTest, ChannelAnswersTheStartThatKnocks) {
   EXPECT_TRUE(S_ISSOCK(st.st_mode));
   EXPECT_EQ(st.st_mode & 077, 0u);
 
-  const pid_t asker = fork();
-  ASSERT_GE(asker, 0);
-  if (asker == 0) _exit(AskHolderToShow(lock.Channel(), 5000) ? 0 : 1);
-  pollfd p{listener, POLLIN, 0};
-  ASSERT_EQ(poll(&p, 1, 5000), 1);
-  EXPECT_TRUE(AnswerStart(listener));
-  int status = 0;
-  ASSERT_EQ(waitpid(asker, &status, 0), asker);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the asker heard no answer";
+  // The activation token a start's launcher gave it reaches the holder; one that could carry
+  // more than itself is left out, and the start still brings the window.
+  const struct {
+    std::string given, heard;
+  } cases[] = {
+      {"", ""},
+      {"kwin-1234_aBc.def", "kwin-1234_aBc.def"},
+      {"two words", ""},
+      {"line\nshow", ""},
+      {std::string(256, 'x'), ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.given);
+    const pid_t asker = fork();
+    ASSERT_GE(asker, 0);
+    if (asker == 0) _exit(AskHolderToShow(lock.Channel(), 5000, c.given) ? 0 : 1);
+    pollfd p{listener, POLLIN, 0};
+    ASSERT_EQ(poll(&p, 1, 5000), 1);
+    std::string heard = "?";
+    EXPECT_TRUE(AnswerStart(listener, &heard));
+    EXPECT_EQ(heard, c.heard);
+    int status = 0;
+    ASSERT_EQ(waitpid(asker, &status, 0), asker);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the asker heard no answer";
+  }
   StopListening(listener);
 }
 

@@ -27,11 +27,12 @@
 class NestedWeston {
 public:
   // A window as the compositor places it: its surface's top-left corner and size on the output,
-  // the client's process and the window's role ("xdg_toplevel", "xdg_popup", "xwayland", …).
+  // the client's process, the window's role ("xdg_toplevel", "xdg_popup"; "(null)" for an X
+  // window through XWayland) and what the compositor calls it (its caption, for a top-level).
   struct View {
     int x = 0, y = 0, width = 0, height = 0;
     long pid = 0;
-    std::string role;
+    std::string role, name;
     bool operator==(const View&) const = default;
   };
 
@@ -102,10 +103,11 @@ public:
     return ReadText(out);
   }
 
-  // The views of process `pid` in the scene (top first), of role `role` when not empty.
+  // The views of process `pid` (any process when 0) in the scene (top first), of role `role`
+  // when not empty. A minimised window has none.
   std::vector<View> Views(long pid, const std::string& role = "") const {
     std::vector<View> views;
-    const std::regex head(R"(View \d+ \(role ([^,]*), PID (\d+),)");
+    const std::regex head(R"(View \d+ \(role ([^,]*), PID (\d+), surface ID \d+, (.*), 0x[0-9a-f]+\):)");
     const std::regex position(R"(position: \((-?\d+), (-?\d+)\) -> \((-?\d+), (-?\d+)\))");
     std::istringstream scene(Scene());
     std::string line;
@@ -113,13 +115,13 @@ public:
     while (std::getline(scene, line)) {
       std::smatch m;
       if (std::regex_search(line, m, head)) {
-        current = View{0, 0, 0, 0, std::stol(m[2]), m[1]};
+        current = View{0, 0, 0, 0, std::stol(m[2]), m[1], m[3]};
       } else if (current && std::regex_search(line, m, position)) {
         current->x = std::stoi(m[1]);
         current->y = std::stoi(m[2]);
         current->width = std::stoi(m[3]) - current->x;
         current->height = std::stoi(m[4]) - current->y;
-        if (current->pid == pid && (role.empty() || current->role == role)) views.push_back(*current);
+        if ((pid == 0 || current->pid == pid) && (role.empty() || current->role == role)) views.push_back(*current);
         current.reset();
       }
     }
@@ -160,9 +162,9 @@ private:
                                  "DISPLAY=" + (x_ ? x_->Name() : std::string())};
     return RunWithOutput(args, env, to);
   }
-  bool Xdotool(std::vector<std::string> args) const {
+  bool Xdotool(std::vector<std::string> args, const std::string& display = {}) const {
     args.insert(args.begin(), "/usr/bin/xdotool");
-    return RunWithOutput(args, {"DISPLAY=" + x_->Name()}, dir_.Path() / "xdotool.out");
+    return RunWithOutput(args, {"DISPLAY=" + (display.empty() ? x_->Name() : display)}, dir_.Path() / "xdotool.out");
   }
 
   TempDir dir_;

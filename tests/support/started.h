@@ -31,15 +31,17 @@ public:
   // Whether it was started and has not ended yet.
   bool Running() {
     int status;
-    if (pid_ > 0 && waitpid(pid_, &status, WNOHANG) == pid_) pid_ = -1;
+    if (pid_ > 0 && waitpid(pid_, &status, WNOHANG) == pid_) Reaped(status);
     return pid_ > 0;
   }
+  // The exit status once it has ended by itself (128 + the signal when one ended it); -1 before.
+  int Code() const { return code_; }
   pid_t Pid() const { return pid_; }
   // True once the program has ended, waiting up to `limitMs` for it.
   bool Ended(int limitMs) {
     for (int waited = 0; pid_ > 0; waited += 20) {
       int status;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) pid_ = -1;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) Reaped(status);
       else if (waited >= limitMs) return false;
       else usleep(20000);
     }
@@ -47,7 +49,12 @@ public:
   }
 
 private:
+  void Reaped(int status) {
+    pid_ = -1;
+    code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
   pid_t pid_ = -1;
+  int code_ = -1;
 };
 
 // The first line a program writes into the pipe whose write end it was given by number:

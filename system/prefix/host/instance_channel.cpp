@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <thread>
 
@@ -14,9 +15,12 @@
 
 namespace {
 
-constexpr std::string_view kShow = "show\n";
+// A start asks with "show\n", or with "show <token>\n" when its launcher gave it an activation
+// token to hand on (the holder's window needs it to come forward on Wayland).
+constexpr std::string_view kShow = "show";
 constexpr std::string_view kShown = "shown\n";
 constexpr int kAnswerWaitMs = 500;
+constexpr size_t kLongestToken = 255;
 
 bool Address(const std::filesystem::path& path, sockaddr_un& address) {
   std::memset(&address, 0, sizeof address);
@@ -27,20 +31,30 @@ bool Address(const std::filesystem::path& path, sockaddr_un& address) {
   return true;
 }
 
-// Reads until `want` has come or the peer stops, within `timeoutMs`.
-bool Expect(int fd, std::string_view want, int timeoutMs) {
+// Reads one line (with its line break) within `timeoutMs`; empty when none came whole, or
+// when it would be longer than `longest`.
+std::string ReadLine(int fd, size_t longest, int timeoutMs) {
   std::string got;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (got.size() < want.size()) {
+  while (got.empty() || got.back() != '\n') {
+    if (got.size() > longest) return {};
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     pollfd p{fd, POLLIN, 0};
-    if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0) return false;
-    char buf[16];
-    const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
-    if (n <= 0) return false;
-    got.append(buf, static_cast<size_t>(n));
+    if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0) return {};
+    char c;
+    if (::recv(fd, &c, 1, 0) != 1) return {};
+    got += c;
   }
-  return got == want;
+  return got;
+}
+
+// What a token may hold: visible ASCII only, so that it cannot split the line or carry
+// anything but itself.
+bool PlainToken(std::string_view token) {
+  if (token.empty() || token.size() > kLongestToken) return false;
+  for (const char c : token)
+    if (c <= ' ' || c > '~') return false;
+  return true;
 }
 
 bool Send(int fd, std::string_view text) {
@@ -67,10 +81,20 @@ int ListenForStarts(const std::filesystem::path& path) {
   return fd;
 }
 
-bool AnswerStart(int listener) {
+bool AnswerStart(int listener, std::string* token) {
+  if (token) token->clear();
   const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
   if (fd < 0) return false;
-  const bool asked = Expect(fd, kShow, kAnswerWaitMs);
+  std::string line = ReadLine(fd, kShow.size() + 1 + kLongestToken + 1, kAnswerWaitMs);
+  bool asked = false;
+  if (line == std::string(kShow) + "\n") {
+    asked = true;
+  } else if (line.starts_with(std::string(kShow) + " ")) {
+    line.pop_back();
+    const std::string given = line.substr(kShow.size() + 1);
+    asked = PlainToken(given);
+    if (asked && token) *token = given;
+  }
   if (asked) Send(fd, kShown);
   ::close(fd);
   return asked;
@@ -80,7 +104,8 @@ void StopListening(int listener) {
   if (listener >= 0) ::close(listener);
 }
 
-bool AskHolderToShow(const std::filesystem::path& path, int timeoutMs) {
+bool AskHolderToShow(const std::filesystem::path& path, int timeoutMs, const std::string& token) {
+  const std::string ask = std::string(kShow) + (PlainToken(token) ? " " + token : std::string()) + "\n";
   sockaddr_un address;
   if (!Address(path, address)) return false;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
@@ -89,7 +114,8 @@ bool AskHolderToShow(const std::filesystem::path& path, int timeoutMs) {
     if (fd < 0) return false;
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-      const bool shown = Send(fd, kShow) && Expect(fd, kShown, static_cast<int>(std::max<long>(left.count(), 1)));
+      const bool shown =
+          Send(fd, ask) && ReadLine(fd, kShown.size(), static_cast<int>(std::max<long>(left.count(), 1))) == kShown;
       ::close(fd);
       return shown;
     }

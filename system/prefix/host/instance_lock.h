@@ -45,9 +45,12 @@ private:
 // the lock), not blocking; -1 when it cannot listen.
 int ListenForStarts(const std::filesystem::path& path);
 // Takes one start from the listening socket and answers it: true when it asked for the window.
-// Waits at most a moment for the start to speak.
-bool AnswerStart(int listener);
+// Waits at most a moment for the start to speak. `token` receives the activation token the
+// start handed on (empty when it had none).
+bool AnswerStart(int listener, std::string* token = nullptr);
 void StopListening(int listener);
-// Asks the holder listening at `path` to show its window. False when nobody answers within
-// `timeoutMs` (the holder may still be starting, so this keeps trying until then).
-bool AskHolderToShow(const std::filesystem::path& path, int timeoutMs);
+// Asks the holder listening at `path` to show its window, handing on `token` (the activation
+// token this start's launcher gave it; one that is not plain visible ASCII of up to 255
+// characters is left out). False when nobody answers within `timeoutMs` (the holder may still
+// be starting, so this keeps trying until then).
+bool AskHolderToShow(const std::filesystem::path& path, int timeoutMs, const std::string& token = {});
