@@ -39,6 +39,12 @@ std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* owner, const AnsiString& te
   box->setStandardButtons(QMessageBox::Ok);
   UseChineseButtons(*box);
   box->setWindowModality((flags & MB_TASKMODAL) || !owner ? Qt::ApplicationModal : Qt::WindowModal);
+  // A box modal to its window is made a sheet, which Wayland compositors and Qt's own title
+  // bar there show without a caption or a close button, and which cannot be moved: it stays
+  // a dialog of its window (transient for it, opening over it), with its caption and close
+  // button as on Windows.
+  box->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                      Qt::WindowCloseButtonHint);
   box->setAccessibleName(box->windowTitle());
   box->setAccessibleDescription(body);
   return box;

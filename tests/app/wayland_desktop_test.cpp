@@ -25,11 +25,11 @@ namespace {
 
 // Qt's own title bar on Wayland (its "bradient" decoration): how far the content lies inside
 // the frame, and where the caption's buttons are, from the frame's top-right corner.
-constexpr int kBorder = 3, kTitle = 30;
 constexpr int kMaximiseFromRight = 40, kMinimiseFromRight = 63, kButtonsFromTop = 15;
 // How the compositor names the main window (its caption holds the program's version), and
 // the window's client area (the form's size).
 constexpr char kMainCaption[] = "  Build ";
+constexpr char kBoxCaption[] = " - 温馨提示";
 constexpr int kClientWidth = 512, kClientHeight = 386;
 
 std::string ReadText(const fs::path& file) {
@@ -144,6 +144,43 @@ TEST_F(WaylandDesktop, SecondStartBringsTheMinimisedWindowBack) {
     EXPECT_TRUE(NestedWeston::WaitUntil([&] { return ShownWindow(platform, first->Pid()).has_value(); }, 5s))
         << "the first window stays hidden\n" << desktop.Scene();
     EXPECT_TRUE(first->Running());
+  }
+}
+
+// The box a repair ends with has its caption and close button and belongs to the main window
+// (transient for it, which is what makes a desktop open it over the window).
+TEST_F(WaylandDesktop, RepairBoxHasItsCaptionAndBelongsToTheWindow) {
+  for (const std::string platform : {"wayland", "xcb"}) {
+    SCOPED_TRACE(platform);
+    auto program = Start(platform, platform == "wayland");
+    const auto window = MainWindow(program->Pid(), platform);
+    ASSERT_TRUE(window) << ReadText(Err()) << desktop.Scene();
+    // "一键修复" answers once detection has enabled it; without workspace files the repair
+    // ends at once in a box.
+    const NestedWeston::Rect& o = window->opaque;  // the content, with a border on X
+    const int left = o.x + (o.width - kClientWidth) / 2, top = o.y + (o.height - kClientHeight) / 2;
+    std::optional<View> box;
+    NestedWeston::WaitUntil([&] {
+      desktop.Click(left + 251, top + 364);
+      std::this_thread::sleep_for(500ms);
+      for (const View& v : desktop.Views(platform == "wayland" ? program->Pid() : 0))
+        if (v.name.find(kBoxCaption) != std::string::npos) box = v;
+      return box.has_value();
+    });
+    ASSERT_TRUE(box) << desktop.Scene();
+    EXPECT_GE(box->opaque.y - box->y, 20) << "no title bar above the box's content";
+    // Where a top-level window opens, even one transient for another, is the compositor's
+    // choice on Wayland, and Weston places each where it likes (GNOME and KDE centre a
+    // transient box over its window). That it belongs to the main window shows in what the
+    // program asked for.
+    if (platform == "wayland") {
+      EXPECT_NE(ReadText(Err()).find(".set_parent(xdg_toplevel@"), std::string::npos);
+    } else {
+      const std::string id = desktop.OnXWayland({"xdotool", "search", "--name", kBoxCaption});
+      ASSERT_FALSE(id.empty());
+      EXPECT_NE(desktop.OnXWayland({"xprop", "-id", id.substr(0, id.find('\n')), "WM_TRANSIENT_FOR"}).find("window id # 0x"),
+                std::string::npos);
+    }
   }
 }
 

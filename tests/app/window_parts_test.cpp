@@ -126,6 +126,10 @@ TEST(MessageBoxes, AsTheLogicAsksForThem) {
   EXPECT_EQ(info->buttons()[0]->text(), Q("确定"));  // as on a Chinese Windows, not "OK"
   EXPECT_EQ(info->parentWidget(), &owner);
   EXPECT_NE(info->windowModality(), Qt::NonModal);
+  // A dialog of its window, with its caption and close button (not a sheet, which Wayland
+  // shows bare).
+  EXPECT_EQ(info->windowType(), Qt::Dialog);
+  EXPECT_TRUE(info->windowFlags().testFlags(Qt::WindowTitleHint | Qt::WindowCloseButtonHint));
   EXPECT_EQ(info->accessibleDescription(), info->text());
   EXPECT_EQ(MakeMessageBox(nullptr, "x", "y", MB_ICONERROR)->icon(), QMessageBox::Critical);
 

@@ -28,11 +28,18 @@ class NestedWeston {
 public:
   // A window as the compositor places it: its surface's top-left corner and size on the output,
   // the client's process, the window's role ("xdg_toplevel", "xdg_popup"; "(null)" for an X
-  // window through XWayland) and what the compositor calls it (its caption, for a top-level).
+  // window through XWayland) and what the compositor calls it (its caption, for a top-level);
+  // the part of it that is opaque, the window's content without the shadow and title bar
+  // drawn around it (empty when none is).
+  struct Rect {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const Rect&) const = default;
+  };
   struct View {
     int x = 0, y = 0, width = 0, height = 0;
     long pid = 0;
     std::string role, name;
+    Rect opaque;
     bool operator==(const View&) const = default;
   };
 
@@ -109,22 +116,28 @@ public:
     std::vector<View> views;
     const std::regex head(R"(View \d+ \(role ([^,]*), PID (\d+), surface ID \d+, (.*), 0x[0-9a-f]+\):)");
     const std::regex position(R"(position: \((-?\d+), (-?\d+)\) -> \((-?\d+), (-?\d+)\))");
+    const std::regex opaque(R"(\[opaque: \((-?\d+), (-?\d+)\) -> \((-?\d+), (-?\d+)\)\]|\[fully opaque\])");
     std::istringstream scene(Scene());
     std::string line;
     std::optional<View> current;
     while (std::getline(scene, line)) {
       std::smatch m;
       if (std::regex_search(line, m, head)) {
-        current = View{0, 0, 0, 0, std::stol(m[2]), m[1], m[3]};
+        Keep(current, views, pid, role);
+        current = View{0, 0, 0, 0, std::stol(m[2]), m[1], m[3], {}};
       } else if (current && std::regex_search(line, m, position)) {
         current->x = std::stoi(m[1]);
         current->y = std::stoi(m[2]);
         current->width = std::stoi(m[3]) - current->x;
         current->height = std::stoi(m[4]) - current->y;
-        if ((pid == 0 || current->pid == pid) && (role.empty() || current->role == role)) views.push_back(*current);
-        current.reset();
+      } else if (current && std::regex_search(line, m, opaque)) {
+        current->opaque = m[1].matched ? Rect{std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]) - std::stoi(m[1]),
+                                              std::stoi(m[4]) - std::stoi(m[2])}
+                                       : Rect{current->x, current->y, current->width, current->height};
+        Keep(current, views, pid, role);
       }
     }
+    Keep(current, views, pid, role);
     return views;
   }
 
@@ -139,14 +152,25 @@ public:
   // The pointer and keyboard, through the X server Weston's output window lives in (at its
   // top-left corner, so output and X coordinates are the same).
   bool Click(int x, int y, int count = 1) const {
-    return Xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "--repeat",
+    return Xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "--repeat",
                     std::to_string(count), "--delay", "80", "1"});
   }
-  bool MoveTo(int x, int y) const { return Xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)}); }
+  bool MoveTo(int x, int y) const { return Xdotool({"mousemove", std::to_string(x), std::to_string(y)}); }
   bool Key(const std::string& keys) const { return Xdotool({"key", "--delay", "60", keys}); }
+  // What a program of X's (xdotool, xprop) writes when run on XWayland's display; empty when it
+  // failed.
+  std::string OnXWayland(std::vector<std::string> args) const {
+    const std::filesystem::path out = dir_.Path() / "xwayland.out";
+    return RunWithOutput(args, {"DISPLAY=" + xwaylandDisplay_}, out) ? ReadText(out) : std::string();
+  }
+
   std::string Log() const { return ReadText(log_); }
 
 private:
+  static void Keep(std::optional<View>& view, std::vector<View>& views, long pid, const std::string& role) {
+    if (view && (pid == 0 || view->pid == pid) && (role.empty() || view->role == role)) views.push_back(*view);
+    view.reset();
+  }
   static std::string ReadText(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
