@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -37,7 +38,7 @@ std::string ReadText(const fs::path& file) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-[[maybe_unused]] size_t Count(const std::string& text, const std::string& what) {
+size_t Count(const std::string& text, const std::string& what) {
   size_t n = 0;
   for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
   return n;
@@ -51,16 +52,16 @@ protected:
     fs::create_directories(home);
   }
 
-  // The program on `platform` ("wayland" or "xcb", XWayland), its protocol written to a log
-  // when `protocol` is set.
+  // The program on `platform` ("wayland" or "xcb", XWayland) and the test's prefix (or `on`),
+  // its protocol written to a log when `protocol` is set.
   std::unique_ptr<Started> Start(const std::string& platform, bool protocol = false,
-                                 const std::vector<std::string>& extra = {}) {
+                                 const std::vector<std::string>& extra = {}, const fs::path& on = {}) {
     std::vector<std::string> env = desktop.Environment(platform);
     env.insert(env.end(), {"HOME=" + home.string(), "XDG_CONFIG_HOME=", "XDG_DATA_HOME=", "XDG_CACHE_HOME=",
                            "WINEPREFIX=", "LC_ALL=C.UTF-8", protocol ? "WAYLAND_DEBUG=1" : "WAYLAND_DEBUG="});
     env.insert(env.end(), extra.begin(), extra.end());
     ++starts;
-    return std::make_unique<Started>(std::vector<std::string>{ZORVIN_PROGRAM, "--prefix", prefix.string()}, env,
+    return std::make_unique<Started>(std::vector<std::string>{ZORVIN_PROGRAM, "--prefix", (on.empty() ? prefix : on).string()}, env,
                                      Out(), Err());
   }
   std::string Out() const { return (dir.Path() / ("out" + std::to_string(starts))).string(); }
@@ -181,6 +182,64 @@ TEST_F(WaylandDesktop, RepairBoxHasItsCaptionAndBelongsToTheWindow) {
       EXPECT_NE(desktop.OnXWayland({"xprop", "-id", id.substr(0, id.find('\n')), "WM_TRANSIENT_FOR"}).find("window id # 0x"),
                 std::string::npos);
     }
+  }
+}
+
+// How often the process's threads woke up of their own accord so far.
+long WakeUps(long pid) {
+  long total = 0;
+  std::error_code ec;
+  for (const auto& task : fs::directory_iterator(fs::path("/proc") / std::to_string(pid) / "task", ec)) {
+    std::istringstream status(ReadText(task.path() / "status"));
+    for (std::string line; std::getline(status, line);)
+      if (line.starts_with("voluntary_ctxt_switches:")) total += std::stol(line.substr(line.find(':') + 1));
+  }
+  return total;
+}
+
+// A window nobody can see draws nothing, as far as the window system tells the program: a
+// minimised Wayland window gets no frame callbacks, and an X window under another is told it
+// is covered. (Weston goes on sending frame callbacks to a Wayland window under another, and
+// XWayland tells an X window nothing of being covered: there the banner plays on.)
+TEST_F(WaylandDesktop, WindowNobodyCanSeeDrawsNothing) {
+  {
+    SCOPED_TRACE("wayland, minimised");
+    auto program = Start("wayland", true);
+    const auto window = MainWindow(program->Pid());
+    ASSERT_TRUE(window) << ReadText(Err());
+    std::this_thread::sleep_for(1s);
+    const auto commits = [&] { return Count(ReadText(Err()), ".commit()"); };
+    const size_t playing = commits();
+    std::this_thread::sleep_for(1s);
+    ASSERT_GT(commits(), playing + 5) << "the banner does not play while shown";
+    desktop.Click(window->x + window->width - kMinimiseFromRight, window->y + kButtonsFromTop);
+    std::this_thread::sleep_for(1s);
+    const size_t hidden = commits();
+    const long woken = WakeUps(program->Pid());
+    std::this_thread::sleep_for(2s);
+    EXPECT_EQ(commits(), hidden);
+    EXPECT_LT(WakeUps(program->Pid()) - woken, 10);
+  }
+  {
+    SCOPED_TRACE("X11, covered");
+    // Two windows on two prefixes, each centred on the screen of an X server without a window
+    // manager: the second covers the first.
+    const XServer x;
+    ASSERT_FALSE(x.Name().empty());
+    const fs::path other = dir.Path() / "other";
+    MakeSmallPrefix(other, {12});
+    const std::vector<std::string> x11{"DISPLAY=" + x.Name(), "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=xcb"};
+    auto first = Start("xcb", false, x11);
+    std::this_thread::sleep_for(2s);
+    const long before = WakeUps(first->Pid());
+    std::this_thread::sleep_for(1s);
+    ASSERT_GT(WakeUps(first->Pid()) - before, 10) << "the banner does not play while shown";
+    auto second = Start("xcb", false, x11, other);
+    std::this_thread::sleep_for(2s);
+    ASSERT_TRUE(second->Running()) << ReadText(Err());
+    const long covered = WakeUps(first->Pid());
+    std::this_thread::sleep_for(2s);
+    EXPECT_LT(WakeUps(first->Pid()) - covered, 10);
   }
 }
 

@@ -26,13 +26,18 @@ inline bool RunSucceeds(std::vector<std::string> args) {
 }
 
 // Starts the program (looked up on PATH) with `env` entries ("NAME=value") replacing or adding
-// to this process's environment (an empty value removes the variable), its standard output and
+// to this process's environment (an empty value removes the variable, a later entry for a
+// name replaces an earlier one), its standard output and
 // error going to the files named (discarded by default); its pid, or -1.
 inline pid_t StartProgram(std::vector<std::string> args, const std::vector<std::string>& env,
                           const std::string& out = "/dev/null", const std::string& err = "/dev/null") {
+  // A later entry for a name replaces an earlier one.
   std::vector<std::string> environment;
-  for (const std::string& e : env)
-    if (e.back() != '=') environment.push_back(e);
+  for (size_t i = 0; i < env.size(); ++i) {
+    const std::string name = env[i].substr(0, env[i].find('=') + 1);
+    const bool replaced = std::any_of(env.begin() + long(i) + 1, env.end(), [&](const std::string& s) { return s.starts_with(name); });
+    if (!replaced && env[i].back() != '=') environment.push_back(env[i]);
+  }
   for (char** e = environ; *e; ++e) {
     const std::string inherited = *e, name = inherited.substr(0, inherited.find('=') + 1);
     if (std::none_of(env.begin(), env.end(), [&](const std::string& s) { return s.starts_with(name); }))
