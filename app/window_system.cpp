@@ -19,6 +19,7 @@ struct HeldMessage {
 std::vector<HeldMessage> held;
 
 constexpr char kNoSharedImages[] = "QT_XCB_NO_MITSHM";
+constexpr char kPlatform[] = "QT_QPA_PLATFORM";
 
 bool Unset(const char* name) {
   const char* value = std::getenv(name);
@@ -50,12 +51,17 @@ void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text
 }  // namespace
 
 TWindowSystemStart::TWindowSystemStart()
-    : previous_(qInstallMessageHandler(Hold)), setImagesOverConnection_(!qEnvironmentVariableIsSet(kNoSharedImages)) {
+    : previous_(qInstallMessageHandler(Hold)),
+      setImagesOverConnection_(!qEnvironmentVariableIsSet(kNoSharedImages)),
+      setPlatform_(Unset(kPlatform) && !Unset("DISPLAY") && !Unset("WAYLAND_DISPLAY")) {
   if (setImagesOverConnection_) qputenv(kNoSharedImages, "1");
+  // XWayland first; should it not answer, native Wayland.
+  if (setPlatform_) qputenv(kPlatform, "xcb;wayland");
 }
 
 TWindowSystemStart::~TWindowSystemStart() {
   if (setImagesOverConnection_) qunsetenv(kNoSharedImages);
+  if (setPlatform_) qunsetenv(kPlatform);
   qInstallMessageHandler(previous_);
   for (const HeldMessage& m : held) {
     const QMessageLogContext context(m.file, m.line, m.function, m.category);

@@ -88,6 +88,39 @@ protected:
   int starts = 0;
 };
 
+// Where both are there, the window goes through XWayland; native Wayland where X is not there
+// or does not answer, or where the user asks for it.
+TEST_F(WaylandDesktop, XWaylandFirstNativeWaylandWhenAskedOrAlone) {
+  const struct {
+    std::vector<std::string> env;
+    const char* role;  // of the main window's view
+  } cases[] = {
+      {{"QT_QPA_PLATFORM="}, "(null)"},
+      {{"QT_QPA_PLATFORM=xcb"}, "(null)"},
+      {{"QT_QPA_PLATFORM=wayland"}, "xdg_toplevel"},
+      {{"QT_QPA_PLATFORM=", "DISPLAY="}, "xdg_toplevel"},
+      {{"QT_QPA_PLATFORM=", "DISPLAY=:4711"}, "xdg_toplevel"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.env));
+    auto program = Start("", false, c.env);
+    std::optional<View> shown;
+    NestedWeston::WaitUntil([&] {
+      for (const View& v : desktop.Views(0))
+        if (v.name.find(kMainCaption) != std::string::npos) shown = v;
+      return shown.has_value();
+    });
+    ASSERT_TRUE(shown) << ReadText(Err());
+    EXPECT_EQ(shown->role, c.role);
+    program.reset();
+    ASSERT_TRUE(NestedWeston::WaitUntil([&] {
+      for (const View& v : desktop.Views(0))
+        if (v.name.find(kMainCaption) != std::string::npos) return false;
+      return true;
+    }));
+  }
+}
+
 // Whatever the title bar or the compositor offers to make the window bigger, the program goes
 // on at its size: it asked for a fixed size, and a compositor that maximises it anyway does
 // not end it.
@@ -185,6 +218,10 @@ TEST_F(WaylandDesktop, RepairBoxHasItsCaptionAndBelongsToTheWindow) {
   }
 }
 
+// Wake-ups in two seconds that a resting program stays below (the banner playing wakes it
+// some 36 times; the window system's own events, a focus change, a few).
+constexpr long kRestingWakeUps = 15;
+
 // How often the process's threads woke up of their own accord so far.
 long WakeUps(long pid) {
   long total = 0;
@@ -213,12 +250,13 @@ TEST_F(WaylandDesktop, WindowNobodyCanSeeDrawsNothing) {
     std::this_thread::sleep_for(1s);
     ASSERT_GT(commits(), playing + 5) << "the banner does not play while shown";
     desktop.Click(window->x + window->width - kMinimiseFromRight, window->y + kButtonsFromTop);
+    ASSERT_TRUE(NestedWeston::WaitUntil([&] { return !ShownWindow("wayland", program->Pid()); }, 5s)) << desktop.Scene();
     std::this_thread::sleep_for(1s);
     const size_t hidden = commits();
     const long woken = WakeUps(program->Pid());
     std::this_thread::sleep_for(2s);
     EXPECT_EQ(commits(), hidden);
-    EXPECT_LT(WakeUps(program->Pid()) - woken, 10);
+    EXPECT_LT(WakeUps(program->Pid()) - woken, kRestingWakeUps);
   }
   {
     SCOPED_TRACE("X11, covered");
@@ -233,13 +271,14 @@ TEST_F(WaylandDesktop, WindowNobodyCanSeeDrawsNothing) {
     std::this_thread::sleep_for(2s);
     const long before = WakeUps(first->Pid());
     std::this_thread::sleep_for(1s);
-    ASSERT_GT(WakeUps(first->Pid()) - before, 10) << "the banner does not play while shown";
+    ASSERT_GT(WakeUps(first->Pid()) - before, kRestingWakeUps) << "the banner does not play while shown";
     auto second = Start("xcb", false, x11, other);
-    std::this_thread::sleep_for(2s);
+    // After the first window's detection report (its timer shows the versions until then).
+    std::this_thread::sleep_for(5s);
     ASSERT_TRUE(second->Running()) << ReadText(Err());
     const long covered = WakeUps(first->Pid());
     std::this_thread::sleep_for(2s);
-    EXPECT_LT(WakeUps(first->Pid()) - covered, 10);
+    EXPECT_LT(WakeUps(first->Pid()) - covered, kRestingWakeUps);
   }
 }
 
