@@ -89,6 +89,9 @@ std::string UsageText() {
          "Bottles, Lutris, PlayOnLinux, Phoenicis and CrossOver, takes the one holding CorelDRAW,\n"
          "or asks when several do (the answer is kept for the next start).\n"
          "\n"
+         "On a Wayland desktop the window goes through XWayland when it runs, else it is a\n"
+         "native Wayland window; QT_QPA_PLATFORM=wayland or QT_QPA_PLATFORM=xcb chooses.\n"
+         "\n"
          "Exit status: 0 done, 1 refused or failed (nothing changed), 2 a usage error.\n";
 }
 
