@@ -33,6 +33,9 @@ for _ in $(seq 100); do [ -s "$rows.display" ] && break; sleep 0.1; done
 DISPLAY=:$(cat "$rows.display") "$bin/zbench_startup" "$PWD/$build/app/ZorvinCD" "$bin/zbench_bare_window" \
   "$demo" "$prefix" 5 >>"$rows"
 
+echo "idle on a Wayland desktop (Weston nested in an Xvfb), native and through XWayland..." >&2
+"$bin/zbench_wayland_idle" "$PWD/$build/app/ZorvinCD" "$demo" >>"$rows"
+
 echo "ZorvinCD.exe against a bare Win32 window, under Wine; both programs idle..." >&2
 winbuild=$build/windows
 cmake -S . -B "$winbuild" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-x86_64-w64-mingw32.cmake \

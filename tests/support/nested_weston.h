@@ -6,6 +6,7 @@
 #pragma once
 
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -22,7 +23,6 @@
 
 #include "tests/support/run_program.h"
 #include "tests/support/started.h"
-#include "tests/support/temp_prefix.h"
 
 class NestedWeston {
 public:
@@ -191,7 +191,21 @@ private:
     return RunWithOutput(args, {"DISPLAY=" + (display.empty() ? x_->Name() : display)}, dir_.Path() / "xdotool.out");
   }
 
-  TempDir dir_;
+  // A folder of its own for the compositor's socket, settings and log, removed at the end.
+  struct Folder {
+    Folder() {
+      std::string pattern = (std::filesystem::temp_directory_path() / "zorvin-weston-XXXXXX").string();
+      if (mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~Folder() {
+      std::error_code ec;
+      if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    const std::filesystem::path& Path() const { return path_; }
+    std::filesystem::path path_;
+  };
+
+  Folder dir_;  // first made, last removed: the compositor ends before its folder goes
   std::filesystem::path runtime_, log_;
   std::unique_ptr<XServer> x_;
   std::unique_ptr<Started> weston_;
