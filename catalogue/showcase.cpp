@@ -6,6 +6,7 @@
 #include "catalogue/program_texts.h"
 #include "catalogue/versions.h"
 #include "system/application.h"
+#include "system/texts.h"
 
 void FormCreate(MainView& view, int32_t& shown) {
   shown = 2;
@@ -34,11 +35,9 @@ void AboutMeClick(MainView& view, int32_t& shown) {
 AnsiString DetectionReportText() {
   AnsiString list;
   for (int n = kFirstVersion; n <= kLastVersion; ++n)
-    if (Versions[n].Installed == "Yes") list += Versions[n].Name + A("、");
-  list.resize(list.size() >= 2 ? list.size() - 2 : 0);
-  if (InstalledCount > 0)
-    return A("您的电脑中安装有") + list + A("等") + std::to_string(InstalledCount) + A("个 CorelDRAW 版本！");
-  return A("不好意思，您的电脑中没有安装 CorelDRAW 软件！不过您可以在这里了解它！");
+    if (Versions[n].Installed == "Yes") list += (list.empty() ? AnsiString() : Txt(TextId::DetectionListSeparator)) + Versions[n].Name;
+  if (InstalledCount > 0) return Txt(TextId::DetectionReport, {list, std::to_string(InstalledCount)});
+  return Txt(TextId::DetectionNone);
 }
 
 void DetectTimerTimer(MainView& view, int32_t& shown) {
@@ -62,13 +61,13 @@ void DetectTimerTimer(MainView& view, int32_t& shown) {
 
 void CorelDRAWXClick(MainView& view, int32_t& shown) {
   if (shown >= kLastVersion) {
-    Application.MessageBox(A("已经是最新版本，要重头开始了！"), ReminderCaption(), MB_ICONINFORMATION);
+    Application.MessageBox(Txt(TextId::ShowcaseRestart), ReminderCaption(), MB_ICONINFORMATION);
     shown = 2;
   }
   ++shown;
   const int n = shown;
   view.CopyPictureByName("CorelDRAW" + std::to_string(n));
   view.ShowLogoEntry(n);
-  view.SetVersionCaption(A("CorelDRAW ") + Versions[n].Name + A(" 于") + Versions[n].ReleaseDate + A("发布！"));
+  view.SetVersionCaption(Txt(TextId::ShowcaseCaption, {Versions[n].Name, Versions[n].ReleaseDate}));
   view.SetCreditsVisible(true);
 }

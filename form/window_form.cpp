@@ -4,6 +4,8 @@
 #include <iterator>
 #include <string>
 
+#include "texts/texts.h"
+
 namespace Form {
 namespace {
 
@@ -24,12 +26,12 @@ const Element kElements[] = {
     {.name = "Bevel2", .kind = Kind::Bevel, .box = {2, 310, 510, 20}, .bevel = BevelShape::Box},
     {.name = "MainImage", .kind = Kind::Image, .box = {0, 110, 512, 198}, .stretch = true},
     {.name = "InstallStatus", .kind = Kind::Label, .box = {3, 313, 334, 13},
-     .text = "安装路径： C:\\Program Files\\Corel\\Graphics9", .font = kStatus},
+     .text = TextPtr(TextId::InstallStatusPlaceholder), .font = kStatus},
     {.name = "CorelDRAWVersion", .kind = Kind::Label, .box = {219, 87, 260, 17},
-     .text = "CorelDRAW 版本及发布时间信息！", .font = kCaption, .justify = Justify::Right},
+     .text = TextPtr(TextId::WelcomeCaption), .font = kCaption, .justify = Justify::Right},
     {.name = "Bevel3", .kind = Kind::Bevel, .box = {0, 333, 512, 2}, .bevel = BevelShape::TopLine},
     {.name = "CorelDRAWLogo", .kind = Kind::Image, .box = {479, 76, 32, 32},
-     .hint = "这是 CorelDRAW 软件的LOGO，单击这里进入 Corel 公司网站！", .picture = "placeholder_logo.png",
+     .hint = TextPtr(TextId::CorelDRAWLogoHint), .picture = "placeholder_logo.png",
      .handCursor = true, .click = Handler::CorelDRAWLogoClick},
     {.name = "Bevel1", .kind = Kind::Bevel, .box = {0, 71, 512, 2}, .bevel = BevelShape::Box},
     Holder("CorelDRAW3", 33, "splash_03.jpg"),
@@ -42,18 +44,18 @@ const Element kElements[] = {
     Holder("CorelDRAW10", 264, "splash_10.jpg"),
     Holder("CorelDRAW11", 297, "splash_11.jpg"),
     Holder("CorelDRAW12", 330, "splash_12.jpg"),
-    {.name = "QuenlyStudio", .kind = Kind::Label, .box = {40, 355, 144, 12}, .text = "青蔓软件工作室 荣誉出品 ",
+    {.name = "QuenlyStudio", .kind = Kind::Label, .box = {40, 355, 144, 12}, .text = TextPtr(TextId::CreditsStudio),
      .font = kCredit, .colour = SysColour::DarkShadow, .visible = false},
     Holder("CorelDRAW13", 363, "splash_13.jpg"),
-    {.name = "Copyright", .kind = Kind::Label, .box = {40, 370, 90, 12}, .text = "(C) 2006 青蔓软件",
+    {.name = "Copyright", .kind = Kind::Label, .box = {40, 370, 90, 12}, .text = TextPtr(TextId::CreditsCopyright),
      .font = kCredit, .colour = SysColour::DarkShadow, .visible = false},
     {.name = "Quenlylogo", .kind = Kind::Image, .box = {3, 350, 32, 32}, .picture = "maker_logo.png",
      .visible = false, .handCursor = true, .click = Handler::QuenlyClick},
     Holder("Welcome", 0, "welcome.jpg"),
-    {.name = "OneKeyRepair", .kind = Kind::Button, .box = {201, 348, 100, 32}, .text = "一键修复",
-     .hint = "一键修复", .picture = "button_all.png", .enabled = false, .tabOrder = 0, .glyphs = 2,
+    {.name = "OneKeyRepair", .kind = Kind::Button, .box = {201, 348, 100, 32}, .text = TextPtr(TextId::OneKeyRepairCaption),
+     .hint = TextPtr(TextId::OneKeyRepairCaption), .picture = "button_all.png", .enabled = false, .tabOrder = 0, .glyphs = 2,
      .click = Handler::OneKeyRepairClick},
-    {.name = "OtherTools", .kind = Kind::Button, .box = {419, 348, 90, 32}, .text = "其它工具",
+    {.name = "OtherTools", .kind = Kind::Button, .box = {419, 348, 90, 32}, .text = TextPtr(TextId::OtherToolsCaption),
      .picture = "tools_glyph.png", .tabOrder = 1, .click = Handler::OtherToolsClick},
     {.name = "CorelDRAWX", .kind = Kind::Button, .box = {306, 348, 100, 32}, .text = "CorelDRAW X",
      .picture = "button_retry.png", .enabled = false, .tabOrder = 2, .glyphs = 2,
@@ -63,30 +65,30 @@ const Element kElements[] = {
 };
 
 const MenuItem kMenu[] = {
-    {"Zorvin", "绘影通系列软件", 1, 0, Handler::None},
-    {"ZorvinPS", "绘影通之 Photoshop 篇", 1, 1, Handler::ZorvinPSClick},
-    {"Zorvin3D", "绘影通之 3D Max 篇", 1, 1, Handler::Zorvin3DClick},
-    {"ZorvinACAD", "绘影通之 AutoCAD 篇", 1, 1, Handler::ZorvinACADClick},
+    {"Zorvin", TextPtr(TextId::MenuZorvin), 1, 0, Handler::None},
+    {"ZorvinPS", TextPtr(TextId::MenuZorvinPS), 1, 1, Handler::ZorvinPSClick},
+    {"Zorvin3D", TextPtr(TextId::MenuZorvin3D), 1, 1, Handler::Zorvin3DClick},
+    {"ZorvinACAD", TextPtr(TextId::MenuZorvinACAD), 1, 1, Handler::ZorvinACADClick},
     {"N1", "-", 0, 0, Handler::None},
-    {"Tovrin", "桌角精灵", 2, 0, Handler::TovrinClick},
+    {"Tovrin", TextPtr(TextId::MenuTovrin), 2, 0, Handler::TovrinClick},
     {"N2", "-", 0, 0, Handler::None},
-    {"UndoRepair", "撤销上次修复", 0, 0, Handler::UndoLastRepairClick},
-    {"ChoosePrefix", "选择 Wine 环境…", 0, 0, Handler::ChoosePrefixClick, true},
+    {"UndoRepair", TextPtr(TextId::MenuUndoRepair), 0, 0, Handler::UndoLastRepairClick},
+    {"ChoosePrefix", TextPtr(TextId::MenuChoosePrefix), 0, 0, Handler::ChoosePrefixClick, true},
     {"N3", "-", 0, 0, Handler::None},
-    {"CreateShort", "建立快捷方式  ", 3, 0, Handler::None},
-    {"StartMenu", "开始菜单", 0, 1, Handler::StartMenuClick},
-    {"Programs", "程序菜单", 0, 1, Handler::ProgramsClick},
-    {"Desktop", "桌面", 0, 1, Handler::DesktopClick},
-    {"QuickLaunch", "快速启动", 0, 1, Handler::QuickLaunchClick},
+    {"CreateShort", TextPtr(TextId::MenuCreateShort), 3, 0, Handler::None},
+    {"StartMenu", TextPtr(TextId::MenuStartMenu), 0, 1, Handler::StartMenuClick},
+    {"Programs", TextPtr(TextId::MenuPrograms), 0, 1, Handler::ProgramsClick},
+    {"Desktop", TextPtr(TextId::MenuDesktop), 0, 1, Handler::DesktopClick},
+    {"QuickLaunch", TextPtr(TextId::MenuQuickLaunch), 0, 1, Handler::QuickLaunchClick},
     {"N21", "-", 0, 1, Handler::None},
-    {"AllShort", "所有位置", 0, 1, Handler::AllShortClick},
-    {"Support", "技术支持", 4, 0, Handler::None},
-    {"SoftWWWUrl", "软件主页", 5, 1, Handler::SoftWWWUrlClick},
-    {"MailTo", "报告问题", 6, 1, Handler::MailToClick},
-    {"TalkToFriend", "推荐给好友", 6, 1, Handler::TalkToFriendClick},
+    {"AllShort", TextPtr(TextId::MenuAllShort), 0, 1, Handler::AllShortClick},
+    {"Support", TextPtr(TextId::MenuSupport), 4, 0, Handler::None},
+    {"SoftWWWUrl", TextPtr(TextId::MenuSoftWWWUrl), 5, 1, Handler::SoftWWWUrlClick},
+    {"MailTo", TextPtr(TextId::MenuMailTo), 6, 1, Handler::MailToClick},
+    {"TalkToFriend", TextPtr(TextId::MenuTalkToFriend), 6, 1, Handler::TalkToFriendClick},
     {"N11", "-", 0, 1, Handler::None},
-    {"Quenly", "青蔓软件工作室", 5, 1, Handler::QuenlyClick},
-    {"AboutMe", "关于．．．", 7, 0, Handler::AboutMeClick},
+    {"Quenly", TextPtr(TextId::MenuQuenly), 5, 1, Handler::QuenlyClick},
+    {"AboutMe", TextPtr(TextId::MenuAboutMe), 7, 0, Handler::AboutMeClick},
 };
 
 const char* const kNonVisual[] = {"DanHint", "XPMenu", "DetectTimer", "CorelDRAWLogoS"};
@@ -126,7 +128,7 @@ MenuStyle menuStyle{.font = {Face::Tahoma, 11},
                     .separatorMix = 40};
 
 const FormSettings& Main() {
-  static constexpr FormSettings kMain{"Main", "绘影通Corel家族之CorelDRAW篇", 512, 386, 242, 123,
+  static constexpr FormSettings kMain{"Main", TextPtr(TextId::FormCaption), 512, 386, 242, 123,
                                       Font{Face::MsSansSerif, 11}, SysColour::ButtonFace, "program_icon.ico"};
   return kMain;
 }

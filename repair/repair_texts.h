@@ -21,6 +21,8 @@ AnsiString PutBackText(const AnsiString& error);
 // An error after the files had moved, when some could not go back: they wait in `folder`.
 AnsiString KeptInPointText(const AnsiString& folder, const AnsiString& error);
 AnsiString StepText(int step, const AnsiString& name);
+// The name a restored file takes beside one made since: "stem (修复前).ext", then numbered.
+AnsiString KeptFileName(const AnsiString& stem, const AnsiString& ext, int n);
 
 AnsiString UndoneText(const AnsiString& name, const std::vector<AnsiString>& keptBoth,
                       const std::vector<AnsiString>& changedValues);

@@ -12,6 +12,7 @@
 #include "system/files.h"
 #include "system/inifiles.h"
 #include "system/registry.h"
+#include "system/texts.h"
 
 const char* const WorkspaceFiles[6] = {"CorelDRAW.ini", "FiltMan.ini", "cdrdcks.cfg",
                                        "cdrmenu.cfg",   "cdrrols.cfg", "cdrsbar.cfg"};
@@ -115,7 +116,7 @@ std::optional<AnsiString> CurrentText(int version, const OptionValue& v) {
 void ProveWritable(int version, const OptionValue& v) {
   TRegistry reg(KEY_ALL_ACCESS);
   if (!OpenOptionKey(reg, version, v.section) || !reg.CanWriteValues())
-    throw ERegistryException(FormatMessage1("Failed to set data for '%s'", v.name));
+    throw ERegistryException(Txt(TextId::ErrorSetData, {v.name}));
 }
 
 // Puts registry options back as `point` recorded them before; those listed in `skip` stay.
@@ -133,7 +134,7 @@ void PutValuesBack(int version, const std::vector<OptionValue>& values, const st
     if (v.existed) {
       if (now != v.before) reg.WriteString(v.name, v.before);
     } else if (now && !reg.DeleteValue(v.name))
-      throw ERegistryException(FormatMessage1("Failed to set data for '%s'", v.name));
+      throw ERegistryException(Txt(TextId::ErrorSetData, {v.name}));
   }
   group.Commit();
 }
@@ -243,7 +244,7 @@ Plan MakePlan(int version, RepairOutcome& out) {
       stage.WriteString(kOptions[3].section, kOptions[3].name, out.disks.SecondaryDisk);
     } catch (const EIniFileException&) {
       Discard(plan);
-      throw EIniFileException(FormatMessage1("Unable to write to %s", ini));
+      throw EIniFileException(Txt(TextId::ErrorWriteTo, {ini}));
     }
     TIniFile old(ini);
     for (int i = 0; i < 4; ++i) {
@@ -275,7 +276,7 @@ Plan MakePlan(int version, RepairOutcome& out) {
       !PutFileBytes(Join(plan.pendingPoint, kManifest), ManifestText(p))) {
     const AnsiString where = folder.empty() ? AnsiString("%APPDATA%\\ZorvinCD") : folder;
     Discard(plan);
-    throw Exception(FormatMessage1("Unable to write to %s", where));
+    throw Exception(Txt(TextId::ErrorWriteTo, {where}));
   }
   return plan;
 }
@@ -301,7 +302,7 @@ void WriteRegistryOptions(int version, const RestorePoint& p) {
   for (const OptionValue& v : p.values) {
     TRegistry reg(KEY_ALL_ACCESS);
     if (!OpenOptionKey(reg, version, v.section))
-      throw ERegistryException(FormatMessage1("Failed to set data for '%s'", v.name));
+      throw ERegistryException(Txt(TextId::ErrorSetData, {v.name}));
     reg.WriteString(v.name, v.after);
   }
   group.Commit();
@@ -420,7 +421,7 @@ RepairOutcome RepairVersion(int version, const RepairHooks& hooks) {
     if (plan.registry) {
       WriteRegistryOptions(version, p);
     } else if (!MovePath(plan.stage, Join(p.workspace, "CorelDRAW.ini"))) {
-      throw EIniFileException(FormatMessage1("Unable to write to %s", Join(p.workspace, "CorelDRAW.ini")));
+      throw EIniFileException(Txt(TextId::ErrorWriteTo, {Join(p.workspace, "CorelDRAW.ini")}));
     }
   } catch (const Exception& e) {
     // The files go back and the values stay as they were: nothing is left half repaired.
@@ -452,9 +453,7 @@ AnsiString KeptName(const AnsiString& folder, const AnsiString& name) {
   const AnsiString stem = dot == AnsiString::npos ? name : name.substr(0, dot);
   const AnsiString ext = dot == AnsiString::npos ? AnsiString() : name.substr(dot);
   for (int n = 1;; ++n) {
-    AnsiString candidate = stem + A(" (修复前");
-    if (n > 1) (candidate += ' ') += std::to_string(n);
-    candidate += A(")") + ext;
+    const AnsiString candidate = KeptFileName(stem, ext, n);
     if (!EntryThere(folder, candidate)) return candidate;
   }
 }
@@ -648,7 +647,7 @@ UndoOutcome UndoLastRepair(int version) {
   } catch (const Exception& e) {
     return refuse(e.Message);
   }
-  if (!p.files.empty() && !ForceDirectories(ws)) return refuse(FormatMessage1("Unable to write to %s", ws));
+  if (!p.files.empty() && !ForceDirectories(ws)) return refuse(Txt(TextId::ErrorWriteTo, {ws}));
 
   // The CorelDRAW.ini the repair wrote goes back into the point, unless it was changed since.
   // A repair that did not finish may not have written it, and an undo stopped on its way may

@@ -3,6 +3,7 @@
 #include "shell/quenly.h"
 #include "system/host_desktop.h"
 #include "system/shell.h"
+#include "system/texts.h"
 
 const char MakerSiteHost[] = "www.quenly-studio.cn";
 const char VendorSiteHost[] = "www.vectorart-soft.com.cn";
@@ -52,12 +53,11 @@ void CorelDRAWLogoClick(HWND owner) { OpenWeb(owner, VendorSiteHost, "/CN/"); }
 void BannerClick(HWND owner) { OpenWeb(owner, MakerSiteHost, "/Quenly/index.html"); }
 
 void MailToClick(HWND owner) {
-  OpenMail(owner, AnsiString("MailTo:") + SupportMailbox +
-                      A("?CC=&BCC=&Subject=关于『 绘影通之CorelDRAW篇 』的技术支持及建议！"));
+  OpenMail(owner, AnsiString("MailTo:") + SupportMailbox + "?CC=&BCC=&Subject=" +
+                      Txt(TextId::MailSupportSubject, {Txt(TextId::ProgramTitle)}));
 }
 
 void TalkToFriendClick(HWND owner) {
-  OpenMail(owner, AnsiString("MailTo:?CC=&BCC=") + SupportMailbox +
-                      A("&Subject=告诉您一个CorelDRAW软件绘影通！在『http://") + MakerSiteHost +
-                      A("/Quenly/Zorvin/ZorvinCD.html』下载！"));
+  OpenMail(owner, AnsiString("MailTo:?CC=&BCC=") + SupportMailbox + "&Subject=" +
+                      Txt(TextId::MailFriendSubject, {MakerSiteHost}));
 }

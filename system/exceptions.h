@@ -31,5 +31,3 @@ class EIntfCastError : public Exception {
   using Exception::Exception;
 };
 
-// Formats a message with one %s, as the platform's messages are built.
-AnsiString FormatMessage1(const AnsiString& pattern, const AnsiString& arg);

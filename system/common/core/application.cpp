@@ -16,12 +16,3 @@ void TApplication::ShowException(const Exception& e) const {
   MessageBox(ExceptionBoxText(e.Message), Title, MB_ICONERROR);
 }
 
-AnsiString FormatMessage1(const AnsiString& pattern, const AnsiString& arg) {
-  AnsiString out;
-  size_t at = pattern.find("%s");
-  if (at == AnsiString::npos) return pattern;
-  out.append(pattern, 0, at);
-  out += arg;
-  out.append(pattern, at + 2);
-  return out;
-}

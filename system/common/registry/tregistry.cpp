@@ -4,6 +4,7 @@
 #include "system/common/registry/registry_backend.h"
 #include "system/common/registry/registry_text.h"
 #include "system/registry.h"
+#include "system/texts.h"
 
 namespace {
 
@@ -55,12 +56,12 @@ AnsiString TRegistry::ReadString(const AnsiString& name) {
   const auto value = Backend().Read(name);
   if (!value || value->bytes.empty()) return AnsiString();
   if (value->type == REG_SZ || value->type == REG_EXPAND_SZ) return zreg::StringValueText(value->bytes);
-  throw ERegistryException(FormatMessage1("Invalid data type for '%s'", name));
+  throw ERegistryException(Txt(TextId::ErrorDataType, {name}));
 }
 
 void TRegistry::WriteString(const AnsiString& name, const AnsiString& value) {
   if (!hasCurrent_ || !currentWritable_ || !Backend().SetString(name, value))
-    throw ERegistryException(FormatMessage1("Failed to set data for '%s'", name));
+    throw ERegistryException(Txt(TextId::ErrorSetData, {name}));
   zreg::NoteGroupedValue(name);
 }
 
@@ -89,5 +90,5 @@ void RegistryWriteGroup::Commit() {
   if (!open_) return;
   open_ = false;
   AnsiString value;
-  if (!zreg::EndWriteGroup(&value)) throw ERegistryException(FormatMessage1("Failed to set data for '%s'", value));
+  if (!zreg::EndWriteGroup(&value)) throw ERegistryException(Txt(TextId::ErrorSetData, {value}));
 }

@@ -13,9 +13,10 @@
 #include "system/prefix/core/file_text.h"
 #include "system/prefix/files/path_mapping.h"
 #include "system/prefix/files/profile_text.h"
+#include "system/texts.h"
 
 void TIniFile::WriteString(const AnsiString& section, const AnsiString& ident, const AnsiString& value) {
-  const auto fail = [this] { throw EIniFileException(FormatMessage1("Unable to write to %s", FileName)); };
+  const auto fail = [this] { throw EIniFileException(Txt(TextId::ErrorWriteTo, {FileName})); };
 
   // A link at the name is replaced by the new file; what it points to is only read.
   const auto file = zfiles::MapWindowsPathForReplace(FileName);

@@ -12,6 +12,7 @@
 #include "system/prefix/core/start_program.h"
 #include "system/prefix/files/drives.h"
 #include "system/prefix/prefix.h"
+#include "texts/texts.h"
 
 namespace fs = std::filesystem;
 
@@ -97,7 +98,7 @@ std::optional<std::string> LauncherEntry(const fs::path& program, const fs::path
          "Type=Application\n"
          "Name=" + EntryValue(titleUtf8) + "\n"
          "Comment=CorelDRAW 3-13 in the Wine prefix " + EntryValue(where) + "\n"
-         "Comment[zh_CN]=Wine 环境 " + EntryValue(where) + " 中的 CorelDRAW 3-13\n"
+         "Comment[zh_CN]=" + EntryValue(FormatText(TextId::LauncherComment, {where, "3", "13"})) + "\n"
          "TryExec=" + EntryValue(exe) + "\n"
          "Exec=" + EntryValue(ExecArgument(exe) + " --prefix " + ExecArgument(where)) + "\n"
          "Icon=cn.quenly_studio.ZorvinCD\n"
@@ -115,7 +116,8 @@ void AddHostLaunchers(const AnsiString& windowsFolder, const AnsiString& title, 
   const HostFolders f = HostFolders::FromEnvironment();
   // Launchers for several prefixes must not all carry the same name.
   std::string name = Cp936ToUtf8(title);
-  if (const std::string label = PrefixLabel(*prefix, f); !label.empty()) name += " — " + label;
+  if (const std::string label = PrefixLabel(*prefix, f); !label.empty())
+    name = FormatText(TextId::LauncherNameWithPrefix, {name, label});
   const auto entry = LauncherEntry(program, *prefix, name);
   if (!entry) return;
   const std::string file = "zorvincd-" + PrefixKey(*prefix) + ".desktop";

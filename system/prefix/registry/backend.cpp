@@ -16,6 +16,7 @@
 #include "system/prefix/registry/key_location.h"
 #include "system/prefix/registry/server_registry.h"
 #include "system/prefix/registry/wineserver.h"
+#include "system/texts.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ struct ServerRoute {
 ServerRoute RouteFor(const std::filesystem::path& prefix) {
   const hive::Wineservers servers = hive::FindWineservers(prefix);
   if (servers.running && !servers.reachable)
-    throw ERegistryException(A("　　CorelDRAW 或其他 Windows 程序正在这个 Wine 环境中运行，请先关闭它，然后再试！"));
+    throw ERegistryException(Txt(TextId::WineRunning));
   return {servers.running};
 }
 

@@ -5,11 +5,12 @@
 
 #include <string>
 
+#include "system/texts.h"
 #include "system/win32/api.h"
 
 void TIniFile::WriteString(const AnsiString& section, const AnsiString& ident, const AnsiString& value) {
   if (!zwin::WriteProfileText(Cp936ToUtf16(section), Cp936ToUtf16(ident), Cp936ToUtf16(value), Cp936ToUtf16(FileName)))
-    throw EIniFileException(FormatMessage1("Unable to write to %s", FileName));
+    throw EIniFileException(Txt(TextId::ErrorWriteTo, {FileName}));
 }
 
 void TIniFile::WriteInteger(const AnsiString& section, const AnsiString& ident, int value) {

@@ -1,0 +1,45 @@
+#!/usr/bin/env python3
+"""Finds user texts written outside the text catalogue (texts/texts.def): a string or character
+literal holding a character beyond ASCII, in the program's sources of the folders given (all
+that hold program code when none are). Comments are skipped. Exit 1, listing each, when any is
+found."""
+import pathlib
+import re
+import sys
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+# The folders whose every text is in the catalogue; the front ends follow.
+FOLDERS = sys.argv[1:] or ["catalogue", "repair", "shell", "system", "frontend", "form"]
+
+# A literal: "..." or '...' with escapes, with an optional encoding prefix; comments before it.
+TOKEN = re.compile(r'//[^\n]*|/\*.*?\*/|(?:u8|u|U|L)?R"([^(\s]*)\((.*?)\)\1"|(?:u8|u|U|L)?"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'', re.S)
+
+
+def stray(path):
+    text = path.read_text(encoding="utf-8", errors="replace")
+    for m in TOKEN.finditer(text):
+        token = m.group(0)
+        if token.startswith("//") or token.startswith("/*"):
+            continue
+        # Texts are written readably; escaped bytes (a byte-order mark, a replacement
+        # character, a format's magic) are data.
+        if any(ord(c) > 0x7F for c in token):
+            yield text.count("\n", 0, m.start()) + 1, token
+
+
+def main():
+    found = 0
+    for folder in FOLDERS:
+        for path in sorted((ROOT / folder).rglob("*")):
+            if path.suffix not in (".cpp", ".h"):
+                continue
+            for line, token in stray(path):
+                print(f"{path.relative_to(ROOT)}:{line}: {token[:70]}")
+                found += 1
+    if found:
+        print(f"{found} text(s) outside texts/texts.def: give each an id there and use it by its id.")
+    return 1 if found else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
