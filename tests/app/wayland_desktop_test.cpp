@@ -146,11 +146,24 @@ TEST_F(WaylandDesktop, MaximiseFullScreenAndTheCaptionLeaveTheWindowAtItsSize) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    auto program = Start("wayland");
+    auto program = Start("wayland", true);
     const auto window = MainWindow(program->Pid());
     ASSERT_TRUE(window) << ReadText(Err()) << desktop.Scene();
+    // What the window asks for: a fixed size, smallest and largest the same.
+    const std::string fixed = "(" + std::to_string(kClientWidth) + ", " + std::to_string(kClientHeight) + ")";
+    EXPECT_NE(ReadText(Err()).find(".set_max_size" + fixed), std::string::npos);
+    EXPECT_NE(ReadText(Err()).find(".set_min_size" + fixed), std::string::npos);
     c.act(desktop, *window);
-    std::this_thread::sleep_for(1500ms);
+    std::this_thread::sleep_for(500ms);
+    // Back at its size, and still there a moment later.
+    EXPECT_TRUE(NestedWeston::WaitUntil(
+        [&] {
+          const auto now = desktop.Views(program->Pid(), "xdg_toplevel");
+          return now.size() == 1 && now[0].width == window->width && now[0].height == window->height;
+        },
+        5s))
+        << desktop.Scene();
+    std::this_thread::sleep_for(500ms);
     EXPECT_TRUE(program->Running()) << ReadText(Err());
     const auto after = desktop.Views(program->Pid(), "xdg_toplevel");
     ASSERT_EQ(after.size(), 1u) << desktop.Scene();
