@@ -7,7 +7,6 @@
 
 namespace {
 
-const AnsiString kBaseKey = "\\SOFTWARE\\COREL\\CorelDRAW";
 
 // A value of a non-string type must not end the whole scan: the field keeps what it had and
 // the scan goes on. ReadString itself still raises for it.
@@ -25,14 +24,15 @@ bool ReadInto(TRegistry& reg, const char* name, AnsiString& field) {
 void MachineWideScan() {
   TRegistry reg(KEY_READ);
   reg.RootKey(HKEY_LOCAL_MACHINE);
+  const AnsiString kBaseKey = kCorelDRAWKey;
   if (!reg.OpenKey(kBaseKey, false)) return;
   for (int n = kFirstVersion; n <= kLastVersion; ++n) {
     TVersionInfo& v = Versions[n];
-    const AnsiString versionKey = std::to_string(n) + ".0";
+    const AnsiString versionKey = MachineVersionKey(n);
     if (!reg.OpenKey(versionKey, false)) continue;
     ReadInto(reg, "Language", v.Language);
     ReadInto(reg, "Destination", v.Destination);
-    if (n >= 11 && reg.OpenKey("CorelDRAW", false)) {
+    if (OptionsInRegistry(n) && reg.OpenKey("CorelDRAW", false)) {
       ReadInto(reg, "Destination", v.Destination);
       reg.CloseKey();
       reg.OpenKey(kBaseKey, false);
@@ -48,9 +48,10 @@ void MachineWideScan() {
 void PerUserScan() {
   TRegistry reg(KEY_READ);
   reg.RootKey(HKEY_CURRENT_USER);
+  const AnsiString kBaseKey = kCorelDRAWKey;
   if (!reg.OpenKey(kBaseKey, false)) return;
   for (int n = kFirstVersion; n <= kLastVersion; ++n) {
-    const AnsiString key = n <= 10 ? std::to_string(n) : std::to_string(n) + ".0\\CorelDRAW";
+    const AnsiString key = UserVersionKey(n);
     if (!reg.OpenKey(key, false)) continue;
     AnsiString& workspace = Versions[n].Workspace;
     // The stored path carries four bytes after the workspace folder; drop them.

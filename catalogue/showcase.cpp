@@ -9,7 +9,7 @@
 #include "system/texts.h"
 
 void FormCreate(MainView& view, int32_t& shown) {
-  shown = 2;
+  shown = kWelcomeView;
   InstalledCount = 0;
   ProgramTitle = ProgramTitleText();
   ProgramVersion = ProgramVersionText();
@@ -28,7 +28,7 @@ void AboutMeClick(MainView& view, int32_t& shown) {
   view.ShowWelcomePicture();
   view.SetStatusText(IdleStatusText());
   view.SetVersionCaption(WelcomeCaption());
-  shown = 2;
+  shown = kWelcomeView;
   view.SetCreditsVisible(false);
 }
 
@@ -62,7 +62,7 @@ void DetectTimerTimer(MainView& view, int32_t& shown) {
 void CorelDRAWXClick(MainView& view, int32_t& shown) {
   if (shown >= kLastVersion) {
     Application.MessageBox(Txt(TextId::ShowcaseRestart), ReminderCaption(), MB_ICONINFORMATION);
-    shown = 2;
+    shown = kWelcomeView;
   }
   ++shown;
   const int n = shown;

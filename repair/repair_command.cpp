@@ -48,8 +48,7 @@ std::string J(const AnsiString& cp936) { return JsonString(Cp936ToUtf8(cp936)); 
 // Where a value lives, as a person reads it.
 std::string ValuePlace(const RestorePoint& p, const OptionValue& v) {
   if (p.wroteProfile) return Cat(U(p.workspace), "\\CorelDRAW.ini [", U(v.section), "] ", U(v.name));
-  return Cat("HKCU\\Software\\Corel\\CorelDRAW\\", std::to_string(p.version), ".0\\CorelDRAW\\Application Preferences\\",
-             U(v.section), "\\", U(v.name));
+  return Cat("HKCU\\", U(PreferencesKey(p.version)), U(v.section), "\\", U(v.name));
 }
 
 std::string BeforeText(const OptionValue& v) {

@@ -38,13 +38,6 @@ const Option kOptions[4] = {{"Options - General", "StartUpAppDisplay"},
                             {"Bitmap Tile Manager", "TileMgrPrimeDisk"},
                             {"Bitmap Tile Manager", "TileMgrSecDisk"}};
 
-AnsiString PreferencesKey(int version) {
-  AnsiString key = "Software\\Corel\\CorelDRAW\\";
-  key += std::to_string(version);
-  key += ".0\\CorelDRAW\\Application Preferences\\";
-  return key;
-}
-
 // Opens a version's preferences key, or one of its option keys below it; never makes one.
 bool OpenOptionKey(TRegistry& reg, int version, const AnsiString& section = {}) {
   reg.RootKey(HKEY_CURRENT_USER);
@@ -193,77 +186,61 @@ bool LockedOut(const ProfileLock& lock, const AnsiString& name, AnsiString& mess
   return true;
 }
 
-// Everything worked out and proved before step 1: raises, with nothing touched, when a write
-// could not land; fills `out` with what the repair will do.
-Plan MakePlan(int version, RepairOutcome& out) {
-  Plan plan;
+// The four options where the registry keeps them: each read as it is now, its key proved to take
+// the write. False (nothing to repair) when CorelDRAW has not made its option keys yet.
+bool PlanRegistryOptions(int version, RepairOutcome& out) {
   RestorePoint& p = out.point;
-  out.disks = ChooseSwapDisks();
-  p.primaryDisk = out.disks.PrimaryDisk;
-  p.secondaryDisk = out.disks.SecondaryDisk;
-  const bool workspace = DirectoryExists(p.workspace);
-  if (workspace)
-    for (const char* f : WorkspaceFiles)
-      if (const auto there = EntryNamed(p.workspace, f)) p.files.push_back(*there);
-
-  if (version >= kFirstRegistryVersion) {
-    plan.registry = true;
-    TRegistry prefs(KEY_READ);
-    if (!OpenOptionKey(prefs, version)) {
-      out.result = RepairOutcome::NoPreferences;
-      return plan;
-    }
-    for (int i = 0; i < 4; ++i) {
-      OptionValue v = Planned(i, out.disks);
-      TRegistry reg(KEY_READ);
-      if (!OpenOptionKey(reg, version, v.section)) continue;  // never made: skipped
-      ReadOption(reg, v);
-      v.written = true;
-      p.values.push_back(v);
-    }
-    if (p.values.empty()) {
-      out.result = RepairOutcome::NoPreferences;
-      return plan;
-    }
-    for (const OptionValue& v : p.values) ProveWritable(version, v);
-  } else {
-    if (!workspace) {
-      out.result = RepairOutcome::NoWorkspace;
-      return plan;
-    }
-    const AnsiString ini = Join(p.workspace, "CorelDRAW.ini");
-    // The new file is written in full beside the old one now, by the profile writer itself:
-    // a folder that refuses it or a full disk shows before anything moves.
-    plan.stage = ini + kStageSuffix;
-    DeleteFile(plan.stage);
-    try {
-      TIniFile stage(plan.stage);
-      stage.WriteInteger(kOptions[0].section, kOptions[0].name, 1);
-      stage.WriteInteger(kOptions[1].section, kOptions[1].name, 0);
-      stage.WriteString(kOptions[2].section, kOptions[2].name, out.disks.PrimaryDisk);
-      stage.WriteString(kOptions[3].section, kOptions[3].name, out.disks.SecondaryDisk);
-    } catch (const EIniFileException&) {
-      Discard(plan);
-      throw EIniFileException(Txt(TextId::ErrorWriteTo, {ini}));
-    }
-    TIniFile old(ini);
-    for (int i = 0; i < 4; ++i) {
-      OptionValue v = Planned(i, out.disks);
-      const AnsiString before = old.ReadString(v.section, v.name, kAbsent);
-      v.existed = before != kAbsent;
-      if (v.existed) v.before = before;
-      v.written = true;
-      p.values.push_back(v);
-    }
-    p.wroteProfile = true;
+  TRegistry prefs(KEY_READ);
+  if (!OpenOptionKey(prefs, version)) return false;
+  for (int i = 0; i < 4; ++i) {
+    OptionValue v = Planned(i, out.disks);
+    TRegistry reg(KEY_READ);
+    if (!OpenOptionKey(reg, version, v.section)) continue;  // never made: skipped
+    ReadOption(reg, v);
+    v.written = true;
+    p.values.push_back(v);
   }
+  if (p.values.empty()) return false;
+  for (const OptionValue& v : p.values) ProveWritable(version, v);
+  return true;
+}
 
-  // The restore point, whole and under a temporary name, before anything moves into it. It
-  // holds the CorelDRAW.ini about to be written from the start, so that the undo of a repair
-  // stopped anywhere after step 1 knows that file for the repair's.
+// The four options of a CorelDRAW.ini: the new file is written in full beside the old one now, by
+// the profile writer itself, so that a folder that refuses it or a full disk shows before
+// anything moves; the old values are read from the old file.
+void PlanProfileOptions(RepairOutcome& out, Plan& plan) {
+  RestorePoint& p = out.point;
+  const AnsiString ini = Join(p.workspace, "CorelDRAW.ini");
+  plan.stage = ini + kStageSuffix;
+  DeleteFile(plan.stage);
+  try {
+    TIniFile stage(plan.stage);
+    stage.WriteInteger(kOptions[0].section, kOptions[0].name, 1);
+    stage.WriteInteger(kOptions[1].section, kOptions[1].name, 0);
+    stage.WriteString(kOptions[2].section, kOptions[2].name, out.disks.PrimaryDisk);
+    stage.WriteString(kOptions[3].section, kOptions[3].name, out.disks.SecondaryDisk);
+  } catch (const EIniFileException&) {
+    Discard(plan);
+    throw EIniFileException(Txt(TextId::ErrorWriteTo, {ini}));
+  }
+  TIniFile old(ini);
+  for (int i = 0; i < 4; ++i) {
+    OptionValue v = Planned(i, out.disks);
+    const AnsiString before = old.ReadString(v.section, v.name, kAbsent);
+    v.existed = before != kAbsent;
+    if (v.existed) v.before = before;
+    v.written = true;
+    p.values.push_back(v);
+  }
+  p.wroteProfile = true;
+}
+
+// The restore point, whole and under a temporary name, before anything moves into it. It holds
+// the CorelDRAW.ini about to be written from the start, so that the undo of a repair stopped
+// anywhere after step 1 knows that file for the repair's. A folder of points another user made
+// (a run as root) is named with its owner now, before anything moves.
+void WritePendingPoint(int version, RestorePoint& p, Plan& plan) {
   const AnsiString folder = RestoreFolder(version);
-  // A folder of points another user made (a run as root) is named with its owner now, before
-  // anything moves.
   if (DirectoryExists(folder) && !FolderWritable(folder)) throw Exception(NotWritableText(folder, OwnerName(folder)));
   p.time = UtcTimeText();
   const AnsiString stamp = FolderStamp(p.time);
@@ -278,6 +255,35 @@ Plan MakePlan(int version, RepairOutcome& out) {
     Discard(plan);
     throw Exception(Txt(TextId::ErrorWriteTo, {where}));
   }
+}
+
+// Everything worked out and proved before step 1: raises, with nothing touched, when a write
+// could not land; fills `out` with what the repair will do.
+Plan MakePlan(int version, RepairOutcome& out) {
+  Plan plan;
+  RestorePoint& p = out.point;
+  out.disks = ChooseSwapDisks();
+  p.primaryDisk = out.disks.PrimaryDisk;
+  p.secondaryDisk = out.disks.SecondaryDisk;
+  const bool workspace = DirectoryExists(p.workspace);
+  if (workspace)
+    for (const char* f : WorkspaceFiles)
+      if (const auto there = EntryNamed(p.workspace, f)) p.files.push_back(*there);
+
+  if (OptionsInRegistry(version)) {
+    plan.registry = true;
+    if (!PlanRegistryOptions(version, out)) {
+      out.result = RepairOutcome::NoPreferences;
+      return plan;
+    }
+  } else {
+    if (!workspace) {
+      out.result = RepairOutcome::NoWorkspace;
+      return plan;
+    }
+    PlanProfileOptions(out, plan);
+  }
+  WritePendingPoint(version, p, plan);
   return plan;
 }
 
@@ -510,7 +516,7 @@ AnsiString PointProblem(int version, const PointFolder& point, const RestorePoin
     if (KindOf(Join(point.folder, entry)) == PathKind::Link) return Join(point.folder, entry);
   if ((!p.files.empty() || p.wroteProfile) && (workspace.empty() || !SameFolder(p.workspace, workspace)))
     return p.workspace;
-  if (p.wroteProfile != (version < kFirstRegistryVersion)) return "CorelDRAW.ini";
+  if (p.wroteProfile == OptionsInRegistry(version)) return "CorelDRAW.ini";
   std::vector<AnsiString> seen;
   for (const AnsiString& f : p.files) {
     bool known = f.find_first_of("\\/:") == AnsiString::npos;
@@ -589,6 +595,84 @@ std::vector<OptionValue> ValuesPutBack(int version, const RestorePoint& p, const
 
 }  // namespace
 
+namespace {
+
+// The refusal of a point before anything changes: one that names what a repair never writes, or
+// whose folder (or the folder of points) is not the user's to change. Empty when it may be taken.
+AnsiString VetPoint(int version, const Chosen& chosen, const AnsiString& workspace) {
+  const AnsiString& folder = chosen.point.folder;
+  if (const AnsiString problem = PointProblem(version, chosen.point, chosen.manifest, workspace); !problem.empty())
+    return ForeignPointText(folder, problem);
+  for (const AnsiString& f : {folder, Parent(folder)})
+    if (!FolderWritable(f)) return NotWritableText(f, OwnerName(f));
+  return {};
+}
+
+// Which values go back, worked out before anything changes: a value changed since the repair
+// stays as it is (`changed`); one as it was before the repair (a repair that did not finish may
+// not have written it, an undo stopped on its way may have put it back) is neither put back nor
+// named (`untouched`). Raises the registry's error when one that goes back could not.
+void SortValues(int version, const RestorePoint& p, std::vector<AnsiString>& changed, std::vector<AnsiString>& untouched) {
+  for (const OptionValue& v : p.values) {
+    if (!v.written || p.wroteProfile) continue;
+    const auto now = CurrentText(version, v);
+    if (v.existed ? now == (v.isText ? v.before : kOtherType) : !now) {
+      untouched.push_back(v.name);
+      continue;
+    }
+    if (!now || *now != v.after || !v.isText) {
+      changed.push_back(v.name);
+      continue;
+    }
+    ProveWritable(version, v);
+  }
+}
+
+// The CorelDRAW.ini the repair wrote goes back into the point, unless it was changed since. A
+// repair that did not finish may not have written it, and an undo stopped on its way may have
+// put the user's own back already: another one there is then the user's. True when this run
+// took it; the error's text in `error` when it could not.
+bool TakeWrittenProfile(const RestorePoint& p, const AnsiString& ini, const std::optional<std::string>& ours,
+                        bool unfinished, UndoOutcome& out, AnsiString& error) {
+  if (!p.wroteProfile) return false;
+  const auto now = FileBytes(ini);
+  const bool iniOurs = now && ours && *now == *ours;
+  bool userIniBack = true;
+  for (const AnsiString& f : p.files) userIniBack = userIniBack && !(SameName(f, "CorelDRAW.ini") && EntryThere(p.folder, f));
+  if (now && !iniOurs && !unfinished && !userIniBack) out.changedValues.push_back("CorelDRAW.ini");
+  if (iniOurs && !MovePath(ini, Join(p.folder, "CorelDRAW.ini.undone"))) {
+    error = CannotMoveText(ini);
+    return false;
+  }
+  return iniOurs;
+}
+
+// The files the point holds go back, each beside one made since under a new name. One it does
+// not hold never moved (a repair stopped on its way) or is back already (an undo stopped on its
+// way); one that is in neither place is missing, and named. The error's text when one would
+// not move; `back` lists those that did.
+AnsiString MoveFilesBack(const RestorePoint& p, const AnsiString& ws, UndoOutcome& out, std::vector<AnsiString>& back) {
+  for (const AnsiString& f : p.files) {
+    if (!EntryThere(p.folder, f)) {
+      if (!EntryThere(ws, f)) out.missing.push_back(f);
+      continue;
+    }
+    AnsiString target = f;
+    if (EntryThere(ws, f)) {
+      target = KeptName(ws, f);
+      out.keptBoth.push_back(target);
+    }
+    if (!MovePath(Join(p.folder, f), Join(ws, target))) {
+      if (target != f) out.keptBoth.pop_back();
+      return CannotMoveText(Join(p.folder, f));
+    }
+    back.push_back(f);
+  }
+  return {};
+}
+
+}  // namespace
+
 UndoOutcome UndoLastRepair(int version) {
   UndoOutcome out;
   if (!RepairableVersion(version)) {
@@ -606,10 +690,9 @@ UndoOutcome UndoLastRepair(int version) {
     if (out.result == UndoOutcome::NothingToUndo) out.message = WithSetAside(out.message, out.setAside);
     return out;
   }
-  const AnsiString folder = chosen->point.folder;
   RestorePoint p = chosen->manifest;
-  p.folder = folder;
-  out.point.folder = folder;
+  p.folder = chosen->point.folder;
+  out.point.folder = p.folder;
   out.point.time = p.time;
   out.point.workspace = p.workspace;
   const auto refuse = [&](const AnsiString& message) {
@@ -617,62 +700,32 @@ UndoOutcome UndoLastRepair(int version) {
     out.message = WithSetAside(message, out.setAside);
     return out;
   };
-  if (const AnsiString problem = PointProblem(version, chosen->point, p, info.Workspace); !problem.empty())
-    return refuse(ForeignPointText(folder, problem));
-  // Everything the undo changes in the point and beside it must be the user's to change.
-  for (const AnsiString& f : {folder, Parent(folder)})
-    if (!FolderWritable(f)) return refuse(NotWritableText(f, OwnerName(f)));
+  if (const AnsiString refusal = VetPoint(version, *chosen, info.Workspace); !refusal.empty()) return refuse(refusal);
   // A repair that landed but could not rename its point is a finished one.
   const bool unfinished = chosen->point.unfinished && p.result != "repaired";
   const AnsiString ws = info.Workspace;
 
-  // What may be put back, worked out first: a value changed since the repair stays as it is.
-  // One as it was before the repair (a repair that did not finish may not have written it, an
-  // undo stopped on its way may have put it back) is neither put back nor named.
   std::vector<AnsiString> untouched;
   try {
-    for (const OptionValue& v : p.values) {
-      if (!v.written || p.wroteProfile) continue;
-      const auto now = CurrentText(version, v);
-      if (v.existed ? now == (v.isText ? v.before : kOtherType) : !now) {
-        untouched.push_back(v.name);
-        continue;
-      }
-      if (!now || *now != v.after || !v.isText) {
-        out.changedValues.push_back(v.name);
-        continue;
-      }
-      ProveWritable(version, v);
-    }
+    SortValues(version, p, out.changedValues, untouched);
   } catch (const Exception& e) {
     return refuse(e.Message);
   }
   if (!p.files.empty() && !ForceDirectories(ws)) return refuse(Txt(TextId::ErrorWriteTo, {ws}));
-
-  // The CorelDRAW.ini the repair wrote goes back into the point, unless it was changed since.
-  // A repair that did not finish may not have written it, and an undo stopped on its way may
-  // have put the user's own back already: another one there is then the user's.
   const AnsiString ini = Join(ws, "CorelDRAW.ini");
-  const auto ours = p.wroteProfile ? FileBytes(Join(folder, kWrittenProfileCopy)) : std::nullopt;
-  bool iniOurs = false;
-  if (p.wroteProfile) {
-    const auto now = FileBytes(ini);
-    iniOurs = now && ours && *now == *ours;
-    bool userIniBack = true;
-    for (const AnsiString& f : p.files) userIniBack = userIniBack && !(SameName(f, "CorelDRAW.ini") && EntryThere(folder, f));
-    if (now && !iniOurs && !unfinished && !userIniBack) out.changedValues.push_back("CorelDRAW.ini");
-    if (iniOurs && !MovePath(ini, Join(folder, "CorelDRAW.ini.undone"))) return refuse(CannotMoveText(ini));
-  }
+  const auto ours = p.wroteProfile ? FileBytes(Join(p.folder, kWrittenProfileCopy)) : std::nullopt;
+  AnsiString error;
+  bool iniOurs = TakeWrittenProfile(p, ini, ours, unfinished, out, error);
+  if (!error.empty()) return refuse(error);
 
   // From here on every run tells what it changed, whether it ends well or not.
   std::vector<AnsiString> back;
-  const auto report = [&](UndoOutcome::Result result, const AnsiString& error) {
-    // The options of a CorelDRAW.ini changed in this run when the file the repair wrote went.
-    const bool profileBack = iniOurs;
+  const auto report = [&](UndoOutcome::Result result, const AnsiString& why) {
     std::vector<AnsiString> leftAlone = out.changedValues;
     leftAlone.insert(leftAlone.end(), untouched.begin(), untouched.end());
     out.point.files = back;
-    out.point.values = ValuesPutBack(version, p, leftAlone, profileBack);
+    // The options of a CorelDRAW.ini changed in this run when the file the repair wrote went.
+    out.point.values = ValuesPutBack(version, p, leftAlone, iniOurs);
     const bool changed = !back.empty() || !out.point.values.empty() || iniOurs;
     out.result = result == UndoOutcome::Failed && !changed ? UndoOutcome::Refused : result;
     if (result == UndoOutcome::Undone) {
@@ -680,7 +733,7 @@ UndoOutcome UndoLastRepair(int version) {
                                : UndoneText(p.name, out.keptBoth, out.changedValues);
       out.message = WithMissing(out.message, out.missing);
     } else {
-      out.message = UndoStoppedText(error, out.point.files, out.point.values);
+      out.message = UndoStoppedText(why, out.point.files, out.point.values);
     }
     out.message = WithSetAside(out.message, out.setAside);
     if (changed || out.result == UndoOutcome::Undone) AppendHistory("undo", out.point, ResultWord(out.result));
@@ -692,36 +745,18 @@ UndoOutcome UndoLastRepair(int version) {
     try {
       PutValuesBack(version, p.values, out.changedValues);
     } catch (const Exception& e) {
-      if (iniOurs && MovePath(Join(folder, "CorelDRAW.ini.undone"), ini)) iniOurs = false;
+      if (iniOurs && MovePath(Join(p.folder, "CorelDRAW.ini.undone"), ini)) iniOurs = false;
       return report(UndoOutcome::Failed, e.Message);
     }
   }
-  // The files the point holds go back. One it does not hold never moved (a repair stopped on
-  // its way) or is back already (an undo stopped on its way); one that is in neither place is
-  // missing, and named.
-  for (const AnsiString& f : p.files) {
-    if (!EntryThere(folder, f)) {
-      if (!EntryThere(ws, f)) out.missing.push_back(f);
-      continue;
-    }
-    AnsiString target = f;
-    if (EntryThere(ws, f)) {
-      target = KeptName(ws, f);
-      out.keptBoth.push_back(target);
-    }
-    if (!MovePath(Join(folder, f), Join(ws, target))) {
-      if (target != f) out.keptBoth.pop_back();
-      return report(UndoOutcome::Failed, CannotMoveText(Join(folder, f)));
-    }
-    back.push_back(f);
-  }
+  if (const AnsiString stuck = MoveFilesBack(p, ws, out, back); !stuck.empty()) return report(UndoOutcome::Failed, stuck);
   // The new CorelDRAW.ini a repair stopped before step 3 left beside the old one goes too.
   const AnsiString stage = ini + kStageSuffix;
   if (ours && FileBytes(stage) == ours) DeleteFile(stage);
   report(UndoOutcome::Undone, {});
   // Logged first, then gone: an undo stopped between the two finds the point empty of the
   // user's files next time, and the log already tells.
-  RemovePoint(folder);
+  RemovePoint(p.folder);
   return out;
 }
 
@@ -731,7 +766,7 @@ void ClearDeadRunLeftovers() {
   if (!lock.Held()) return;
   for (int n = kFirstVersion; n <= kLastVersion; ++n) {
     const AnsiString& ws = Versions[n].Workspace;
-    if (n < kFirstRegistryVersion && !ws.empty()) DeleteFile(Join(ws, "CorelDRAW.ini") + kStageSuffix);
+    if (!OptionsInRegistry(n) && !ws.empty()) DeleteFile(Join(ws, "CorelDRAW.ini") + kStageSuffix);
     ClearLeftPoints(n);
   }
 }

@@ -38,8 +38,8 @@ struct RepairOutcome {
   SwapDisks disks;
 };
 
-// True for the versions the repair and its undo take: 2 (the welcome view) to 13.
-constexpr bool RepairableVersion(int version) { return version >= 2 && version <= kLastVersion; }
+// True for the versions the repair and its undo take: the welcome view's and every known one.
+constexpr bool RepairableVersion(int version) { return version == kWelcomeView || KnownVersion(version); }
 
 // The repair of `version` as the catalogue describes it now; any other than 2 to 13 is refused.
 RepairOutcome RepairVersion(int version, const RepairHooks& hooks = {});

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstdio>
 
+#include "catalogue/versions.h"
 #include "system/files.h"
 
 const char* const kWrittenProfileCopy = "CorelDRAW.ini.repaired";
@@ -156,7 +157,7 @@ std::optional<RestorePoint> ParseManifest(const std::string& text) {
       p.values.push_back(std::move(v));
     }
   }
-  if (p.version < 3 || p.version > 13) return std::nullopt;
+  if (!KnownVersion(p.version)) return std::nullopt;
   return p;
 }
 
