@@ -210,7 +210,7 @@ QByteArray EncodeIcon(const QList<QImage>& images) {
   Put16(out, 1);  // an icon, not a cursor
   Put16(out, uint16_t(images.size()));
   QList<QByteArray> bitmaps;
-  for (const QImage& image : images) bitmaps.append(IconBitmap(image));
+  for (const QImage& image : images) bitmaps.append(image.width() >= 256 ? EncodePng(image) : IconBitmap(image));
   uint32_t offset = uint32_t(6 + 16 * images.size());
   for (qsizetype i = 0; i < images.size(); ++i) {
     const int side = images[i].width();

@@ -58,7 +58,8 @@ QImage ToPalette16(const QImage& art, bool maskIndex);
 QByteArray EncodeJpeg(const QImage& image, int quality);
 QByteArray EncodePng(const QImage& image);
 // An icon file of 32-bit images with alpha (straight, BGRA, bottom-up) and their AND masks,
-// in the order given; each image is square and at most 256 pixels.
+// in the order given; each image is square and at most 256 pixels. A 256-pixel image is kept
+// as a PNG, as Windows (Vista and later) reads it, at a tenth of the bitmap's bytes.
 QByteArray EncodeIcon(const QList<QImage>& images);
 
 }  // namespace art

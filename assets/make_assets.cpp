@@ -51,6 +51,9 @@ int main(int argc, char** argv) {
   QList<QImage> icon;
   for (int size : {128, 96, 72, 64, 48, 32, 24, 16}) icon.append(art::ProgramIcon(size));
   Write("program_icon.ico", art::EncodeIcon(icon));
+  // ZorvinCD.exe's icon also has the 256-pixel image Windows shows for large icons and tiles.
+  icon.prepend(art::ProgramIcon(256));
+  Write("program_icon_256.ico", art::EncodeIcon(icon));
 
   // Every other picture twice: as stored, and at twice the pixels ("name@2x.ext") for dense
   // screens.

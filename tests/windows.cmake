@@ -29,6 +29,10 @@ if(TARGET ZorvinCD)
                    grow ${CMAKE_CURRENT_BINARY_DIR} $<TARGET_FILE:ZorvinCD> ${zorvin_program_check})
   set_tests_properties(zorvincd_exe_limits zorvincd_exe_at_limit PROPERTIES LABELS windows)
   set_tests_properties(zorvincd_exe_at_limit PROPERTIES PASS_REGULAR_EXPRESSION "is 3000000 bytes, not under 3000000")
+  # Its resources: the project's version, its own file name, one language, an icon up to 256 pixels.
+  add_test(NAME zorvincd_exe_resources COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/winapp/resources_test.sh
+                                               ${CMAKE_RC_COMPILER} $<TARGET_FILE:ZorvinCD> ${PROJECT_VERSION})
+  set_tests_properties(zorvincd_exe_resources PROPERTIES LABELS windows)
 endif()
 
 find_program(ZORVIN_WINE64 NAMES wine64 PATHS /usr/lib/wine /opt/wine-stable/bin NO_CMAKE_FIND_ROOT_PATH)
@@ -94,3 +98,4 @@ if(TARGET zwinapp)
                          TIMEOUT 300 RESOURCE_LOCK wine_prefix ENVIRONMENT "${zorvin_wine_env}")
   endif()
 endif()
+

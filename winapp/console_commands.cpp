@@ -67,6 +67,7 @@ const char kUsage[] =
     "       ZorvinCD.exe --repair VERSION [--json]\n"
     "       ZorvinCD.exe --undo VERSION [--json]\n"
     "       ZorvinCD.exe --history\n"
+    "       ZorvinCD.exe --help | --version\n"
     "Without options the window opens. Exit status: 0 done, 1 refused or failed (nothing\n"
     "changed), 2 a usage error.\n";
 
@@ -89,6 +90,10 @@ int RunConsoleCommand(bool* handled) {
       command.json = true;
     } else if (arg == "--help" || arg == "-h" || arg == "/?") {
       Write(STD_OUTPUT_HANDLE, kUsage);
+      return 0;
+    } else if (arg == "--version") {
+      // The project's version, as the Linux program prints it and the version record holds it.
+      Write(STD_OUTPUT_HANDLE, "ZorvinCD " ZORVIN_VERSION "\n");
       return 0;
     } else if (arg == "--detect" || arg == "--history") {
       command.kind = arg == "--detect" ? RepairCommand::Kind::Detect : RepairCommand::Kind::History;

@@ -117,6 +117,12 @@ TEST(WindowsLogic, DetectionRepairAndShortcutEqualTheLinuxProgramsOnACopy) {
   const std::regex stamp("[0-9]{8}T[0-9]{9}Z");
   EXPECT_EQ(std::regex_replace(WithoutCr(exe.output), stamp, "T"), std::regex_replace(native.output, stamp, "T"));
   EXPECT_NE(native.output.find("\"result\": \"repaired\""), std::string::npos) << native.output;
+  // One version, the project's, from both.
+  const WineResult exeVersion = RunIn(wine, home, {Wine64Path(), "C:\\ZorvinDemo\\ZorvinCD.exe", "--version"});
+  const WineResult nativeVersion = RunIn(copy, home, {ZORVIN_NATIVE_PROGRAM, "--version"});
+  EXPECT_EQ(exeVersion.exitCode, 0);
+  EXPECT_EQ(WithoutCr(exeVersion.output), nativeVersion.output);
+  EXPECT_EQ(nativeVersion.output, "ZorvinCD " ZORVIN_VERSION "\n");
 
   const WineResult undo = RunIn(wine, home, {ZORVIN_NATIVE_PROGRAM, "--prefix", wine.string(), "--undo", "9", "--json"});
   EXPECT_EQ(undo.exitCode, 0) << undo.output;
