@@ -45,7 +45,7 @@ wineprefix=$PWD/$build/windows-prefix
 [ -d "$wineprefix/drive_c" ] ||
   bash scripts/windows-test-prefix.sh setup "$wineprefix" /usr/lib/wine/wine64 /usr/lib/wine/wineserver
 DISPLAY=:$(cat "$rows.display") "$bin/zbench_startup_windows" /usr/lib/wine/wine64 /usr/lib/wine/wineserver \
-  "$PWD/$winbuild/winapp/ZorvinCD.exe" "$PWD/$winbuild/bench/zbench_bare_window_win32.exe" "$wineprefix" 5 \
+  "$PWD/$winbuild/ZorvinCD.exe" "$PWD/$winbuild/bench/zbench_bare_window_win32.exe" "$wineprefix" 5 \
   "$PWD/$build/app/ZorvinCD" "$demo" >>"$rows"
 
 echo "the repair's pause..." >&2

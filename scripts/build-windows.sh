@@ -14,8 +14,6 @@ build() {  # build folder, architecture
   cmake -S . -B "$1" -DCMAKE_TOOLCHAIN_FILE="cmake/toolchain-$2-w64-mingw32.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DZORVIN_WERROR=$werror >/dev/null
   cmake --build "$1" -j"$(nproc)"
-  # The program where a user looks for it.
-  cp -p "$1/winapp/ZorvinCD.exe" "$1/ZorvinCD.exe"
 }
 
 check() {  # build folder, architecture
