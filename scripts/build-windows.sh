@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the cross compilers when they are missing (scripts/packages.txt, section windows) and
 # cross-builds the Windows targets with mingw-w64: build-windows/ (64-bit, whose tests run under
-# Wine) and build-windows/x86/ (32-bit, built and checked, not run), each with ZorvinCD.exe at
-# its top. Every program made must import nothing but Windows' own DLLs, and ZorvinCD.exe must
-# stay under 3,000,000 bytes (scripts/windows-program-check.sh). Warnings are errors under CI.
+# Wine) and build-windows/x86/ (32-bit, built and checked, not run), each with ZorvinCD.exe and
+# its installer package ZorvinCD.msi at its top. Every program made must import nothing but
+# Windows' own DLLs, and ZorvinCD.exe must stay under 3,000,000 bytes
+# (scripts/windows-program-check.sh). Warnings are errors under CI.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh windows

@@ -99,3 +99,13 @@ if(TARGET zwinapp)
   endif()
 endif()
 
+# ZorvinCD.msi under Wine's msiexec, on a copy of the prefix: silent install over the previous
+# version, the program working from Program Files, and a silent uninstall.
+if(TARGET msi)
+  add_test(NAME windows_msi
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/winapp/msi_test.sh ${ZORVIN_WINE64} ${ZORVIN_WINESERVER}
+                   ${CMAKE_BINARY_DIR}/ZorvinCD.msi $<TARGET_FILE:ZorvinCD> ${CMAKE_SOURCE_DIR}/assets/pictures/program_icon_256.ico
+                   ${PROJECT_VERSION} ${CMAKE_CURRENT_BINARY_DIR}/msi-test)
+  set_tests_properties(windows_msi PROPERTIES FIXTURES_REQUIRED wine_prefix LABELS windows TIMEOUT 300
+                       RESOURCE_LOCK wine_prefix ENVIRONMENT "${zorvin_wine_env};DISPLAY=")
+endif()
