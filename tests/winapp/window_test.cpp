@@ -139,7 +139,8 @@ TEST_F(WinWindow, TheButtonsAnswerAsPushButtons) {
 }
 
 // A caption's Latin is drawn in the sans face the layout names, black as Windows draws it, not
-// in the thin grey Latin of the Song face that draws its Chinese.
+// in the thin grey Latin of the Song face that draws its Chinese (which leaves no pixel dark
+// there; a smoothed sans face some thirty).
 TEST_F(WinWindow, AButtonDrawsItsLatinInTheSansFace) {
   ui::FormWindow w([](Form::Handler) {});
   w.Show();
@@ -148,7 +149,7 @@ TEST_F(WinWindow, AButtonDrawsItsLatinInTheSansFace) {
   const Form::Element& corel = *Form::Find("CorelDRAWX");
   // "relDRAW X", right of the glyph and the caption's first letters.
   const win::Box latin{corel.box.left + 40, corel.box.top + 4, corel.box.width - 44, corel.box.height - 8};
-  EXPECT_GT(win::DarkPixels(w.Handle(), latin), 40);
+  EXPECT_GT(win::DarkPixels(w.Handle(), latin), 20);
 }
 
 // A screen reader finds every part of the window under its client object, with the texts

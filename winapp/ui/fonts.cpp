@@ -56,19 +56,27 @@ std::wstring LatinFaceName(Form::Face face, int dpi) {
   if (face == Form::Face::SongTi) return FaceName(face);
   // "Microsoft Sans Serif" is the outline twin of the raster "MS Sans Serif"; the three are the
   // sans faces Windows brings for its dialogs.
-  // Without any of them (Wine without its own faces) the Hei face stands in, the sans face the
-  // Linux program draws these captions in; the host's Latin sans faces run far wider.
   static const std::array<const wchar_t*, 3> sansSerif{L"MS Sans Serif", L"Microsoft Sans Serif", L"Tahoma"};
   static const std::array<const wchar_t*, 3> tahoma{L"Tahoma", L"Microsoft Sans Serif", L"MS Sans Serif"};
+  // Without any of them (a Wine without its own faces) a sans face of the host made for the
+  // screen at small sizes stands in, fitted to the pixels by its own hints. Not the Hei face:
+  // at these sizes GDI draws it from the bitmaps it carries for its Chinese, whose Latin letters
+  // are rough ("CorelDRAW" reads "CarelDRAW", "Photoshop" "Photashap").
+  // The condensed cut first: about as wide as the faces the layout names.
+  static const std::array<const wchar_t*, 4> host{L"DejaVu Sans Condensed", L"DejaVu Sans", L"Liberation Sans",
+                                                  L"Noto Sans"};
   static const auto found = [] {
     std::map<std::wstring, Found> all;
     for (const wchar_t* name : sansSerif) all[name] = Lookup(name);
+    for (const wchar_t* name : host) all[name] = Lookup(name);
     return all;
   }();
   for (const wchar_t* name : face == Form::Face::Tahoma ? tahoma : sansSerif) {
     const Found& f = found.at(name);
     if (f.scalable || (f.any && dpi == 96)) return name;
   }
+  for (const wchar_t* name : host)
+    if (found.at(name).scalable) return name;
   return FaceName(face);
 }
 

@@ -20,8 +20,8 @@ const std::wstring& FaceName(Form::Face face);
 HFONT FontFor(const Form::Font& font);
 
 // The installed face a caption in `face` draws its Latin runs in: the face the layout names,
-// else the nearest sans face Windows brings, else (under Wine without Windows' faces) the Hei
-// face. A raster face is taken at 96 dpi only, the resolution its bitmaps are made for; at
+// else the nearest sans face Windows brings, else (under Wine without Windows' faces) a sans
+// face of the host made for the screen (DejaVu Sans, condensed where it can), else the Hei face. A raster face is taken at 96 dpi only, the resolution its bitmaps are made for; at
 // another one its outline twin stands in. For the Song face, the Song face itself.
 std::wstring LatinFaceName(Form::Face face, int dpi);
 
