@@ -1,5 +1,5 @@
 // The program entry ZorvinCD.exe: the command line's actions, or COM, the application object,
-// the message boxes, the main window and its message loop.
+// the message boxes (drawn in the window's own faces), the main window and its message loop.
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -7,7 +7,7 @@
 #include "frontend/unhandled_error.h"
 #include "system/application.h"
 #include "system/comobj.h"
-#include "system/win32/message_box.h"
+#include "winapp/ui/message_box.h"
 #include "winapp/console_commands.h"
 #include "winapp/main_window.h"
 
@@ -20,10 +20,10 @@ void ShowApplicationError() {
   char where[32];
   std::snprintf(where, sizeof where, "%0*llX", int(2 * sizeof(void*)),
                 static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(error.address)));
-  ShowMessageBox(nullptr,
-                 "Exception " + error.className + " in module ZorvinCD.exe at " + where + ".\r" +
-                     Utf16ToCp936(Utf8ToUtf16(error.message)),
-                 "Application Error", MB_ICONERROR | MB_TASKMODAL);
+  ui::ShowBox(nullptr,
+              Cp936ToUtf16("Exception " + error.className + " in module ZorvinCD.exe at " + where + ".\r") +
+                  Utf8ToUtf16(error.message),
+              u"Application Error", MB_ICONERROR | MB_TASKMODAL);
 }
 
 }  // namespace
@@ -35,7 +35,7 @@ int main() {
   bool comStarted = false;
   Application.Title = A("绘影通之CorelDRAW篇");
   Application.presenter = [](const AnsiString& text, const AnsiString& caption, unsigned flags) {
-    return ShowMessageBox(Main ? Main->Handle() : nullptr, text, caption, flags);
+    return ui::ShowBox(Main ? Main->Handle() : nullptr, Cp936ToUtf16(text), Cp936ToUtf16(caption), flags);
   };
   // One window per user: a second start brings the first window forward and ends.
   if (!ui::FormWindow::ClaimOnlyWindow()) return 0;

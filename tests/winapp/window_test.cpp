@@ -11,12 +11,15 @@
 
 #include "catalogue/program_texts.h"
 #include "catalogue/versions.h"
+#include "frontend/box_lines.h"
 #include "repair/one_key_repair.h"
+#include "repair/repair_texts.h"
 #include "repair/swap_disks.h"
 #include "system/application.h"
 #include "tests/support/form_override.h"
 #include "tests/winapp/windows_side.h"
 #include "winapp/main_window.h"
+#include "winapp/ui/message_box.h"
 
 namespace {
 
@@ -487,6 +490,80 @@ TEST_F(WinWindow, AnErrorInAHandlerIsShownAndTheWindowGoesOn) {
   EXPECT_EQ(boxes[0].flags, MB_ICONERROR);
   Dispatch(*window, Form::Handler::AboutMeClick);
   EXPECT_EQ(Status(), "绘影通之CorelDRAW篇  v0.09  Build 0602");
+}
+
+// Every box the program shows reads on any Windows, whatever faces it has: its text in the
+// window's own Song face with no character missing from it, broken into lines where Chinese
+// allows; and it is built as the system's box is and does what it does: "确定", Enter, Esc, Ctrl+C.
+TEST_F(WinWindow, MessageBoxesAreDrawnInTheWindowsOwnFaces) {
+  SwapDisks disks;
+  disks.PrimaryDisk = "D:";
+  const AnsiString name = Versions[12].Name;
+  const AnsiString texts[] = {
+      A("已经是最新版本，要重头开始了！"),
+      FinalText(name, disks, true, true, true),
+      UndoneText(name, {A("cdrmenu.cfg")}, {"TileMgrPrimeDisk"}),
+      PutBackText("Failed to set data for 'TileMgrPrimeDisk'"),
+      RepairBusyText(name),
+      NothingToUndoText(name),
+      ExceptionBoxText("Invalid data type for 'Desktop'"),
+  };
+  for (const AnsiString& text : texts) {
+    const std::u16string wide = Cp936ToUtf16(text);
+    SCOPED_TRACE(Cp936ToUtf8(text));
+    std::string shownText, face, button, copied;
+    int missing = -1;
+    std::string boxClass, partClasses;
+    void* shown = nullptr;
+    win::WhileBoxShows(
+        [&](void* box) {
+          shown = box;
+          shownText = win::WindowText(win::BoxPart(box, 0xFFFF));
+          face = win::FontFace(win::BoxPart(box, 0xFFFF));
+          missing = win::MissingGlyphs(win::BoxPart(box, 0xFFFF));
+          button = win::WindowText(win::BoxPart(box, IDOK));
+          boxClass = win::ClassName(box);
+          partClasses = win::ClassName(win::BoxPart(box, 0xFFFF)) + " " + win::ClassName(win::BoxPart(box, IDOK));
+          win::CopyBox(box);
+          copied = win::ClipboardText();
+          win::PressOnBox(box, 0x0D);  // Enter
+        },
+        [&] { EXPECT_EQ(ui::ShowBox(window ? window->Handle() : nullptr, wide, u"绘影通之CorelDRAW篇 - 温馨提示",
+                                    MB_ICONINFORMATION),
+                        IDOK); });
+    ASSERT_NE(shown, nullptr);
+    EXPECT_FALSE(win::WindowThere(shown));
+    EXPECT_EQ(face, win::SongFace());
+    EXPECT_EQ(missing, 0);
+    EXPECT_EQ(button, "确定");
+    // The text as shown is the box's text: only where the lines break differs.
+    std::string joined, original = Cp936ToUtf8(text);
+    for (char c : shownText) {
+      if (c != '\r' && c != '\n') joined += c;
+    }
+    std::erase_if(original, [](char c) { return c == '\r' || c == '\n'; });
+    EXPECT_EQ(joined, original);
+    for (const std::u16string& line : ui::BoxTextLines(wide)) {
+      if (!line.empty()) {
+        EXPECT_FALSE(ClosingPunctuation(line.front())) << Utf8(line);
+      }
+    }
+    // The system box's parts, which screen readers know: a dialog with a static text and a push
+    // button by the ids the system gives them. Ctrl+C copies caption, text and button.
+    EXPECT_EQ(boxClass, "#32770");
+    EXPECT_EQ(partClasses, "Static Button");
+    EXPECT_NE(copied.find("绘影通之CorelDRAW篇 - 温馨提示"), std::string::npos) << copied;
+    EXPECT_NE(copied.find("确定"), std::string::npos) << copied;
+  }
+  // Esc closes the box as OK does.
+  void* shown = nullptr;
+  win::WhileBoxShows(
+      [&](void* box) {
+        shown = box;
+        win::PressOnBox(box, 0x1B);  // Esc
+      },
+                     [&] { EXPECT_EQ(ui::ShowBox(nullptr, u"撤销完成！", u"提示", MB_ICONERROR), IDOK); });
+  EXPECT_NE(shown, nullptr);
 }
 
 }  // namespace

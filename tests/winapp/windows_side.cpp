@@ -1,5 +1,6 @@
 #include "tests/winapp/windows_side.h"
 
+#include "winapp/ui/fonts.h"
 #include "winapp/ui/pictures.h"
 #include "winapp/ui/win.h"
 
@@ -456,5 +457,94 @@ unsigned ArtworkPixel(const char* file, int x, int y) {
   ui::Artwork(file)->GetPixel(x, y, &c);
   return RGB(c.GetR(), c.GetG(), c.GetB());
 }
+
+namespace {
+
+std::function<void(void*)> g_lookAtBox;
+
+void CALLBACK LookForBox(HWND, UINT, UINT_PTR timer, DWORD) {
+  HWND box = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), [](HWND w, LPARAM found) -> BOOL {
+    wchar_t cls[16]{};
+    GetClassNameW(w, cls, 16);
+    if (std::wstring(cls) != L"#32770" || !IsWindowVisible(w)) return TRUE;
+    *reinterpret_cast<HWND*>(found) = w;
+    return FALSE;
+  }, reinterpret_cast<LPARAM>(&box));
+  if (!box) return;
+  KillTimer(nullptr, timer);
+  const auto look = std::move(g_lookAtBox);
+  g_lookAtBox = nullptr;
+  if (look) look(box);
+}
+
+}  // namespace
+
+void WhileBoxShows(const std::function<void(void* box)>& look, const std::function<void()>& show) {
+  g_lookAtBox = look;
+  SetTimer(nullptr, 0, 50, LookForBox);
+  show();
+}
+
+void* BoxPart(void* box, int id) { return GetDlgItem(static_cast<HWND>(box), id); }
+
+std::string WindowText(void* window) {
+  std::wstring text(static_cast<size_t>(GetWindowTextLengthW(static_cast<HWND>(window))) + 1, L'\0');
+  text.resize(static_cast<size_t>(GetWindowTextW(static_cast<HWND>(window), text.data(), static_cast<int>(text.size()))));
+  return U(text);
+}
+
+std::string ClassName(void* window) {
+  wchar_t name[64]{};
+  GetClassNameW(static_cast<HWND>(window), name, 64);
+  return U(name);
+}
+
+std::string FontFace(void* window) {
+  HDC dc = GetDC(static_cast<HWND>(window));
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(static_cast<HWND>(window), WM_GETFONT, 0, 0)));
+  wchar_t face[LF_FACESIZE]{};
+  GetTextFaceW(dc, LF_FACESIZE, face);
+  SelectObject(dc, old);
+  ReleaseDC(static_cast<HWND>(window), dc);
+  return U(face);
+}
+
+std::string SongFace() { return U(ui::FaceName(Form::Face::SongTi)); }
+
+int MissingGlyphs(void* window) {
+  const std::wstring text = W(WindowText(window));
+  HDC dc = GetDC(static_cast<HWND>(window));
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(static_cast<HWND>(window), WM_GETFONT, 0, 0)));
+  std::vector<WORD> glyphs(text.size());
+  GetGlyphIndicesW(dc, text.c_str(), static_cast<int>(text.size()), glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS);
+  SelectObject(dc, old);
+  ReleaseDC(static_cast<HWND>(window), dc);
+  int missing = 0;
+  for (size_t i = 0; i < text.size(); ++i) missing += text[i] != L'\r' && text[i] != L'\n' && glyphs[i] == 0xFFFF;
+  return missing;
+}
+
+void PressOnBox(void* box, unsigned virtualKey) {
+  HWND focus = GetFocus();
+  if (!focus || !IsChild(static_cast<HWND>(box), focus)) focus = static_cast<HWND>(box);
+  PostMessageW(focus, WM_KEYDOWN, virtualKey, 1);
+  PostMessageW(focus, WM_KEYUP, virtualKey, 0xC0000001);
+}
+
+void CopyBox(void* box) { SendMessageW(static_cast<HWND>(box), WM_COPY, 0, 0); }
+
+std::string ClipboardText() {
+  if (!OpenClipboard(nullptr)) return {};
+  std::wstring text;
+  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    text = static_cast<const wchar_t*>(GlobalLock(data));
+    GlobalUnlock(data);
+  }
+  CloseClipboard();
+  return U(text);
+}
+
+bool WindowThere(void* window) { return IsWindow(static_cast<HWND>(window)); }
 
 }  // namespace win

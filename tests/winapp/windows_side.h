@@ -127,6 +127,26 @@ bool Minimised(void* window);
 // Asks a window to close, as its close box does.
 void Close(void* window);
 
+// A message box of this program while it shows: `look` is called with the box once it is on
+// the screen, from inside the box's own message loop, while `show` (which shows it) runs.
+void WhileBoxShows(const std::function<void(void* box)>& look, const std::function<void()>& show);
+// A part of a box by its id (the text 0xFFFF, the OK button 1), its text, and the face of its font.
+void* BoxPart(void* box, int id);
+std::string WindowText(void* window);
+std::string ClassName(void* window);
+std::string FontFace(void* window);
+// The Song face the window draws its texts in.
+std::string SongFace();
+// The characters of a window's text (line ends aside) its font has no glyph for.
+int MissingGlyphs(void* window);
+// A key pressed on the box's focused part, as the box's message loop receives it.
+void PressOnBox(void* box, unsigned virtualKey);
+// The box copied (WM_COPY, as Ctrl+C does), and the clipboard's text.
+void CopyBox(void* box);
+std::string ClipboardText();
+// Whether a window is still there.
+bool WindowThere(void* window);
+
 // A pixel of the window's client area as it is on the screen now, 0x00BBGGRR.
 unsigned ClientPixel(void* window, int x, int y);
 // The pixels of a box of the window's client area as it is on the screen now that are dark:
