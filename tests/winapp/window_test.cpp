@@ -498,7 +498,7 @@ TEST_F(WinWindow, AnErrorInAHandlerIsShownAndTheWindowGoesOn) {
 TEST_F(WinWindow, MessageBoxesAreDrawnInTheWindowsOwnFaces) {
   SwapDisks disks;
   disks.PrimaryDisk = "D:";
-  const AnsiString name = Versions[12].Name;
+  const AnsiString name = "12.0";
   const AnsiString texts[] = {
       A("已经是最新版本，要重头开始了！"),
       FinalText(name, disks, true, true, true),
@@ -508,7 +508,11 @@ TEST_F(WinWindow, MessageBoxesAreDrawnInTheWindowsOwnFaces) {
       NothingToUndoText(name),
       ExceptionBoxText("Invalid data type for 'Desktop'"),
   };
+  // ZORVIN_BOX_SHOTS names a folder for a picture of each box (scripts/windows-box-pictures.sh).
+  const char* shots = std::getenv("ZORVIN_BOX_SHOTS");
+  int shot = 0;
   for (const AnsiString& text : texts) {
+    ++shot;
     const std::u16string wide = Cp936ToUtf16(text);
     SCOPED_TRACE(Cp936ToUtf8(text));
     std::string shownText, face, button, copied;
@@ -518,6 +522,10 @@ TEST_F(WinWindow, MessageBoxesAreDrawnInTheWindowsOwnFaces) {
     win::WhileBoxShows(
         [&](void* box) {
           shown = box;
+          if (shots) {
+            win::Pump(300);
+            win::SavePicture(box, std::string(shots) + "/box-" + std::to_string(shot) + ".bmp");
+          }
           shownText = win::WindowText(win::BoxPart(box, 0xFFFF));
           face = win::FontFace(win::BoxPart(box, 0xFFFF));
           missing = win::MissingGlyphs(win::BoxPart(box, 0xFFFF));

@@ -144,6 +144,8 @@ void PressOnBox(void* box, unsigned virtualKey);
 // The box copied (WM_COPY, as Ctrl+C does), and the clipboard's text.
 void CopyBox(void* box);
 std::string ClipboardText();
+// A window's client area as it is on the screen now, saved as a BMP file.
+void SavePicture(void* window, const std::string& path);
 // Whether a window is still there.
 bool WindowThere(void* window);
 

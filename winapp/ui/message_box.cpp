@@ -26,7 +26,8 @@ HFONT BoxFont() {
 }
 
 // The layout at 96 dpi, as the system's box lays out its parts.
-constexpr int kMargin = 12, kIcon = 32, kGap = 12, kMaxText = 400, kButtonWidth = 75, kButtonHeight = 23;
+// The text's lines stop short of the widest the repair's message has (its rules of dashes).
+constexpr int kMargin = 12, kIcon = 32, kGap = 12, kMaxText = 520, kButtonWidth = 75, kButtonHeight = 23;
 constexpr int kTextId = 0xFFFF;  // the system's box gives its text this id too
 
 struct Box {
