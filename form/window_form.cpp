@@ -91,8 +91,6 @@ const MenuItem kMenu[] = {
     {"AboutMe", TextPtr(TextId::MenuAboutMe), 7, 0, Handler::AboutMeClick},
 };
 
-const char* const kNonVisual[] = {"DanHint", "XPMenu", "DetectTimer", "CorelDRAWLogoS"};
-
 const char* const kMenuPictures[] = {"menu_1.png", "menu_2.png", "menu_3.png", "menu_4.png",
                                      "menu_5.png", "menu_6.png", "menu_7.png"};
 
@@ -153,7 +151,6 @@ const char* MenuPictureFile(int index) {
   return index >= 1 && index <= 7 ? kMenuPictures[index - 1] : nullptr;
 }
 
-std::span<const char* const> NonVisual() { return kNonVisual; }
 
 const HintStyle& Hints() { return hintStyle; }
 

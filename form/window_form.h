@@ -176,8 +176,6 @@ bool OpensSubmenu(std::size_t i);
 bool IsSeparator(const MenuItem& item);
 // The artwork file of popup picture `index` (1..7): menu_<index>.png.
 const char* MenuPictureFile(int index);
-// The non-visual components after the popup, in creation order.
-std::span<const char* const> NonVisual();
 
 inline constexpr const char* PopupName = "ppmMain";
 inline constexpr int DetectTimerInterval = 5000;  // ms, enabled from creation, one tick

@@ -1,7 +1,6 @@
 #include "repair/repair_transaction.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 
 #include "catalogue/versions.h"
@@ -66,19 +65,12 @@ AnsiString Join(const AnsiString& folder, const AnsiString& name) {
   return !folder.empty() && folder.back() == '\\' ? folder + name : folder + "\\" + name;
 }
 
-bool SameName(const AnsiString& a, const AnsiString& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
-
 // The name of the file (or link) of that name in the folder, as it is spelled there and as
 // Windows matches names; nothing when there is none (a folder of that name is none).
 std::optional<AnsiString> EntryNamed(const AnsiString& folder, const AnsiString& name) {
   if (DirectoryExists(Join(folder, name))) return std::nullopt;
   for (const AnsiString& entry : FolderEntries(folder))
-    if (SameName(entry, name)) return entry;
+    if (SameFileName(entry, name)) return entry;
   return std::nullopt;
 }
 bool EntryThere(const AnsiString& folder, const AnsiString& name) { return EntryNamed(folder, name).has_value(); }
@@ -167,8 +159,8 @@ void ClearLeftPoints(int version) {
     if (!point.unfinished || StampIsRecent(point.stamp)) continue;
     bool keep = false;
     for (const AnsiString& entry : FolderEntries(point.folder)) {
-      keep = keep || SameName(entry, kManifest);
-      for (const char* f : WorkspaceFiles) keep = keep || SameName(entry, f);
+      keep = keep || SameFileName(entry, kManifest);
+      for (const char* f : WorkspaceFiles) keep = keep || SameFileName(entry, f);
     }
     if (!keep && RemoveTree(point.folder)) ++cleared;
   }
@@ -503,7 +495,7 @@ AnsiString SetAside(const AnsiString& folder) {
 bool SameFolder(AnsiString a, AnsiString b) {
   while (!a.empty() && a.back() == '\\') a.pop_back();
   while (!b.empty() && b.back() == '\\') b.pop_back();
-  return SameName(a, b);
+  return SameFileName(a, b);
 }
 
 // A point is only what a repair of this program writes: the six workspace files by their plain
@@ -521,8 +513,8 @@ AnsiString PointProblem(int version, const PointFolder& point, const RestorePoin
   for (const AnsiString& f : p.files) {
     bool known = f.find_first_of("\\/:") == AnsiString::npos;
     bool ours = false;
-    for (const char* w : WorkspaceFiles) ours = ours || SameName(f, w);
-    for (const AnsiString& s : seen) known = known && !SameName(f, s);
+    for (const char* w : WorkspaceFiles) ours = ours || SameFileName(f, w);
+    for (const AnsiString& s : seen) known = known && !SameFileName(f, s);
     if (!known || !ours) return f;
     if (const PathKind kind = KindOf(Join(point.folder, f)); kind != PathKind::File && kind != PathKind::Missing) return f;
     seen.push_back(f);
@@ -560,7 +552,7 @@ std::optional<Chosen> ChoosePoint(int version, const ProfileLock& lock, UndoOutc
     if (manifest && manifest->version == version) return Chosen{point, *manifest};
     bool holdsFiles = false;
     for (const AnsiString& entry : FolderEntries(point.folder))
-      for (const char* f : WorkspaceFiles) holdsFiles = holdsFiles || SameName(entry, f);
+      for (const char* f : WorkspaceFiles) holdsFiles = holdsFiles || SameFileName(entry, f);
     if (point.unfinished && !text && !holdsFiles) continue;
     if (const AnsiString aside = SetAside(point.folder); !aside.empty()) out.setAside.push_back(aside);
   }
@@ -638,7 +630,7 @@ bool TakeWrittenProfile(const RestorePoint& p, const AnsiString& ini, const std:
   const auto now = FileBytes(ini);
   const bool iniOurs = now && ours && *now == *ours;
   bool userIniBack = true;
-  for (const AnsiString& f : p.files) userIniBack = userIniBack && !(SameName(f, "CorelDRAW.ini") && EntryThere(p.folder, f));
+  for (const AnsiString& f : p.files) userIniBack = userIniBack && !(SameFileName(f, "CorelDRAW.ini") && EntryThere(p.folder, f));
   if (now && !iniOurs && !unfinished && !userIniBack) out.changedValues.push_back("CorelDRAW.ini");
   if (iniOurs && !MovePath(ini, Join(p.folder, "CorelDRAW.ini.undone"))) {
     error = CannotMoveText(ini);

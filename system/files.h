@@ -64,6 +64,10 @@ std::optional<std::string> FileBytes(const AnsiString& path);
 bool PutFileBytes(const AnsiString& path, std::string_view bytes);
 // Deletes a folder and everything in it; false when anything stayed.
 bool RemoveTree(const AnsiString& path);
+// True when two names of one folder name the same file, as the file system compares them:
+// without case, by each character's upper-case form (not only ASCII), as Windows does.
+bool SameFileName(const AnsiString& a, const AnsiString& b);
+
 // What stands at a path; a link there is not followed (on Windows a reparse point).
 enum class PathKind { Missing, File, Folder, Link, Other };
 PathKind KindOf(const AnsiString& path);

@@ -35,6 +35,8 @@ std::u16string ModuleFileName();
 // to another drive).
 bool MoveNoReplace(const std::u16string& from, const std::u16string& to);
 bool MakeFolder(const std::u16string& path);
+// Two file names compared as the file system compares them (ordinal, without case).
+bool SameNameIgnoringCase(const std::u16string& a, const std::u16string& b);
 // 0 nothing, 1 a file, 2 a folder, 3 a reparse point (a link), not followed.
 int KindOfPath(const std::u16string& path);
 // True when a file can be made in the folder (a probe made and gone at once).

@@ -306,6 +306,11 @@ TEST(FileContract, KindsSizesAndWritableFolders) {
       {"C:\\ZorvinContract\\Kinds\\absent", PathKind::Missing, -1, false},
       {"", PathKind::Missing, -1, false},
   };
+  // Names compare as the file system compares them: without case, beyond ASCII too.
+  EXPECT_TRUE(SameFileName("FiltMan.ini", "FILTMAN.INI"));
+  EXPECT_TRUE(SameFileName(A("α文件.cfg"), A("Α文件.CFG")));
+  EXPECT_FALSE(SameFileName("cdrmenu.cfg", "cdrmenu.cfh"));
+  EXPECT_FALSE(SameFileName("a", "a "));
   for (const auto& c : cases) {
     EXPECT_EQ(KindOf(c.path), c.kind) << c.path;
     EXPECT_EQ(FileSize(c.path), c.size) << c.path;

@@ -16,7 +16,7 @@
 #include <random>
 #include <string>
 
-#include "system/prefix/files/files_testing.h"
+#include "system/prefix/core/replace_seam.h"
 
 namespace fs = std::filesystem;
 

@@ -12,6 +12,7 @@
 #include "system/files.h"
 #include "system/prefix/core/atomic_replace.h"
 #include "system/prefix/core/file_text.h"
+#include "system/prefix/files/casefold.h"
 #include "system/prefix/files/path_mapping.h"
 #include "system/registry.h"
 
@@ -122,6 +123,10 @@ bool RemoveTree(const AnsiString& path) {
   if (!folder || !Exists(*folder)) return false;
   RemoveAll(*folder);
   return !Exists(*folder);
+}
+
+bool SameFileName(const AnsiString& a, const AnsiString& b) {
+  return zfiles::SameNameIgnoringCase(Cp936ToUtf8(a), Cp936ToUtf8(b));
 }
 
 PathKind KindOf(const AnsiString& path) {

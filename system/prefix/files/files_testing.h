@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+#include "system/prefix/core/replace_seam.h"
+
 // What the file system says about a drive's folder: its type (statfs f_type, e.g. 0x9660 for
 // ISO9660) and the bytes available to the user (f_bavail x f_frsize of statvfs).
 struct DriveStat {
@@ -32,10 +34,4 @@ constexpr long kCifsMagic = 0xFF534D42;
 constexpr long kSmb2Magic = 0xFE534D42;
 constexpr long kProcMagic = 0x9FA0;
 
-// The steps of replacing a file (a hive, a profile file, a link): a temporary file is created
-// beside it, written, flushed to disk, renamed over the file, and the folder is flushed.
-enum class ReplaceStep { CreateTemp, Write, SyncFile, Rename, SyncFolder };
-// Called before each step; returning an errno value makes the step fail with it, 0 lets it
-// run. A hook may also end the process to leave the disk as a crash at that point would.
-using ReplaceHook = std::function<int(ReplaceStep)>;
-void SetReplaceHookForTesting(ReplaceHook hook);
+// The steps of replacing a file, and the seam to make one fail: see replace_seam.h.

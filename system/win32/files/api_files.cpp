@@ -53,6 +53,10 @@ bool MoveNoReplace(const std::u16string& from, const std::u16string& to) {
 
 bool MakeFolder(const std::u16string& path) { return CreateDirectoryW(W(path), nullptr) != 0; }
 
+bool SameNameIgnoringCase(const std::u16string& a, const std::u16string& b) {
+  return CompareStringOrdinal(W(a), static_cast<int>(a.size()), W(b), static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+}
+
 int KindOfPath(const std::u16string& path) {
   const DWORD a = GetFileAttributesW(W(path));
   if (a == INVALID_FILE_ATTRIBUTES) return 0;

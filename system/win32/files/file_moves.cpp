@@ -75,3 +75,5 @@ bool FolderWritable(const AnsiString& path) {
 AnsiString OwnerName(const AnsiString&) { return {}; }
 
 int64_t FileSize(const AnsiString& path) { return path.empty() ? -1 : zwin::SizeOfFile(Cp936ToUtf16(path)); }
+
+bool SameFileName(const AnsiString& a, const AnsiString& b) { return zwin::SameNameIgnoringCase(Cp936ToUtf16(a), Cp936ToUtf16(b)); }
