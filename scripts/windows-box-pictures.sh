@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Pictures of ZorvinCD.exe's message boxes under Wine with LANG=C.UTF-8, en_US.UTF-8 and
 # zh_CN.UTF-8 (a Western and a Chinese ANSI code page), side by side, one row per box: the
-# window test that shows every kind of box saves each one it shows. For the README's pictures.
+# window test that shows every kind of box saves each one it shows. For the pictures in docs/windows.md.
 # Usage: windows-box-pictures.sh BUILD-WINDOWS OUT.png   (needs Wine, Xvfb and ImageMagick)
 set -euo pipefail
 build=$(cd "$1" && pwd) out=$2

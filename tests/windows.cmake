@@ -79,7 +79,7 @@ zorvin_windows_test(test_codepage)
 
 # The window of ZorvinCD.exe, run for real on a display of its own (Xvfb): its layout and
 # painting, the report, the showcase, the repair, the shortcut; and the screenshot of the whole
-# program after its report, which the README shows.
+# program after its report, which docs/windows.md shows.
 if(TARGET zwinapp)
   add_executable(test_winapp winapp/main.cpp winapp/window_test.cpp winapp/windows_side.cpp
                  $<TARGET_OBJECTS:zwinapp_resources>)
