@@ -9,9 +9,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "catalogue/versions.h"
 #include "repair/one_key_repair.h"
@@ -315,6 +317,41 @@ TEST_F(UndoTrust, LeftoversOfADeadRunAreCleared) {
   EXPECT_LT(count(), stale);
   // The killed repair's own point is whole and is undone.
   EXPECT_EQ(UndoLastRepair(9).result, UndoOutcome::Undone);
+}
+
+// An undo killed anywhere (between its writes, in the middle of its point's removal) loses
+// nothing: run again, it finishes, and the workspace and the options are as before the repair.
+// The kills fall at times spread over one undo's whole length, measured first.
+TEST_F(UndoTrust, AnUndoKilledAnywhereFinishesWhenRunAgain) {
+  for (const int version : {9, 12}) {
+    SCOPED_TRACE(version);
+    const fs::path ws = Install(version);
+    const auto original = SnapshotTree(ws);
+    const std::string options = Options(version);
+    ASSERT_EQ(RepairVersion(version).result, RepairOutcome::Repaired);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(UndoLastRepair(version).result, UndoOutcome::Undone);
+    const auto length = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    constexpr int kRounds = 12;
+    for (int round = 0; round < kRounds; ++round) {
+      SCOPED_TRACE(round);
+      ASSERT_EQ(RepairVersion(version).result, RepairOutcome::Repaired);
+      std::fflush(nullptr);
+      const pid_t child = ::fork();
+      if (child == 0) {
+        UndoLastRepair(version);
+        ::_exit(0);
+      }
+      std::this_thread::sleep_for(length * round / kRounds);
+      ::kill(child, SIGKILL);
+      ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+      for (int again = 0; again < 3 && UndoLastRepair(version).result == UndoOutcome::Undone; ++again) {
+      }
+      EXPECT_EQ(SnapshotTree(ws), original);
+      EXPECT_EQ(Options(version), options);
+      EXPECT_TRUE(RestorePointFolders(version).empty());
+    }
+  }
 }
 
 // Past its limit the log is moved aside whole and a new one begun; it is never cut.
