@@ -2,8 +2,11 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QScreen>
+#include <exception>
+#include <thread>
 
 #include "app/accessibility.h"
 #include "app/assets.h"
@@ -148,6 +151,25 @@ void TMain::EnableActionButtons() {
 }
 
 void TMain::Refresh() { repaint(); }
+
+void TMain::RunBeside(const std::function<void()>& work) {
+  QEventLoop loop;
+  std::exception_ptr failed;
+  std::thread beside([&] {
+    try {
+      work();
+    } catch (...) {
+      failed = std::current_exception();
+    }
+    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+  });
+  // The loop ends early when the application quits; the work still runs to its end.
+  loop.exec();
+  beside.join();
+  if (failed) std::rethrow_exception(failed);
+}
+
+void TMain::Post(std::function<void()> update) { QMetaObject::invokeMethod(this, std::move(update), Qt::QueuedConnection); }
 
 // ---- What the handlers ask of the window ----
 

@@ -43,6 +43,10 @@ public:
   void DisableDetectTimer() override;
   void EnableActionButtons() override;
   void Refresh() override;
+  // On a thread of its own while the event loop goes on, so that a screen reader reads and
+  // presses as the repair's steps show; returns when `work` has ended.
+  void RunBeside(const std::function<void()>& work) override;
+  void Post(std::function<void()> update) override;
 
   // HandlerWindow.
   HWND OwnerHandle() const override;

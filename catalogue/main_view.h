@@ -2,6 +2,8 @@
 // with a recorder. Element names are those of the window's components.
 #pragma once
 
+#include <functional>
+
 #include "system/codepage.h"
 
 class MainView {
@@ -27,4 +29,11 @@ public:
   virtual void EnableActionButtons() = 0;
   // Repaints the whole window at once, before returning.
   virtual void Refresh() = 0;
+
+  // Runs `work` to its end. A window that goes on answering its user and screen readers
+  // meanwhile runs it on a thread of its own, and `work` then reaches the window only through
+  // Post; by default it runs in place.
+  virtual void RunBeside(const std::function<void()>& work) { work(); }
+  // Has `update` run on the window's thread, in the order posted, without waiting for it.
+  virtual void Post(std::function<void()> update) { update(); }
 };

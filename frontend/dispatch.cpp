@@ -47,8 +47,16 @@ void Run(HandlerWindow& window, Form::Handler handler) {
   }
 }
 
+// A repair or an undo is running.
+bool running = false;
+
 }  // namespace
 
 void Dispatch(HandlerWindow& window, Form::Handler handler) {
+  using H = Form::Handler;
+  if (running && handler != H::OtherToolsClick) return;
+  const bool run = handler == H::OneKeyRepairClick || handler == H::UndoLastRepairClick;
+  if (run) running = true;
   Guarded([&] { Run(window, handler); });
+  if (run) running = false;
 }

@@ -19,5 +19,7 @@ public:
   virtual void ChoosePrefix() {}
 };
 
-// Runs the handler `handler` on `window` inside the handler guard: nothing escapes.
+// Runs the handler `handler` on `window` inside the handler guard: nothing escapes. A repair or
+// an undo runs beside a window that goes on answering; until it has ended, with its closing
+// box, no other handler starts (a click does nothing) but the one that drops the tools popup.
 void Dispatch(HandlerWindow& window, Form::Handler handler);

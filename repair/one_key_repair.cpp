@@ -14,13 +14,16 @@ void Inform(const AnsiString& text) { Application.MessageBox(text, ReminderCapti
 
 void OneKeyRepairClick(MainView& view, int version, const std::function<void()>& pause) {
   RepairHooks hooks;
-  // Steps begin only for a version the repair takes.
+  // Steps begin only for a version the repair takes. Each shows before its pause begins.
   hooks.step = [&](int step) {
-    view.SetStatusText(StepText(step, Versions[version].Name));
-    view.Refresh();
+    view.Post([&view, text = StepText(step, Versions[version].Name)] {
+      view.SetStatusText(text);
+      view.Refresh();
+    });
   };
   hooks.pause = pause;
-  const RepairOutcome out = RepairVersion(version, hooks);
+  RepairOutcome out;
+  view.RunBeside([&] { out = RepairVersion(version, hooks); });
   switch (out.result) {
     case RepairOutcome::NotInstalled:
       Inform(out.message);
@@ -43,8 +46,9 @@ void OneKeyRepairClick(MainView& view, int version, const std::function<void()>&
   view.Refresh();
 }
 
-void UndoLastRepairClick(MainView&, int version) {
-  const UndoOutcome out = UndoLastRepair(version);
+void UndoLastRepairClick(MainView& view, int version) {
+  UndoOutcome out;
+  view.RunBeside([&] { out = UndoLastRepair(version); });
   if (out.IsError()) throw Exception(out.message);
   Inform(out.message);
 }

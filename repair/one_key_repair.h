@@ -14,8 +14,10 @@
 uint64_t RepairPause(uint64_t steps = 500000001);
 
 // The click handler, on `version` (2 for the welcome view, 3 to 13). `pause` runs between the
-// steps; tests pass a shorter one. A write that cannot land raises its error for the window's
-// handler guard to show.
+// steps; tests pass a shorter one. The transaction, its steps and its pauses run through the
+// view's RunBeside, so a window that keeps answering does so the whole time; the boxes follow
+// on the window's thread. A write that cannot land raises its error for the window's handler
+// guard to show.
 void OneKeyRepairClick(MainView& view, int version, const std::function<void()>& pause = [] { RepairPause(); });
 
 // The popup's "撤销上次修复": takes back the most recent repair of `version`.

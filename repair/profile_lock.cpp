@@ -6,7 +6,7 @@
 
 namespace {
 
-// The repairs and undos run on one thread; the count says whether one of them holds the lock.
+// The repairs and undos run one at a time; the count says whether one of them holds the lock.
 int held = 0;
 
 }  // namespace

@@ -4,7 +4,9 @@
 // answering while that box is open; the window's tree holds no picture that says nothing; and
 // another prefix chosen from the popup starts the program anew there.
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/prctl.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDBusArgument>
@@ -264,6 +266,88 @@ TEST_F(ReaderBus, PressAnswersAtOnceWhileTheRepairsBoxIsOpen) {
   clock.start();
   EXPECT_EQ(reader->Name(*repair), QStringLiteral("一键修复"));
   EXPECT_LT(clock.elapsed(), 1000) << "the bus waits for the box";
+}
+
+// A screen reader through a whole repair: it presses 一键修复, then every 100 ms reads the
+// status line and presses CorelDRAW X and 一键修复 again. The bus answers each call at once, the
+// reader reads each of the four steps as it shows, and the presses made meanwhile neither start
+// a second repair nor take the status line from the running one. (The repair runs: CorelDRAW 12
+// with its options, in a prefix with the user's profile.)
+TEST_F(ReaderBus, ReaderNeverWaitsAndReadsEveryStepOfARepair) {
+  const fs::path prefix = dir.Path() / "wine";
+  MakeSmallPrefix(prefix, {12});
+  const std::string prefs = "Software\\\\Corel\\\\CorelDRAW\\\\12.0\\\\CorelDRAW\\\\Application Preferences";
+  std::string user = ReadBytes(prefix / "user.reg") + "\n[" + prefs + "] 1700000000\n\"Other\"=\"x\"\n";
+  for (const char* section : {"Options - General", "Options - Advanced", "Bitmap Tile Manager"})
+    user += "\n[" + prefs + "\\\\" + section + "] 1700000000\n\"Keep\"=\"k\"\n";
+  WriteBytes(prefix / "user.reg", user);
+  // The user's profile, where the restore point goes.
+  fs::create_directories(prefix / "drive_c/users" / getpwuid(getuid())->pw_name / "AppData/Roaming");
+  fs::create_directory_symlink("../drive_c", prefix / "dosdevices/c:");
+  const auto program = StartProgram({"--prefix", prefix.string()});
+  const auto window = Window([](const QString&) { return true; });
+  ASSERT_TRUE(window) << "ZorvinCD did not appear on the accessibility bus";
+  const auto repair = Find(*window, QStringLiteral("push button"), QStringLiteral("一键修复"), 1);
+  const auto other = Find(*window, QStringLiteral("push button"), QStringLiteral("CorelDRAW X"), 1);
+  ASSERT_TRUE(repair && other);
+  ASSERT_TRUE(WaitFor([&] { return reader->Enabled(*repair); }, std::chrono::seconds(20)));
+  // The status line is the window's first text; once a repair is over it says what the caption says.
+  std::optional<Object> status;
+  for (const Object& e : reader->Children(*window))
+    if (!status && reader->Role(e) == QStringLiteral("label")) status = e;
+  ASSERT_TRUE(status);
+  const QString before = reader->Name(*status);
+  const QString idle = reader->Name(*window).section(QStringLiteral(" — "), 0, 0);
+
+  ASSERT_GE(Press(*repair), 0);
+  const Object app{repair->service, QStringLiteral("/org/a11y/atspi/accessible/root")};
+  qint64 slowest = 0;
+  QString slowestCall;
+  const auto timed = [&](const QString& what, const auto& call) {
+    QElapsedTimer clock;
+    clock.start();
+    auto result = call();
+    if (clock.elapsed() > slowest) {
+      slowest = clock.elapsed();
+      slowestCall = what;
+    }
+    return result;
+  };
+  QStringList read;
+  std::optional<Object> box;
+  QElapsedTimer run;
+  run.start();
+  while (!box && run.elapsed() < 60000) {
+    const QString now = timed(QStringLiteral("reading the status line"), [&] { return reader->Name(*status); });
+    if (read.isEmpty() || read.last() != now) read << now;
+    timed(QStringLiteral("pressing CorelDRAW X"), [&] { return Press(*other); });
+    timed(QStringLiteral("pressing 一键修复"), [&] { return Press(*repair); });
+    if (now.startsWith(QStringLiteral("4、")))
+      for (const Object& w : reader->Children(app))
+        if (reader->Role(w) == QStringLiteral("alert message") || reader->Role(w) == QStringLiteral("dialog")) box = w;
+    QThread::msleep(100);
+  }
+  ASSERT_TRUE(box) << "the repair ended in no box; read: " << read.join(QStringLiteral(" | ")).toStdString();
+  // A call is answered at once: within a few tens of milliseconds on a quiet machine. The bound
+  // leaves room for a machine busy with other work; a loop held by the repair would keep a call
+  // waiting for a whole pause, and the reader would not read steps 1 to 3 below.
+  EXPECT_LT(slowest, 1000) << slowestCall.toStdString() << " waited " << slowest << " ms";
+  // Each step read, in order, and nothing else: the presses changed nothing on the way.
+  QStringList steps;
+  for (const QString& r : read)
+    if (r != before) steps << r.left(2);
+  EXPECT_EQ(steps, (QStringList{QStringLiteral("1、"), QStringLiteral("2、"), QStringLiteral("3、"), QStringLiteral("4、")}))
+      << read.join(QStringLiteral(" | ")).toStdString();
+
+  // Answered, the box goes, the window is idle again and no second repair follows.
+  const auto ok = Find(*box, QStringLiteral("push button"), QStringLiteral("确定"));
+  ASSERT_TRUE(ok);
+  ASSERT_GE(Press(*ok), 0);
+  EXPECT_TRUE(WaitFor([&] { return reader->Name(*status) == idle; }, std::chrono::seconds(10)));
+  QThread::msleep(500);
+  EXPECT_EQ(reader->Name(*status).toStdString(), idle.toStdString());
+  for (const Object& w : reader->Children(app))
+    EXPECT_NE(reader->Role(w).toStdString(), "alert message") << "a second box: " << reader->Name(w).toStdString();
 }
 
 // The tools popup's "选择 Wine 环境…" on a home with two prefixes, chosen as a reader chooses:
