@@ -39,7 +39,7 @@ bool SettlePrefix(const CommandLine& line, const HostFolders& folders, PrefixCho
   choice = ChoosePrefix(line.prefix, std::getenv("WINEPREFIX"), line.choose, folders,
                         std::filesystem::current_path(ec));
   if (choice.kind == PrefixChoice::Kind::Ask) {
-    TPrefixChooser chooser(choice.candidates);
+    TPrefixChooser chooser(choice.candidates, nullptr, TPrefixChooser::Purpose::Start, static_cast<int>(choice.inUse));
     chooser.exec();
     const int chosen = chooser.Chosen();
     if (chosen < 0) return false;

@@ -124,13 +124,16 @@ PrefixChoice ChooseFound(std::vector<PrefixReport> reports, bool askAgain, const
     return c;
   }
   if (c.candidates.size() > 1) {
-    const auto remembered = askAgain ? std::nullopt : RememberedPrefix(folders);
-    for (const PrefixReport& r : c.candidates) {
-      if (remembered && SamePrefix(r.path, *remembered)) {
-        c.kind = PrefixChoice::Kind::Remembered;
-        c.prefix = r.path;
-        return c;
+    const auto remembered = RememberedPrefix(folders);
+    for (size_t i = 0; i < c.candidates.size(); ++i) {
+      if (!remembered || !SamePrefix(c.candidates[i].path, *remembered)) continue;
+      if (askAgain) {
+        c.inUse = i;
+        break;
       }
+      c.kind = PrefixChoice::Kind::Remembered;
+      c.prefix = c.candidates[i].path;
+      return c;
     }
     c.kind = PrefixChoice::Kind::Ask;
     return c;

@@ -41,6 +41,9 @@ struct PrefixChoice {
   std::filesystem::path named;  // the folder as named, for the messages
   Problem problem = Problem::None;
   std::vector<PrefixReport> candidates;  // Ask
+  // Ask: the candidate in use until now (the one remembered, asked again with --choose), which
+  // the chooser selects at first; 0 when none is.
+  size_t inUse = 0;
 };
 
 // The prefix named on the command line (made whole from cwd) or in winePrefixEnv ($WINEPREFIX

@@ -97,12 +97,16 @@ TEST_F(PrefixChoiceTest, SeveralWithCorelDrawAskUnlessOneWasChosenBefore) {
   EXPECT_EQ(choice.candidates[0].versions, std::vector<int>{9});
   EXPECT_EQ(choice.candidates[1].versions, (std::vector<int>{12, 13}));
   EXPECT_EQ(choice.candidates[1].source, "bottles");
+  EXPECT_EQ(choice.inUse, 0u);
 
   ASSERT_TRUE(RememberPrefix(HostFolders::FromEnvironment(), H(".local/share/bottles/bottles/cd12")));
   choice = Choose();
   EXPECT_EQ(choice.kind, Kind::Remembered);
   EXPECT_EQ(choice.prefix, H(".local/share/bottles/bottles/cd12"));
-  EXPECT_EQ(Choose(std::nullopt, nullptr, true).kind, Kind::Ask);  // --choose
+  // --choose asks again, the one in use selected at first.
+  choice = Choose(std::nullopt, nullptr, true);
+  EXPECT_EQ(choice.kind, Kind::Ask);
+  EXPECT_EQ(choice.inUse, 1u);
 
   // The remembered prefix lost CorelDRAW: ask again.
   MakeSmallPrefix(H(".local/share/bottles/bottles/cd12"));
