@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QShortcut>
 #include <exception>
 #include <thread>
 
@@ -84,6 +85,14 @@ void TMain::Wire() {
   for (const Form::MenuItem& item : Form::Menu())
     if (QByteArrayView(item.name) == "Quenly") Quenlylogo->setAccessibleName(MenuCaption(item));
   MainImage->LabelledBy = CorelDRAWVersion;
+  // Shift+F10 opens the popup as the Menu key does: a context menu asked for from the keyboard,
+  // at the focused element.
+  connect(new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this), &QShortcut::activated, this, [this] {
+    QWidget* at = focusWidget() ? focusWidget() : this;
+    const QPoint pos = at->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, pos, at->mapToGlobal(pos));
+    QCoreApplication::sendEvent(at, &event);
+  });
 }
 
 QObject* TMain::Made(const QString& name) const {
@@ -148,6 +157,15 @@ void TMain::DisableDetectTimer() { DetectTimer->stop(); }
 void TMain::EnableActionButtons() {
   OneKeyRepair->setEnabled(true);
   CorelDRAWX->setEnabled(true);
+  if (!focusWidget() || focusWidget() == firstFocus_) PlaceFirstFocus();
+}
+
+void TMain::PlaceFirstFocus() {
+  firstFocus_ = nullptr;
+  for (QWidget* button : {static_cast<QWidget*>(OneKeyRepair), static_cast<QWidget*>(CorelDRAWX),
+                          static_cast<QWidget*>(OtherTools)})
+    if (!firstFocus_ && button->isEnabled()) firstFocus_ = button;
+  if (firstFocus_) firstFocus_->setFocus();
 }
 
 void TMain::Refresh() { repaint(); }

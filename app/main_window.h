@@ -92,6 +92,10 @@ private:
     return component;
   }
   void CentreOnDesktop();
+  // The focus starts on 一键修复, the window's main action; until that is enabled, on the first
+  // button that is, where the action buttons' enabling finds it and moves it on.
+  void PlaceFirstFocus();
+  QWidget* firstFocus_ = nullptr;
 
   QObject* Made(const QString& name) const;
 

@@ -13,6 +13,7 @@
 #include "app/label.h"
 #include "app/main_window.h"
 #include "app/xp_menu.h"
+#include "form/reading_order.h"
 #include "form/window_form.h"
 #include "frontend/dispatch.h"
 
@@ -40,7 +41,6 @@ QPalette::ColorRole RoleOf(Form::SysColour colour) {
 void TMain::CreateElements() {
   scale_ = Assets::ScreenScale();
   const int scale = scale_;
-  std::vector<std::pair<int, QWidget*>> tabbed;
   for (const Form::Element& e : Form::Elements()) {
     QWidget* widget = nullptr;
     switch (e.kind) {
@@ -75,27 +75,17 @@ void TMain::CreateElements() {
     if (!e.enabled) widget->setEnabled(false);
     if (e.handCursor) widget->setCursor(Qt::PointingHandCursor);
     if (e.hint) widget->setToolTip(U(e.hint));
-    if (e.tabOrder >= 0) tabbed.emplace_back(e.tabOrder, widget);
   }
-  std::sort(tabbed.begin(), tabbed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  // The two clickable logos are reached with Tab too, ahead of the buttons (the maker's on the
-  // left, then CorelDRAW's); the buttons keep their own order among themselves, the banner
-  // comes last.
-  std::vector<QWidget*> order;
-  for (const char* logo : {"Quenlylogo", "CorelDRAWLogo"}) {
-    if (auto* image = qobject_cast<QWidget*>(Made(QString::fromLatin1(logo)))) {
-      image->setFocusPolicy(Qt::TabFocus);
-      order.push_back(image);
-    }
-  }
-  for (const auto& [index, widget] : tabbed) order.push_back(widget);
-  for (size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
-  // The window still opens with the focus on the first enabled button, not on a logo.
-  for (const auto& [index, widget] : tabbed) {
-    if (widget->isEnabled()) {
-      widget->setFocus();
-      break;
-    }
+  // Tab goes through the window as the eye reads it: the banner, CorelDRAW's logo, then the
+  // bottom row from the maker's logo to 其它工具. The clickable pictures take the focus from
+  // the keyboard only.
+  QWidget* previous = nullptr;
+  for (const Form::Element* e : Form::ReadingOrder()) {
+    auto* widget = qobject_cast<QWidget*>(Made(QString::fromLatin1(e->name)));
+    if (!widget) continue;
+    if (e->kind == Form::Kind::Image) widget->setFocusPolicy(Qt::TabFocus);
+    if (previous) setTabOrder(previous, widget);
+    previous = widget;
   }
 
   const auto get = [this]<class T>(T*& member, const char* name) { member = static_cast<T*>(Component(name)); };
@@ -116,6 +106,7 @@ void TMain::CreateElements() {
   get(CorelDRAWX, "CorelDRAWX");
   get(ADFlash, "ADFlash");
   Image1->setAttribute(Qt::WA_OpaquePaintEvent);
+  PlaceFirstFocus();
 }
 
 QString TMain::MenuCaption(const Form::MenuItem& item) { return U(item.caption).replace('&', "&&"); }

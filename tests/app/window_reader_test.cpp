@@ -287,11 +287,11 @@ TEST_F(WindowTest, EnterAndSpacePressTheFocusedControl) {
     main.ppmMain()->hide();
   }
 
-  // The banner takes the focus last in tab order, shows it, and opens its page.
+  // The banner comes first in tab order (after 其它工具, the last, Tab starts over), shows the
+  // focus, and opens its page.
   auto* banner = Get<TBanner>("ADFlash");
   const QImage unfocused = banner->grab().toImage();
-  Get<QWidget>("CorelDRAWX")->setEnabled(true);
-  Get<QWidget>("CorelDRAWX")->setFocus();
+  tools->setFocus();
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
   ASSERT_EQ(QApplication::focusWidget(), banner);
   const QImage focused = banner->grab().toImage();
@@ -307,13 +307,17 @@ TEST_F(WindowTest, EnterAndSpacePressTheFocusedControl) {
 
 namespace {
 
-// From the keyboard: Tab goes through the two logos, then the three buttons in their own
-// order, then the banner; Space on a logo opens its page as a click does.
-TEST_F(WindowTest, TabReachesTheLogosFirst) {
+// From the keyboard: the focus starts on 一键修复 once it is enabled (on 其它工具 until then);
+// Tab goes through the window as the eye reads it, top to bottom and left to right; Space on a
+// logo opens its page as a click does; Shift+F10 opens the popup as the Menu key does.
+TEST_F(WindowTest, KeyboardFollowsTheScreensOrder) {
   TMain& main = Make({9});
   main.show();
-  Dispatch(main, Form::Handler::DetectTimerTimer);  // the maker's logo shows with a version
-  const char* const order[] = {"Quenlylogo", "CorelDRAWLogo", "OneKeyRepair", "OtherTools", "CorelDRAWX", "ADFlash"};
+  QApplication::setActiveWindow(&main);
+  EXPECT_EQ(main.focusWidget(), Get<QWidget>("OtherTools"));
+  Dispatch(main, Form::Handler::DetectTimerTimer);  // the buttons enabled, the maker's logo shown
+  EXPECT_EQ(main.focusWidget(), Get<QWidget>("OneKeyRepair"));
+  const char* const order[] = {"ADFlash", "CorelDRAWLogo", "Quenlylogo", "OneKeyRepair", "CorelDRAWX", "OtherTools"};
   QStringList reached;
   QWidget* w = Get<QWidget>(order[0]);
   do {
@@ -323,6 +327,11 @@ TEST_F(WindowTest, TabReachesTheLogosFirst) {
   QStringList expected;
   for (const char* name : order) expected << Q(name);
   EXPECT_EQ(reached, expected);
+
+  // (The Menu key reaches the window as a context menu event from the window system itself.)
+  QTest::keyClick(main.windowHandle(), Qt::Key_F10, Qt::ShiftModifier);
+  EXPECT_TRUE(main.ppmMain()->isVisible());
+  main.ppmMain()->hide();
 
   ShellCalls shell;
   QTest::keyClick(Get<QWidget>("CorelDRAWLogo"), Qt::Key_Space);
