@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
   const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   switch (line.action) {
     case CommandLine::Action::Fail:
-      Print(stderr, "ZorvinCD: " + line.error + "\n" + UsageText());
+      Print(stderr, "ZorvinCD: " + line.error + "\nTry 'ZorvinCD --help' for more information.\n");
       return 2;
     case CommandLine::Action::Help:
       Print(stdout, UsageText());

@@ -58,7 +58,7 @@ status=0
 lintian --pedantic --fail-on error,warning,info,pedantic "$deb" >"$stage/lintian.txt" 2>&1 || status=$?
 grep -v "^running with root privileges" "$stage/lintian.txt" || true
 [ "$status" = 0 ] || { echo "lintian is not content with the package" >&2; exit 1; }
-version=$(env -u DISPLAY -u WAYLAND_DISPLAY "$stage/usr/bin/ZorvinCD" --version)
+version=$(env -u DISPLAY -u WAYLAND_DISPLAY "$stage/usr/bin/ZorvinCD" --version | head -n 1)
 echo "installed program: $version"
 packaged=$(dpkg-deb -f "$deb" Version)
 [[ "$version" == *" $packaged" ]] || { echo "the program says $version, the package $packaged" >&2; exit 1; }

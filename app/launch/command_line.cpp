@@ -1,6 +1,7 @@
 #include "app/launch/command_line.h"
 
 #include "app/launch/version.h"
+#include "catalogue/program_texts.h"
 #include "repair/repair_command.h"
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -70,7 +71,9 @@ std::string UsageText() {
          "       ZorvinCD --history [--prefix DIR]\n"
          "       ZorvinCD --help | --version\n"
          "\n"
-         "A companion for CorelDRAW 3 to 13 installed in a Wine prefix.\n"
+         "A companion for CorelDRAW 3 to 13 installed in a Wine prefix: it shows the versions\n"
+         "installed and repairs one in a click. A repair moves the workspace files into a restore\n"
+         "point instead of deleting them, so every repair can be undone.\n"
          "\n"
          "  --prefix DIR  work on the Wine prefix DIR (before WINEPREFIX)\n"
          "  --choose      ask again which prefix to use when several hold CorelDRAW\n"
@@ -79,11 +82,12 @@ std::string UsageText() {
          "  --detect      print what the detection report says, and each version found\n"
          "  --repair VERSION  repair CorelDRAW VERSION (such as 12 or 12.0) without a window;\n"
          "                the workspace files go into a restore point\n"
-         "  --undo VERSION    take back the last repair of that version\n"
+         "  --undo VERSION    take back the last repair of that version: the files and the\n"
+         "                values come back as they were\n"
          "  --history     print the log of repairs and undos\n"
          "  --json        with --list, --detect, --repair or --undo: one JSON result\n"
          "  --help        show this help and exit\n"
-         "  --version     show the version and exit\n"
+         "  --version     show the version and the window caption's build, and exit\n"
          "\n"
          "Without --prefix or WINEPREFIX the program looks for prefixes in ~/.wine, winetricks,\n"
          "Bottles, Lutris, PlayOnLinux, Phoenicis and CrossOver, takes the one holding CorelDRAW,\n"
@@ -95,4 +99,9 @@ std::string UsageText() {
          "Exit status: 0 done, 1 refused or failed (nothing changed), 2 a usage error.\n";
 }
 
-std::string VersionText() { return std::string("ZorvinCD ") + kZorvinVersion + "\n"; }
+// The window's caption names the build its own way; both are given, so that a user can match
+// the program in a terminal with the window on the screen.
+std::string VersionText() {
+  return std::string("ZorvinCD ") + kZorvinVersion + "\nThe window's caption calls this build \"" + ProgramVersionText() +
+         "\".\n";
+}

@@ -106,9 +106,9 @@ TEST_F(ProgramTest, CommandLineAnswersWithoutADisplay) {
       {{"--help"}, 0, "Usage: ZorvinCD [--prefix DIR]", ""},
       {{"--list"}, 0, "* " + h + "/.wine (wine): CorelDRAW 9\n", ""},
       {{"--list", "--json"}, 0, "[{\"path\": \"" + h + "/.wine\", \"source\": \"wine\", \"versions\": [9], \"in_use\": true}]\n", ""},
-      {{"--bogus"}, 2, "", "ZorvinCD: unknown option --bogus\nUsage: ZorvinCD"},
-      {{"--json"}, 2, "", "ZorvinCD: option --json goes with --list, --detect, --repair or --undo\nUsage: ZorvinCD"},
-      {{"--repair", "14"}, 2, "", "ZorvinCD: no CorelDRAW version 14 (3 to 13, such as 12 or 12.0)\nUsage: ZorvinCD"},
+      {{"--bogus"}, 2, "", "ZorvinCD: unknown option --bogus\nTry 'ZorvinCD --help' for more information.\n"},
+      {{"--json"}, 2, "", "ZorvinCD: option --json goes with --list, --detect, --repair or --undo\nTry 'ZorvinCD --help' for more information.\n"},
+      {{"--repair", "14"}, 2, "", "ZorvinCD: no CorelDRAW version 14 (3 to 13, such as 12 or 12.0)\nTry 'ZorvinCD --help' for more information.\n"},
       {{"--list", "--prefix", h + "/nowhere"}, 1, "", "ZorvinCD: No Wine prefix here: " + h + "/nowhere does not exist\n"},
       {{"--list", "--json"}, 1,
        "{\"action\": \"list\", \"result\": \"refused\", \"message\": \"No Wine prefix here: " + h + "/gone does not exist\"}\n",
@@ -136,6 +136,11 @@ TEST_F(ProgramTest, CommandLineAnswersWithoutADisplay) {
       EXPECT_EQ(run.Err().substr(0, c.err.size()), c.err);
     }
   }
+  // The version names the window caption's build too.
+  Program version(out.Path(), {"--version"});
+  EXPECT_EQ(version.Wait(), 0);
+  EXPECT_NE(version.Out().find("\nThe window's caption calls this build \"v0.09  Build 0602\".\n"), std::string::npos)
+      << version.Out();
 }
 
 // The repair from the command line: detection, repair, history and undo on a real prefix,
