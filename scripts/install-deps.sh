@@ -24,8 +24,13 @@ echo "installing ${#missing[@]} Debian packages (${sections[*]}): ${missing[*]}"
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -q
+
+# Another apt or dpkg (an update running in the background, another terminal) may hold its
+# lock: apt waits for it, and says once that it does.
+apt=(apt-get -o DPkg::Lock::Timeout=1800)
+waiting='/^Waiting for cache lock/ { if (!said++) print "another apt or dpkg is running; waiting for it to finish:", $0; fflush(); next }'
+$SUDO "${apt[@]}" update -q | awk "$waiting { print; fflush() }" >&2
 # One line per package fetched and set up, so that a long install shows it is moving.
-$SUDO apt-get install -y -q --no-install-recommends "${missing[@]}" |
-  grep --line-buffered -E '^(Get:|Setting up )' >&2 || true
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+$SUDO "${apt[@]}" install -y -q --no-install-recommends "${missing[@]}" |
+  awk "$waiting /^(Get:|Setting up )/ { print; fflush() }" >&2
+$SUDO "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
