@@ -178,6 +178,7 @@ TEST_F(ProgramTest, RepairUndoDetectAndHistoryFromTheCommandLine) {
       << repaired;
   EXPECT_NE(repaired.find("\"restore_point\": \"C:\\\\users\\\\"), std::string::npos) << repaired;
   EXPECT_NE(repaired.find("\"message\": \"CorelDRAW 9.0 完全修复成功！"), std::string::npos) << repaired;
+  EXPECT_NE(repaired.find("信息请点击 『 CorelDRAW X 』 按钮！"), std::string::npos) << repaired;  // one phrase, unbroken
   EXPECT_TRUE(ReadBytes(ws / "CorelDRAW.ini").starts_with("[Options - General]\r\nStartUpAppDisplay=1\r\n"));
   EXPECT_FALSE(fs::exists(ws / "FiltMan.ini"));
 

@@ -45,8 +45,7 @@ protected:
     AnsiString t = A("　　CorelDRAW ") + CurrentName() + A(" 完全修复成功！并优化了以下参数：") + "\r" +
                    std::string(74, '-') + "\r\r";
     for (const auto& i : items) t += A(i) + "\r\r";
-    return t + std::string(74, '-') + "\r" + A("　　如果您想知道更多 CorelDRAW 软件版本的信息请点") + "\r\r" +
-           A("击 『 CorelDRAW X 』 按钮！");
+    return t + std::string(74, '-') + "\r" + A("　　如果您想知道更多 CorelDRAW 软件版本的信息请点击 『 CorelDRAW X 』 按钮！");
   }
   AnsiString CurrentName() { return Versions[CurrentVersion].Name; }
   AnsiString NotFound(const AnsiString& name) {
