@@ -1,6 +1,9 @@
 #include "app/message_box.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QStyle>
+#include <QStyleFactory>
 #include <utility>
 
 #include "app/main_window.h"
@@ -9,6 +12,16 @@
 #include "system/exceptions.h"
 
 namespace {
+
+// One style for the whole run that draws every part in the widget's own palette.
+QStyle* PaletteStyle() {
+  static QStyle* style = [] {
+    QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"));
+    fusion->setParent(qApp);
+    return fusion;
+  }();
+  return style;
+}
 
 QString FromAnsi(const AnsiString& text) {
   QString out = QString::fromStdString(Cp936ToUtf8(text));
@@ -47,6 +60,12 @@ std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* owner, const AnsiString& te
                       Qt::WindowCloseButtonHint);
   box->setAccessibleName(box->windowTitle());
   box->setAccessibleDescription(body);
+  // Drawn with a style that paints everything in those colours: a dark style of the desktop
+  // paints its buttons' faces dark whatever the palette says, and would leave black on grey.
+  if (owner) {
+    box->setStyle(PaletteStyle());
+    for (QWidget* part : box->findChildren<QWidget*>()) part->setStyle(PaletteStyle());
+  }
   return box;
 }
 
