@@ -1,5 +1,7 @@
 #include "app/picture_util.h"
 
+#include "form/colour_mix.h"
+
 QImage TransparentByBottomLeft(const QImage& picture) {
   QImage out = picture.convertToFormat(QImage::Format_ARGB32);
   if (out.isNull()) return out;
@@ -12,9 +14,14 @@ QImage TransparentByBottomLeft(const QImage& picture) {
   return out;
 }
 
+QColor Mix(const QColor& a, const QColor& b, int percentOfB) {
+  return QColor(Form::MixChannel(a.red(), b.red(), percentOfB), Form::MixChannel(a.green(), b.green(), percentOfB),
+                Form::MixChannel(a.blue(), b.blue(), percentOfB));
+}
+
 QImage Lightened(const QImage& picture, int percent) {
   QImage out = picture.convertToFormat(QImage::Format_ARGB32);
-  const auto lift = [percent](int c) { return c + (255 - c) * percent / 100; };
+  const auto lift = [percent](int c) { return Form::LiftChannel(c, percent); };
   for (int y = 0; y < out.height(); ++y) {
     auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
     for (int x = 0; x < out.width(); ++x) {
@@ -31,7 +38,7 @@ QImage Greyed(const QImage& picture, int percent) {
     auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
     for (int x = 0; x < out.width(); ++x) {
       const QRgb p = line[x];
-      const int g = qGray(p) + ((255 - qGray(p)) * percent + 50) / 100;
+      const int g = Form::GreyOf(qRed(p), qGreen(p), qBlue(p), percent);
       line[x] = qRgba(g, g, g, qAlpha(p));
     }
   }

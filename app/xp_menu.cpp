@@ -13,11 +13,6 @@
 
 namespace {
 
-QColor Mix(const QColor& a, const QColor& b, int percentOfB) {
-  const auto m = [percentOfB](int x, int y) { return x + (y - x) * percentOfB / 100; };
-  return QColor(m(a.red(), b.red()), m(a.green(), b.green()), m(a.blue(), b.blue()));
-}
-
 struct MenuColours {
   QColor background, column, select, selectBorder, text, disabledText, separator;
 };

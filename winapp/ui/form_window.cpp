@@ -7,6 +7,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "form/colour_mix.h"
 #include "winapp/ui/fonts.h"
 #include "winapp/ui/impl.h"
 
@@ -35,8 +36,8 @@ COLORREF SysColour(Form::SysColour colour) {
 }
 
 COLORREF Mix(COLORREF a, COLORREF b, int percentOfB) {
-  const auto m = [percentOfB](int x, int y) { return x + (y - x) * percentOfB / 100; };
-  return RGB(m(GetRValue(a), GetRValue(b)), m(GetGValue(a), GetGValue(b)), m(GetBValue(a), GetBValue(b)));
+  return RGB(Form::MixChannel(GetRValue(a), GetRValue(b), percentOfB), Form::MixChannel(GetGValue(a), GetGValue(b), percentOfB),
+             Form::MixChannel(GetBValue(a), GetBValue(b), percentOfB));
 }
 
 namespace {

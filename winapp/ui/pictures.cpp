@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "form/colour_mix.h"
+
 namespace ui {
 namespace {
 
@@ -190,15 +192,15 @@ Picture KeyedByBottomLeft(const Picture& picture) {
 
 Picture Lightened(const Picture& picture, int percent) {
   return Mapped(picture, [percent](UINT32 p) {
-    const auto lift = [percent](UINT32 c) { return c + (255 - c) * static_cast<UINT32>(percent) / 100; };
+    const auto lift = [percent](UINT32 c) { return static_cast<UINT32>(Form::LiftChannel(static_cast<int>(c), percent)); };
     return (p & 0xFF000000) | lift((p >> 16) & 0xFF) << 16 | lift((p >> 8) & 0xFF) << 8 | lift(p & 0xFF);
   });
 }
 
 Picture Greyed(const Picture& picture, int percent) {
   return Mapped(picture, [percent](UINT32 p) {
-    const UINT32 grey = (((p >> 16) & 0xFF) * 11 + ((p >> 8) & 0xFF) * 16 + (p & 0xFF) * 5) / 32;
-    const UINT32 g = grey + ((255 - grey) * static_cast<UINT32>(percent) + 50) / 100;
+    const auto g = static_cast<UINT32>(
+        Form::GreyOf(static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF), percent));
     return (p & 0xFF000000) | g << 16 | g << 8 | g;
   });
 }
