@@ -2,7 +2,7 @@
 // three CorelDRAW versions with their workspaces and preferences in place; `repair` starts as
 // the window does, reports, repairs every version, places a shortcut on the user's desktop and
 // prints, in hex, everything the logic showed and left behind, as this backend sees it; `hold`
-// holds the profile's lock for a few seconds, as a repair does while it runs.
+// holds the profile's lock, as a repair does while it runs, until told to let go.
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -119,11 +119,13 @@ void Repair() {
   else std::printf("link <none>\n");
 }
 
+// Holds the lock until C:\ZorvinDemo\release appears (a minute at most): the other build's run
+// reads through the running wineserver first, which takes seconds.
 void Hold() {
   const ProfileLock lock(std::chrono::milliseconds(0));
   std::printf(ProfileLock::HeldHere() ? "held\n" : "not held\n");
   std::fflush(stdout);
-  std::this_thread::sleep_for(std::chrono::seconds(8));
+  for (int i = 0; i < 600 && !FileBytes("C:\\ZorvinDemo\\release"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
 }
 
 }  // namespace

@@ -166,6 +166,7 @@ TEST(WindowsLogic, DetectionRepairAndShortcutEqualTheLinuxProgramsOnACopy) {
   for (int i = 0; i < 300 && !heldByOther(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_TRUE(heldByOther());
   const WineResult refused = RunIn(wine, home, {ZORVIN_NATIVE_PROGRAM, "--prefix", wine.string(), "--repair", "9"});
+  WriteBytes(wine / "drive_c" / "ZorvinDemo" / "release", "");
   hold.join();
   WaitForWineserver(wine);
   EXPECT_EQ(WithoutCr(holder.output), "held\n");
