@@ -55,13 +55,25 @@ appstreamcli validate --no-net --explain "$stage"/usr/share/metainfo/*.metainfo.
 # Every tag at --pedantic fails the check unless debian/ overrides it with its reason. (As root
 # lintian warns about that but works.)
 status=0
-lintian --pedantic --fail-on error,warning,info,pedantic "$deb" >"$stage/lintian.txt" 2>&1 || status=$?
+# The source package too, built beside it (without the build folder), for what lintian checks
+# against the source tree (debian/copyright among it).
+rm -f "$out"/src/zorvincd_*.dsc "$out"/src/zorvincd_*.tar.*
+excluded=()
+for built in 'obj-*' debian/zorvincd debian/zorvincd-dbgsym debian/.debhelper debian/tmp debian/files \
+  'debian/*.substvars' 'debian/*.log' debian/debhelper-build-stamp; do
+  excluded+=("-I$built")
+done
+(cd "$out/src" && dpkg-source "${excluded[@]}" -b zorvincd >/dev/null)
+dsc=$(ls "$out"/src/zorvincd_*.dsc)
+lintian --pedantic -I --fail-on error,warning,info,pedantic "$deb" "$dsc" >"$stage/lintian.txt" 2>&1 || status=$?
 grep -v "^running with root privileges" "$stage/lintian.txt" || true
 [ "$status" = 0 ] || { echo "lintian is not content with the package" >&2; exit 1; }
 version=$(env -u DISPLAY -u WAYLAND_DISPLAY "$stage/usr/bin/ZorvinCD" --version | head -n 1)
 echo "installed program: $version"
 packaged=$(dpkg-deb -f "$deb" Version)
 [[ "$version" == *" $packaged" ]] || { echo "the program says $version, the package $packaged" >&2; exit 1; }
-for face in song.ttf hei.ttf ARPHIC-PUBLIC-LICENSE.txt WQY-ZENHEI-LICENSE.txt; do
-  test -s "$stage/usr/share/zorvincd/fonts/$face" || { echo "missing in the package: $face" >&2; exit 1; }
+for file in zorvincd/fonts/song.ttf zorvincd/fonts/hei.ttf doc/zorvincd/README.fonts doc/zorvincd/copyright; do
+  test -s "$stage/usr/share/$file" || { echo "missing in the package: /usr/share/$file" >&2; exit 1; }
 done
+grep -q "^License: Arphic-1999$" "$stage/usr/share/doc/zorvincd/copyright" ||
+  { echo "the package's copyright file lacks the faces' licences" >&2; exit 1; }
