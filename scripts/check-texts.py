@@ -9,10 +9,16 @@ import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 # The folders whose every text is in the catalogue; the front ends follow.
-FOLDERS = sys.argv[1:] or ["catalogue", "repair", "shell", "system", "frontend", "form"]
+FOLDERS = sys.argv[1:] or ["catalogue", "repair", "shell", "system", "frontend", "form", "winapp"]
 
 # A literal: "..." or '...' with escapes, with an optional encoding prefix; comments before it.
 TOKEN = re.compile(r'//[^\n]*|/\*.*?\*/|(?:u8|u|U|L)?R"([^(\s]*)\((.*?)\)\1"|(?:u8|u|U|L)?"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'', re.S)
+
+
+# Names of the system's faces, as Windows names them: not texts anyone reads.
+FACE_NAMES = {'L"宋体"', 'L"黑体"', '"宋体"', '"黑体"'}
+# Files whose literals are sets of characters (where a line may break), not texts.
+CHARACTER_TABLES = {"frontend/box_lines.cpp"}
 
 
 def stray(path):
@@ -23,7 +29,7 @@ def stray(path):
             continue
         # Texts are written readably; escaped bytes (a byte-order mark, a replacement
         # character, a format's magic) are data.
-        if any(ord(c) > 0x7F for c in token):
+        if any(ord(c) > 0x7F for c in token) and token not in FACE_NAMES:
             yield text.count("\n", 0, m.start()) + 1, token
 
 
@@ -31,7 +37,7 @@ def main():
     found = 0
     for folder in FOLDERS:
         for path in sorted((ROOT / folder).rglob("*")):
-            if path.suffix not in (".cpp", ".h"):
+            if path.suffix not in (".cpp", ".h") or str(path.relative_to(ROOT)) in CHARACTER_TABLES:
                 continue
             for line, token in stray(path):
                 print(f"{path.relative_to(ROOT)}:{line}: {token[:70]}")

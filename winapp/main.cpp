@@ -7,6 +7,7 @@
 #include "frontend/unhandled_error.h"
 #include "system/application.h"
 #include "system/comobj.h"
+#include "system/texts.h"
 #include "winapp/ui/message_box.h"
 #include "winapp/console_commands.h"
 #include "winapp/main_window.h"
@@ -33,7 +34,7 @@ int main() {
   bool handled = false;
   if (const int code = RunConsoleCommand(&handled); handled) return code;
   bool comStarted = false;
-  Application.Title = A("绘影通之CorelDRAW篇");
+  Application.Title = Txt(TextId::ProgramTitle);
   Application.presenter = [](const AnsiString& text, const AnsiString& caption, unsigned flags) {
     return ui::ShowBox(Main ? Main->Handle() : nullptr, Cp936ToUtf16(text), Cp936ToUtf16(caption), flags);
   };

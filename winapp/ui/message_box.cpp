@@ -3,6 +3,7 @@
 #include <map>
 
 #include "frontend/box_lines.h"
+#include "texts/texts.h"
 #include "winapp/ui/fonts.h"
 #include "winapp/ui/win.h"
 
@@ -54,7 +55,7 @@ std::wstring Joined(const std::vector<std::u16string>& lines) {
 void CopyBox(HWND dlg, const Box& box) {
   std::wstring text = L"---------------------------\r\n" + Wide(box.caption) + L"\r\n---------------------------\r\n";
   for (char16_t c : box.text) text += c == u'\r' ? std::wstring(L"\r\n") : std::wstring(1, wchar_t(c));
-  text += L"\r\n---------------------------\r\n确定   \r\n---------------------------\r\n";
+  text += L"\r\n---------------------------\r\n" + FromUtf8(TextPtr(TextId::ButtonOk)) + L"   \r\n---------------------------\r\n";
   if (!OpenClipboard(dlg)) return;
   EmptyClipboard();
   if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t))) {
@@ -110,7 +111,7 @@ void Layout(HWND dlg, const Box& box) {
                                   textLeft, textTop, textWidth + 2, textHeight, dlg,
                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(kTextId)), instance, nullptr);
   SendMessageW(textView, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-  HWND button = CreateWindowExW(0, L"BUTTON", L"确定", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
+  HWND button = CreateWindowExW(0, L"BUTTON", FromUtf8(TextPtr(TextId::ButtonOk)).c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
                                 (clientWidth - buttonWidth) / 2, buttonTop, buttonWidth, buttonHeight, dlg,
                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDOK)), instance, nullptr);
   SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
