@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test, the quick ones first: the unit tests,
-# the window tests and the checks against Wine, then the Windows builds with their tests under
+# the window tests (on X and on a nested Wayland desktop) and the checks against Wine, then the Windows builds with their tests under
 # Wine (windows), the Debian package and its checks, a short run of every fuzz target, and the
 # unit and window tests again under AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer
 # (a whole window session among them). Each part says what it does and about how long it takes
@@ -26,8 +26,8 @@ bash scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 step "unit tests" "1 min"
 ctest --test-dir build --output-on-failure -j2 -L unit
-step "window tests and checks against Wine itself (gui, wine)" "4 min"
-ctest --test-dir build --output-on-failure -j2 -L 'gui|wine'
+step "window tests, the Wayland desktop's and checks against Wine itself (gui, wayland, wine)" "5 min"
+ctest --test-dir build --output-on-failure -j2 -L 'gui|wayland|wine'
 step "Windows builds (mingw-w64, 64 and 32 bit) into build-windows/" "4 min"
 bash scripts/build-windows.sh
 step "Windows tests under Wine, and the two builds compared (windows)" "3 min"
