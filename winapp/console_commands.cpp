@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/version_text.h"
 #include "repair/repair_command.h"
 #include "system/codepage.h"
 
@@ -93,7 +94,7 @@ int RunConsoleCommand(bool* handled) {
       return 0;
     } else if (arg == "--version") {
       // The project's version, as the Linux program prints it and the version record holds it.
-      Write(STD_OUTPUT_HANDLE, "ZorvinCD " ZORVIN_VERSION "\n");
+      Write(STD_OUTPUT_HANDLE, VersionText(ZORVIN_VERSION));
       return 0;
     } else if (arg == "--detect" || arg == "--history") {
       command.kind = arg == "--detect" ? RepairCommand::Kind::Detect : RepairCommand::Kind::History;

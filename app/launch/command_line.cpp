@@ -1,7 +1,7 @@
 #include "app/launch/command_line.h"
 
 #include "app/launch/version.h"
-#include "catalogue/program_texts.h"
+#include "frontend/version_text.h"
 #include "repair/repair_command.h"
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -101,7 +101,4 @@ std::string UsageText() {
 
 // The window's caption names the build its own way; both are given, so that a user can match
 // the program in a terminal with the window on the screen.
-std::string VersionText() {
-  return std::string("ZorvinCD ") + kZorvinVersion + "\nThe window's caption calls this build \"" + ProgramVersionText() +
-         "\".\n";
-}
+std::string VersionText() { return VersionText(kZorvinVersion); }

@@ -122,7 +122,7 @@ TEST(WindowsLogic, DetectionRepairAndShortcutEqualTheLinuxProgramsOnACopy) {
   const WineResult nativeVersion = RunIn(copy, home, {ZORVIN_NATIVE_PROGRAM, "--version"});
   EXPECT_EQ(exeVersion.exitCode, 0);
   EXPECT_EQ(WithoutCr(exeVersion.output), nativeVersion.output);
-  EXPECT_EQ(nativeVersion.output, "ZorvinCD " ZORVIN_VERSION "\n");
+  EXPECT_TRUE(nativeVersion.output.starts_with("ZorvinCD " ZORVIN_VERSION "\n")) << nativeVersion.output;
 
   const WineResult undo = RunIn(wine, home, {ZORVIN_NATIVE_PROGRAM, "--prefix", wine.string(), "--undo", "9", "--json"});
   EXPECT_EQ(undo.exitCode, 0) << undo.output;

@@ -51,7 +51,8 @@ grep -q '"ProductIcon"="C:\\\\windows\\\\Installer\\\\{[0-9A-F-]*}\\\\ZorvinCD.i
 out=$("$wine64" 'C:\Program Files\ZorvinCD\ZorvinCD.exe' --detect --json) || fail "--detect --json failed: $out"
 [[ $out == '{"report": '*'"versions": ['*'}'* ]] || fail "--detect --json printed: $out"
 out=$("$wine64" 'C:\Program Files\ZorvinCD\ZorvinCD.exe' --version) || fail "--version failed"
-[ "${out%$'\r'}" = "ZorvinCD $version" ] || fail "--version printed: $out"
+first=${out%%$'\n'*}
+[ "${first%$'\r'}" = "ZorvinCD $version" ] || fail "--version printed: $out"
 user_data=$(compgen -G "$WINEPREFIX/drive_c/users/*/AppData/Roaming" | grep -v /Public/ | head -n 1)/ZorvinCD
 mkdir -p "$user_data/Restore/9/20261213T101500000Z"
 echo "x" >"$user_data/Restore/9/20261213T101500000Z/manifest.txt"
