@@ -36,20 +36,18 @@ bool AppendHistory(const char* action, const RestorePoint& point, const AnsiStri
     line += ' ';
     line += Cp936ToUtf8(v.name);
     line += '=';
-    if (v.existed) {
+    const auto value = [&line](bool there, const AnsiString& text) {
+      if (!there) {
+        line += "(none)";
+        return;
+      }
       line += '"';
-      line += Cp936ToUtf8(v.before);
+      line += Cp936ToUtf8(text);
       line += '"';
-    } else {
-      line += "(none)";
-    }
-    if (v.existsAfter) {
-      line += "->\"";
-      line += Cp936ToUtf8(v.after);
-      line += '"';
-    } else {
-      line += "->(none)";
-    }
+    };
+    value(v.existed, v.before);
+    line += "->";
+    value(v.existsAfter, v.after);
   }
   line += '\n';
   // The log is read and written whole: under the profile's lock, so that two processes

@@ -23,42 +23,13 @@
 #include "system/files.h"
 #include "system/registry.h"
 #include "tests/hardening/tree_snapshot.h"
+#include "tests/support/repair_prefs.h"
 #include "tests/support/repair_state.h"
 #include "tests/support/temp_prefix.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-const std::string kUserHeader = TempPrefix::Header("\\\\User\\\\S-1-5-21-0-0-0-1000", "win64");
-
-std::string Key(int version, const char* sub) {
-  return "Software\\\\Corel\\\\CorelDRAW\\\\" + std::to_string(version) +
-         ".0\\\\CorelDRAW\\\\Application Preferences\\\\" + sub;
-}
-
-std::string Preferences(int version) {
-  return "\n[" + Key(version, "Options - General") + "] 1700000000\n\"StartUpAppDisplay\"=\"0\"\n" +
-         "\n[" + Key(version, "Options - Advanced") + "] 1700000000\n\"Other\"=\"x\"\n" +
-         "\n[" + Key(version, "Bitmap Tile Manager") + "] 1700000000\n\"TileMgrPrimeDisk\"=\"Q:\"\n";
-}
-
-std::string Options(int version) {
-  std::string all;
-  for (const auto& [sub, name] : {std::pair{"Options - General", "StartUpAppDisplay"},
-                                  {"Options - Advanced", "MakeBackupOnSave"},
-                                  {"Bitmap Tile Manager", "TileMgrPrimeDisk"},
-                                  {"Bitmap Tile Manager", "TileMgrSecDisk"}}) {
-    TRegistry reg(KEY_READ);
-    reg.RootKey(HKEY_CURRENT_USER);
-    const AnsiString key = "Software\\Corel\\CorelDRAW\\" + std::to_string(version) +
-                           ".0\\CorelDRAW\\Application Preferences\\" + sub;
-    all += std::string(name) + "=";
-    all += reg.OpenKey(key, false) && reg.ValueExists(name) ? reg.ReadString(name) : "<absent>";
-    all += ";";
-  }
-  return all;
-}
 
 std::string U(const AnsiString& cp936) { return Cp936ToUtf8(cp936); }
 
