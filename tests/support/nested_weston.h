@@ -51,7 +51,8 @@ public:
         problem_ = std::string("no ") + needed;
         return;
       }
-    x_ = std::make_unique<XServer>();
+    // The X screen is larger than the compositor's window, so that the pointer can leave it.
+    x_ = std::make_unique<XServer>(std::to_string(kWidth + 256) + "x" + std::to_string(kHeight + 64) + "x24");
     if (x_->Name().empty()) {
       problem_ = "Xvfb did not start";
       return;
@@ -90,6 +91,12 @@ public:
     // The desktop's own surfaces (background) are up once the scene shows one.
     for (int i = 0; i < 100 && Scene().find("background for output") == std::string::npos; ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The compositor's window opens under the pointer, and about every other time Weston then
+    // takes no notice of the pointer at all, its moves and presses included, until it enters
+    // the window anew: so it leaves the window and comes back.
+    MoveTo(kWidth + 128, kHeight + 32);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    MoveTo(kWidth / 2, kHeight / 2);
   }
 
   // Empty while the desktop runs; else why it could not start here.

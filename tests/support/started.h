@@ -77,9 +77,9 @@ inline std::string StartAndReadLine(std::unique_ptr<Started>& program, std::vect
 // An X server of the test's own (Xvfb, no window manager); its display name once it is ready.
 class XServer {
 public:
-  XServer() {
+  explicit XServer(const std::string& screen = "1024x768x24") {
     const std::string number = StartAndReadLine(
-        server_, {"/usr/bin/Xvfb", "-displayfd", "{fd}", "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {});
+        server_, {"/usr/bin/Xvfb", "-displayfd", "{fd}", "-screen", "0", screen, "-nolisten", "tcp"}, {});
     if (!number.empty()) name_ = ":" + number;
   }
   const std::string& Name() const { return name_; }
