@@ -12,7 +12,6 @@
 
 #include "app/fixed_size.h"
 #include "app/fonts.h"
-#include "app/launch/command_line.h"
 #include "app/launch/prefix_choice.h"
 #include "app/launch/repair_commands.h"
 #include "app/launch/version.h"
@@ -21,9 +20,12 @@
 #include "app/prefix_chooser.h"
 #include "app/single_window.h"
 #include "app/window_system.h"
+#include "frontend/command_line.h"
+#include "frontend/version_text.h"
 #include "repair/repair_command.h"
 #include "system/application.h"
 #include "system/comobj.h"
+#include "system/texts.h"
 #include "system/prefix/host/instance_lock.h"
 #include "system/prefix/prefix.h"
 
@@ -48,8 +50,8 @@ bool SettlePrefix(const CommandLine& line, const HostFolders& folders, PrefixCho
   }
   UsePrefix(choice.prefix);
   if (const std::string problem = ProblemMessage(choice); !problem.empty())
-    Print(stderr, "ZorvinCD: " + problem + "; the window shows an empty registry and writes nothing there\n");
-  else if (choice.prefix) Print(stderr, "ZorvinCD: Wine prefix " + choice.prefix->string() + "\n");
+    Print(stderr, FormatText(TextId::ConsolePrefixShownEmpty, {problem}));
+  else if (choice.prefix) Print(stderr, FormatText(TextId::ConsolePrefixInUse, {choice.prefix->string()}));
   return true;
 }
 
@@ -65,7 +67,7 @@ int RunWindow(const PrefixChoice& choice, const HostFolders& folders) {
   // The GUI thread is a single-threaded COM apartment: the shortcut commands create shell link
   // objects on it.
   const bool comStarted = SUCCEEDED(CoInitialize(nullptr));
-  Application.Title = A("绘影通之CorelDRAW篇");
+  Application.Title = Txt(TextId::ProgramTitle);
   InstallQtMessageBoxes();
   TMain* window = nullptr;
   try {
@@ -86,7 +88,7 @@ int RunWindow(const PrefixChoice& choice, const HostFolders& folders) {
       QApplication::quit();
       return;
     }
-    Warn(window, QStringLiteral("无法在所选的 Wine 环境中启动本程序。"));
+    Warn(window, QString::fromUtf8(TextOf(TextId::StartOnPrefixFailed)));
   });
   window->show();
   if (const std::string problem = ProblemMessageZh(choice); !problem.empty()) {
@@ -104,26 +106,26 @@ int main(int argc, char** argv) {
   const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   switch (line.action) {
     case CommandLine::Action::Fail:
-      Print(stderr, "ZorvinCD: " + line.error + "\nTry 'ZorvinCD --help' for more information.\n");
-      return 2;
+      Print(stderr, UsageErrorText(line.error));
+      return kExitUsage;
     case CommandLine::Action::Help:
       Print(stdout, UsageText());
-      return 0;
+      return kExitDone;
     case CommandLine::Action::Version:
-      Print(stdout, VersionText());
-      return 0;
+      Print(stdout, VersionText(kZorvinVersion));
+      return kExitDone;
     case CommandLine::Action::List: {
       std::error_code ec;
       const std::filesystem::path cwd = std::filesystem::current_path(ec);
       // A prefix asked for by name that is not there is an error, not an empty list.
       if (const auto named = NamedPrefix(line.prefix, std::getenv("WINEPREFIX"), cwd);
           named && named->problem != PrefixChoice::Problem::None) {
-        Print(stderr, "ZorvinCD: " + ProblemMessage(*named) + "\n");
+        Print(stderr, FormatText(TextId::ConsoleProblem, {ProblemMessage(*named)}));
         if (line.json) Print(stdout, CommandErrorJson("list", "refused", ProblemMessage(*named)));
-        return 1;
+        return kExitRefused;
       }
       Print(stdout, ListOutput(line.prefix, std::getenv("WINEPREFIX"), line.json, HostFolders::FromEnvironment(), cwd));
-      return 0;
+      return kExitDone;
     }
     case CommandLine::Action::Detect:
     case CommandLine::Action::Repair:
@@ -156,11 +158,11 @@ int main(int argc, char** argv) {
     // The activation token the launcher gave this start lets the first window come forward.
     const char* token = std::getenv("XDG_ACTIVATION_TOKEN");
     if (AskHolderToShow(lock.Channel(), 5000, token ? token : "")) return 0;
-    Print(stderr, "ZorvinCD: another ZorvinCD works on this prefix but does not answer\n");
+    Print(stderr, std::string(TextOf(TextId::ConsoleNoAnswer)));
     return 1;
   }
   if (lock.state() == InstanceLock::State::Unavailable)
-    Print(stderr, "ZorvinCD: no private folder for the lock; a second start on this prefix will open a second window\n");
+    Print(stderr, std::string(TextOf(TextId::ConsoleNoLockFolder)));
   std::unique_ptr<TWindowChannel> channel;
   if (lock.state() == InstanceLock::State::Held) {
     channel = std::make_unique<TWindowChannel>(QString::fromStdString(lock.Channel().string()),

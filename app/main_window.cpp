@@ -21,6 +21,7 @@
 #include "app/prefix_chooser.h"
 #include "app/window_palette.h"
 #include "app/xp_menu.h"
+#include "texts/texts.h"
 
 TMain* Main = nullptr;
 
@@ -121,7 +122,9 @@ QMenu* TMain::ppmMain() {
 // ---- The views the logic drives ----
 
 void TMain::SetWindowCaption(const AnsiString& text) {
-  setWindowTitle(CaptionLabel.isEmpty() ? FromAnsi(text) : FromAnsi(text) + QStringLiteral(" — ") + CaptionLabel);
+  setWindowTitle(CaptionLabel.isEmpty() ? FromAnsi(text)
+                                        : QString::fromStdString(FormatText(TextId::CaptionWithPrefix,
+                                                                            {Cp936ToUtf8(text), CaptionLabel.toStdString()})));
 }
 
 void TMain::SetHint(const AnsiString& element, const AnsiString& hint) {

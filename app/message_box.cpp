@@ -10,6 +10,7 @@
 #include "frontend/unhandled_error.h"
 #include "system/application.h"
 #include "system/exceptions.h"
+#include "texts/texts.h"
 
 namespace {
 
@@ -71,10 +72,12 @@ std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* owner, const AnsiString& te
 
 void UseChineseButtons(QMessageBox& box) {
   // What a Chinese Windows writes on the buttons of its boxes.
-  static const std::pair<QMessageBox::StandardButton, const char*> kTexts[] = {
-      {QMessageBox::Ok, "确定"}, {QMessageBox::Cancel, "取消"}, {QMessageBox::Yes, "是"}, {QMessageBox::No, "否"}};
+  static const std::pair<QMessageBox::StandardButton, TextId> kTexts[] = {{QMessageBox::Ok, TextId::ButtonOk},
+                                                                         {QMessageBox::Cancel, TextId::ButtonCancel},
+                                                                         {QMessageBox::Yes, TextId::ButtonYes},
+                                                                         {QMessageBox::No, TextId::ButtonNo}};
   for (const auto& [which, text] : kTexts)
-    if (QAbstractButton* button = box.button(which)) button->setText(QString::fromUtf8(text));
+    if (QAbstractButton* button = box.button(which)) button->setText(QString::fromUtf8(TextOf(text)));
 }
 
 void InstallQtMessageBoxes() {

@@ -10,6 +10,7 @@
 #include "system/application.h"
 #include "system/prefix/host/instance_lock.h"
 #include "system/prefix/prefix.h"
+#include "system/texts.h"
 
 namespace {
 
@@ -25,18 +26,15 @@ QString SourceName(const std::string& source) {
 }
 
 QString ItemText(const PrefixReport& r) {
-  QStringList versions;
-  for (const int v : r.versions) versions << QString::number(v);
-  const QString holds = versions.isEmpty() ? QStringLiteral("没有安装 CorelDRAW")
-                                           : QStringLiteral("CorelDRAW ") + versions.join(QStringLiteral("、"));
-  return QString::fromStdString(r.path.string()) + QStringLiteral("\n") + holds + QStringLiteral("（") +
-         SourceName(r.source) + QStringLiteral("）");
+  std::string versions;
+  for (const int v : r.versions)
+    versions += (versions.empty() ? std::string() : std::string(TextOf(TextId::DetectionListSeparator))) + std::to_string(v);
+  const std::string holds = versions.empty() ? std::string(TextOf(TextId::ChooserNoCorelDRAW))
+                                             : FormatText(TextId::ChooserVersions, {versions});
+  return QString::fromStdString(FormatText(TextId::ChooserItem, {r.path.string(), holds, SourceName(r.source).toStdString()}));
 }
 
-// Where the user finds the chooser again: the window's popup and the menu entry's action.
-const char* const kChooseAgain =
-    "要重新选择：在本程序的窗口中单击“其它工具”或右键单击窗口，\n"
-    "选“选择 Wine 环境…”；也可以在菜单中右键单击本程序，选同名的一项。";
+QString Text(TextId id) { return QString::fromUtf8(TextOf(id)); }
 
 }  // namespace
 
@@ -44,20 +42,20 @@ TPrefixChooser::TPrefixChooser(const std::vector<PrefixReport>& candidates, QWid
                                int current)
     : QDialog(parent), list_(new QListWidget(this)) {
   setObjectName(QStringLiteral("PrefixChooser"));
-  setWindowTitle(QStringLiteral("选择 Wine 环境"));
+  setWindowTitle(Text(TextId::ChooserTitle));
   setFont(WindowFont(FontFace::SongTi, 13));
-  const QString intro = purpose == Purpose::Start
-                            ? QStringLiteral("以下 Wine 环境中都装有 CorelDRAW，请选择要使用的一个。\n")
-                            : QStringLiteral("请选择本程序要使用的 Wine 环境，窗口将在所选的环境中重新打开。\n");
-  auto* text = new QLabel(intro + QStringLiteral("下次启动时将直接使用所选的环境。\n") + QString::fromUtf8(kChooseAgain), this);
+  // Where the user finds the chooser again: the window's popup and the menu entry's action.
+  const std::string again = FormatText(TextId::ChooserAgain, {TextOf(TextId::MenuChoosePrefix)});
+  const TextId intro = purpose == Purpose::Start ? TextId::ChooserIntroStart : TextId::ChooserIntroSwitch;
+  auto* text = new QLabel(QString::fromStdString(FormatText(intro, {again})), this);
   text->setBuddy(list_);
   list_->setObjectName(QStringLiteral("Prefixes"));
-  list_->setAccessibleName(QStringLiteral("Wine 环境"));
+  list_->setAccessibleName(Text(TextId::ChooserListName));
   for (const PrefixReport& r : candidates) list_->addItem(ItemText(r));
   list_->setCurrentRow(current);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
-  buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
+  buttons->button(QDialogButtonBox::Ok)->setText(Text(TextId::ButtonOk));
+  buttons->button(QDialogButtonBox::Cancel)->setText(Text(TextId::ButtonCancel));
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(list_, &QListWidget::itemActivated, this, &QDialog::accept);
@@ -92,7 +90,7 @@ std::optional<std::filesystem::path> ChooseAnotherPrefix(QWidget* window) {
     currentRow = 0;
   }
   if (found.empty()) {
-    Application.MessageBox(A("这台电脑上没有找到 Wine 环境。"), Application.Title, MB_ICONINFORMATION);
+    Application.MessageBox(Txt(TextId::ChooserNoPrefix), Application.Title, MB_ICONINFORMATION);
     return std::nullopt;
   }
   TPrefixChooser chooser(found, window, TPrefixChooser::Purpose::Switch, std::max(currentRow, 0));

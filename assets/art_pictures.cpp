@@ -4,12 +4,17 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <cmath>
+#include <string>
 
 #include "assets/art.h"
 #include "assets/art_common.h"
+#include "catalogue/versions.h"
+#include "texts/texts.h"
 
 namespace art {
 namespace {
+
+QString Text(TextId id) { return QString::fromUtf8(TextOf(id)); }
 
 constexpr int kWidth = 512;
 constexpr int kHeight = 198;
@@ -110,15 +115,15 @@ QImage WelcomeBanner(int scale) {
   QImage icon = ProgramIcon(96 * scale);
   icon.setDevicePixelRatio(scale);
   p.drawImage(QPointF(22, 30), icon);
-  const QString product = QString::fromUtf8("绘影通之CorelDRAW篇");
+  const QString product = Text(TextId::ProgramTitle);
   ShadowedText(p, QPointF(134, 80), product, Font(kHei, 34), Qt::white);
-  ShadowedText(p, QPointF(137, 110), QString::fromUtf8("CorelDRAW 3 – 13 全系列  ·  版本速览  ·  一键修复"),
+  ShadowedText(p, QPointF(137, 110), QString::fromStdString(FormatText(TextId::ArtSubtitle, {std::to_string(kFirstVersion), std::to_string(kLastVersion)})),
                Font(kHei, 14), QColor(0xE8, 0xF4, 0xFF));
   p.setPen(QPen(scheme.accent, 2, Qt::SolidLine, Qt::RoundCap));
   p.drawLine(QPointF(137, 124), QPointF(300, 124));
 
   const QFont studioFont = Font(kMing, 18);
-  const QString studio = QString::fromUtf8("青蔓软件工作室  荣誉出品");
+  const QString studio = Text(TextId::ArtStudioPresents);
   const double studioX = kWidth - 20 - QFontMetricsF(studioFont).horizontalAdvance(studio);
   p.drawImage(QPointF(studioX - 36, 150), MakerLogo(scale));
   ShadowedText(p, QPointF(studioX, 174), studio, studioFont, Qt::white);
@@ -148,9 +153,9 @@ QImage Splash(int version, int scale) {
 
   p.setPen(QPen(scheme.accent, 2, Qt::SolidLine, Qt::RoundCap));
   p.drawLine(QPointF(33, 108), QPointF(33 + 150, 108));
-  ShadowedText(p, QPointF(32, 136), QString::fromUtf8("绘影通之CorelDRAW篇  ·  版本展示"), Font(kHei, 16),
+  ShadowedText(p, QPointF(32, 136), QString::fromStdString(FormatText(TextId::ArtSplashTitle, {TextOf(TextId::ProgramTitle)})), Font(kHei, 16),
                QColor(0xF4, 0xF8, 0xFF));
-  ShadowedText(p, QPointF(32, 176), QString::fromUtf8("青蔓软件工作室"), Font(kMing, 14),
+  ShadowedText(p, QPointF(32, 176), Text(TextId::ArtStudio), Font(kMing, 14),
                QColor(255, 255, 255, 210));
   p.end();
   return image;

@@ -7,6 +7,7 @@
 
 #include "assets/art.h"
 #include "assets/art_common.h"
+#include "catalogue/versions.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ int main(int argc, char** argv) {
               QLatin1String(ext)).toUtf8();
     };
     WriteJpeg(name("welcome", "jpg"), art::WelcomeBanner(scale), 92);
-    for (int version = 3; version <= 13; ++version)
+    for (int version = kFirstVersion; version <= kLastVersion; ++version)
       WriteJpeg(name(QStringLiteral("splash_%1").arg(version, 2, 10, QLatin1Char('0')), "jpg"),
                 art::Splash(version, scale), 92);
     WriteJpeg(name("background", "jpg"), art::BackgroundStrip(scale), 95);

@@ -162,8 +162,9 @@ const LogoList& Logos() {
 }
 
 const char* SplashFile(int version) {
-  if (version < 3 || version > 13) return nullptr;
-  return Find(("CorelDRAW" + std::to_string(version)).c_str())->picture;
+  // A version the form has no picture holder for has no picture.
+  const Element* holder = Find(("CorelDRAW" + std::to_string(version)).c_str());
+  return holder ? holder->picture : nullptr;
 }
 
 Point ToolsPopupPoint(const Box& button, int outerLeft, int outerTop) {

@@ -8,8 +8,8 @@ import re
 import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
-# The folders whose every text is in the catalogue; the front ends follow.
-FOLDERS = sys.argv[1:] or ["catalogue", "repair", "shell", "system", "frontend", "form", "winapp"]
+# The folders of the program's code, every text of which is in the catalogue.
+FOLDERS = sys.argv[1:] or ["catalogue", "repair", "shell", "system", "frontend", "form", "app", "winapp", "assets"]
 
 # A literal: "..." or '...' with escapes, with an optional encoding prefix; comments before it.
 TOKEN = re.compile(r'//[^\n]*|/\*.*?\*/|(?:u8|u|U|L)?R"([^(\s]*)\((.*?)\)\1"|(?:u8|u|U|L)?"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'', re.S)

@@ -1,5 +1,6 @@
 #include "shell/commands.h"
 
+#include "catalogue/versions.h"
 #include "shell/quenly.h"
 #include "system/host_desktop.h"
 #include "system/shell.h"
@@ -15,7 +16,7 @@ namespace {
 // and Programs, also a launcher the Linux desktop can start.
 void CreateProgramShortcut(int folderKind, const AnsiString& linkName) {
   CreateShortcut(folderKind, Application.ExeName(), "", linkName);
-  AddHostLaunchers(ShortcutFolder(folderKind), linkName, folderKind <= 1);
+  AddHostLaunchers(ShortcutFolder(folderKind), linkName, folderKind <= 1, kFirstVersion, kLastVersion);
 }
 
 // Explorer opens the page; the URL is its only parameter.

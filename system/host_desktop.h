@@ -11,5 +11,6 @@
 // writes a launcher into that folder when it is, on the host, the user's desktop folder or
 // application menu folder, and with `toMenu` also into the application menu. Writes only into
 // folders of the user's own home; anything that cannot be written is skipped silently, like
-// the link itself.
-void AddHostLaunchers(const AnsiString& windowsFolder, const AnsiString& title, bool toMenu);
+// the link itself. The launcher's comment names the versions `first` to `last` the program
+// knows.
+void AddHostLaunchers(const AnsiString& windowsFolder, const AnsiString& title, bool toMenu, int first, int last);

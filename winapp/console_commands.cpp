@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/command_line.h"
 #include "frontend/version_text.h"
 #include "repair/repair_command.h"
 #include "system/codepage.h"
@@ -63,55 +64,36 @@ void Write(DWORD which, const std::string& utf8) {
   }
 }
 
-const char kUsage[] =
-    "Usage: ZorvinCD.exe --detect [--json]\n"
-    "       ZorvinCD.exe --repair VERSION [--json]\n"
-    "       ZorvinCD.exe --undo VERSION [--json]\n"
-    "       ZorvinCD.exe --history\n"
-    "       ZorvinCD.exe --help | --version\n"
-    "Without options the window opens. Exit status: 0 done, 1 refused or failed (nothing\n"
-    "changed), 2 a usage error.\n";
-
-int UsageError(const std::string& why) {
-  Write(STD_ERROR_HANDLE, "ZorvinCD: " + why + "\n" + kUsage);
-  return 2;
-}
-
 }  // namespace
 
 int RunConsoleCommand(bool* handled) {
   const std::vector<std::string> args = Arguments();
   *handled = !args.empty();
-  if (args.empty()) return 0;
+  if (args.empty()) return kExitDone;
+  const CommandLine line = ParseCommandLine(args, FrontEnd::Windows);
   RepairCommand command;
-  int actions = 0;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--json") {
-      command.json = true;
-    } else if (arg == "--help" || arg == "-h" || arg == "/?") {
-      Write(STD_OUTPUT_HANDLE, kUsage);
-      return 0;
-    } else if (arg == "--version") {
+  command.json = line.json;
+  command.version = line.version;
+  switch (line.action) {
+    case CommandLine::Action::Fail:
+      Write(STD_ERROR_HANDLE, UsageErrorText(line.error, FrontEnd::Windows));
+      return kExitUsage;
+    case CommandLine::Action::Help:
+      Write(STD_OUTPUT_HANDLE, UsageText(FrontEnd::Windows));
+      return kExitDone;
+    case CommandLine::Action::Version:
       // The project's version, as the Linux program prints it and the version record holds it.
       Write(STD_OUTPUT_HANDLE, VersionText(ZORVIN_VERSION));
-      return 0;
-    } else if (arg == "--detect" || arg == "--history") {
-      command.kind = arg == "--detect" ? RepairCommand::Kind::Detect : RepairCommand::Kind::History;
-      ++actions;
-    } else if (arg == "--repair" || arg == "--undo") {
-      command.kind = arg == "--repair" ? RepairCommand::Kind::Repair : RepairCommand::Kind::Undo;
-      ++actions;
-      if (i + 1 == args.size()) return UsageError("option " + arg + " needs a CorelDRAW version (3 to 13)");
-      command.version = ParseVersionArgument(args[++i]);
-      if (command.version == 0) return UsageError("no CorelDRAW version " + args[i] + " (3 to 13, such as 12 or 12.0)");
-    } else {
-      return UsageError("unknown option " + arg);
-    }
+      return kExitDone;
+    case CommandLine::Action::Detect: command.kind = RepairCommand::Kind::Detect; break;
+    case CommandLine::Action::Repair: command.kind = RepairCommand::Kind::Repair; break;
+    case CommandLine::Action::Undo: command.kind = RepairCommand::Kind::Undo; break;
+    case CommandLine::Action::History: command.kind = RepairCommand::Kind::History; break;
+    case CommandLine::Action::Run:
+    case CommandLine::Action::List:  // the Linux program's alone
+      *handled = false;
+      return kExitDone;
   }
-  if (actions != 1) return UsageError("give one of --detect, --repair, --undo and --history");
-  if (command.json && command.kind == RepairCommand::Kind::History)
-    return UsageError("option --json goes with --detect, --repair or --undo");
   std::string out;
   const int code = RunRepairCommand(command, out);
   Write(STD_OUTPUT_HANDLE, out);

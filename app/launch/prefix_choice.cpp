@@ -10,6 +10,7 @@
 #include "system/json_text.h"
 #include "system/prefix/core/start_program.h"
 #include "system/prefix/prefix.h"
+#include "texts/texts.h"
 
 namespace fs = std::filesystem;
 
@@ -160,51 +161,47 @@ bool IsEmptyFolder(const fs::path& folder) {
   return fs::is_empty(folder, ec) && !ec;
 }
 
+// What is wrong with the prefix named, for the console or the window.
+std::optional<TextId> ProblemText(const PrefixChoice& c, bool console) {
+  switch (c.problem) {
+    case PrefixChoice::Problem::None: return std::nullopt;
+    case PrefixChoice::Problem::Relative: return console ? TextId::ConsolePrefixNotAbsolute : TextId::PrefixNotAbsolute;
+    case PrefixChoice::Problem::Missing: return console ? TextId::ConsolePrefixMissing : TextId::PrefixMissing;
+    case PrefixChoice::Problem::NotAFolder: return console ? TextId::ConsolePrefixNotAFolder : TextId::PrefixNotAFolder;
+    case PrefixChoice::Problem::NotAPrefix:
+      if (IsEmptyFolder(c.named)) return console ? TextId::ConsolePrefixEmptyFolder : TextId::PrefixEmptyFolder;
+      return console ? TextId::ConsolePrefixNoSystemReg : TextId::PrefixNoSystemReg;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::string ProblemMessage(const PrefixChoice& c) {
-  const std::string where = OneLine(c.named.string());
-  const std::string none = "No Wine prefix here: ";
-  switch (c.problem) {
-    case PrefixChoice::Problem::None: return {};
-    case PrefixChoice::Problem::Relative: return "WINEPREFIX " + where + " is not an absolute path";
-    case PrefixChoice::Problem::Missing: return none + where + " does not exist";
-    case PrefixChoice::Problem::NotAFolder: return none + where + " is not a folder";
-    case PrefixChoice::Problem::NotAPrefix:
-      return none + where + (IsEmptyFolder(c.named) ? " is an empty folder" : " has no system.reg");
-  }
-  return {};
+  const auto text = ProblemText(c, true);
+  return text ? FormatText(*text, {OneLine(c.named.string())}) : std::string();
 }
 
 std::string ProblemMessageZh(const PrefixChoice& c) {
-  const std::string where = "“" + OneLine(c.named.string()) + "”";
-  const std::string none = "这里没有 Wine 环境：";
-  const char* tail = "\n\n程序将按空的注册表显示，也不会向其中写入任何内容。";
-  switch (c.problem) {
-    case PrefixChoice::Problem::None: return {};
-    case PrefixChoice::Problem::Relative: return "WINEPREFIX 指定的 " + where + " 不是绝对路径。" + tail;
-    case PrefixChoice::Problem::Missing: return none + where + " 不存在。" + tail;
-    case PrefixChoice::Problem::NotAFolder: return none + where + " 不是文件夹。" + tail;
-    case PrefixChoice::Problem::NotAPrefix:
-      return none + where + (IsEmptyFolder(c.named) ? " 是空文件夹。" : " 中没有 system.reg。") + tail;
-  }
-  return {};
+  const auto text = ProblemText(c, false);
+  return text ? FormatText(TextId::PrefixShownEmpty, {FormatText(*text, {OneLine(c.named.string())})}) : std::string();
 }
 
 std::string ListText(const std::vector<PrefixReport>& reports, const std::optional<fs::path>& inUse) {
   std::string out;
   for (const PrefixReport& r : reports) {
-    out += inUse && SamePrefix(r.path, *inUse) ? "* " : "  ";
-    out += OneLine(r.path.string()) + " (" + r.source + "): ";
+    std::string holds;
     if (r.unreadable) {
-      out += "skipped: its registry cannot be read (a hive is not a regular file)";
+      holds = TextOf(TextId::ListUnreadable);
     } else if (r.versions.empty()) {
-      out += "no CorelDRAW";
+      holds = TextOf(TextId::ListNoCorelDRAW);
     } else {
-      out += "CorelDRAW";
-      for (size_t i = 0; i < r.versions.size(); ++i) out += (i ? ", " : " ") + std::to_string(r.versions[i]);
+      std::string versions;
+      for (size_t i = 0; i < r.versions.size(); ++i)
+        versions += (i ? std::string(TextOf(TextId::ListSeparator)) : std::string()) + std::to_string(r.versions[i]);
+      holds = FormatText(TextId::ListVersions, {versions});
     }
-    out += "\n";
+    out += FormatText(TextId::ListLine, {inUse && SamePrefix(r.path, *inUse) ? "*" : " ", OneLine(r.path.string()), r.source, holds});
   }
   return out;
 }

@@ -2,7 +2,7 @@
 // start would use, without a window. Plain code.
 #pragma once
 
-#include "app/launch/command_line.h"
+#include "frontend/command_line.h"
 #include "system/prefix/host/prefixes.h"
 
 // Prints the result and returns the exit code: 0 done, 1 refused or failed (or no prefix to

@@ -13,6 +13,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include "app/fonts.h"
+#include "texts/texts.h"
 #include "tests/app/window_fixture.h"
 
 namespace {
@@ -67,6 +68,19 @@ TEST_F(WindowTest, OwnFacesHoldEveryTextTheWindowShows) {
   for (const QString& text : texts) {
     EXPECT_EQ(Missing(song, text).toStdString(), "") << text.toStdString();
     EXPECT_EQ(Missing(hei, text).toStdString(), "") << text.toStdString();
+  }
+}
+
+// The faces are cut from the catalogue: every character of every text, shown now or in a box
+// that only some run brings up, is in them.
+TEST_F(WindowTest, OwnFacesHoldEveryTextOfTheCatalogue) {
+  const QString song = OwnFaceFamily(FontFace::SongTi), hei = OwnFaceFamily(FontFace::MsSansSerif);
+  ASSERT_FALSE(song.isEmpty());
+  for (size_t i = 0; i < static_cast<size_t>(TextId::Count_); ++i) {
+    const TextId id = static_cast<TextId>(i);
+    const QString text = QString::fromUtf8(TextOf(id));
+    EXPECT_EQ(Missing(song, text).toStdString(), "") << TextName(id);
+    EXPECT_EQ(Missing(hei, text).toStdString(), "") << TextName(id);
   }
 }
 

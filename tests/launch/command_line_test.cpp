@@ -1,7 +1,8 @@
-// The command line as a table: what each line asks for, and the lines that fail.
+// The command line as a table: what each line asks for, and the lines that fail, for the Linux
+// program and ZorvinCD.exe.
 #include <gtest/gtest.h>
 
-#include "app/launch/command_line.h"
+#include "frontend/command_line.h"
 
 namespace {
 
@@ -89,6 +90,51 @@ TEST(CommandLine, FailuresNameWhatWasWrongAndWinOverHelp) {
     EXPECT_EQ(line.action, Action::Fail);
     EXPECT_EQ(line.error, c.error);
   }
+}
+
+// ZorvinCD.exe runs inside its prefix: the same grammar without the options that choose one.
+TEST(CommandLine, WindowsKnowsAllButThePrefixOptions) {
+  const struct {
+    std::vector<std::string> args;
+    Action action;
+    const char* error;
+  } cases[] = {
+      {{"/?"}, Action::Help, ""},
+      {{"--repair", "12.0", "--json"}, Action::Repair, ""},
+      {{"--history"}, Action::History, ""},
+      {{"--list"}, Action::Fail, "unknown option --list"},
+      {{"--prefix", "C:\\x"}, Action::Fail, "unknown option --prefix"},
+      {{"--choose"}, Action::Fail, "unknown option --choose"},
+      {{"--json"}, Action::Fail, "option --json goes with --detect, --repair or --undo"},
+      {{"--detect", "--undo", "9"}, Action::Fail, "give one of --detect, --repair, --undo and --history"},
+      {{"--undo"}, Action::Fail, "option --undo needs a CorelDRAW version (3 to 13)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    const CommandLine line = ParseCommandLine(c.args, FrontEnd::Windows);
+    EXPECT_EQ(line.action, c.action);
+    EXPECT_EQ(line.error, c.error);
+  }
+  EXPECT_EQ(ParseCommandLine({"/?"}).error, "unexpected argument /?");
+}
+
+// Each front end's help names every option it takes and none it does not; a usage error says
+// where the help is.
+TEST(CommandLine, HelpAndUsageErrorsOfEachFrontEnd) {
+  const std::string onLinux = UsageText(FrontEnd::Linux), onWindows = UsageText(FrontEnd::Windows);
+  for (const char* option : {"--detect", "--repair VERSION", "--undo VERSION", "--history", "--json", "--help", "--version"}) {
+    EXPECT_NE(onLinux.find(std::string("\n  ") + option), std::string::npos) << option;
+    EXPECT_NE(onWindows.find(std::string("\n  ") + option), std::string::npos) << option;
+  }
+  for (const char* option : {"--prefix DIR", "--choose", "--list"}) {
+    EXPECT_NE(onLinux.find(std::string("\n  ") + option), std::string::npos) << option;
+    EXPECT_EQ(onWindows.find(option), std::string::npos) << option;
+  }
+  EXPECT_TRUE(onLinux.starts_with("Usage: ZorvinCD [--prefix DIR] [--choose]\n"));
+  EXPECT_TRUE(onWindows.starts_with("Usage: ZorvinCD.exe --detect [--json]\n"));
+  EXPECT_NE(onLinux.find("CorelDRAW 3 to 13"), std::string::npos);
+  EXPECT_EQ(UsageErrorText("unknown option -x", FrontEnd::Windows),
+            "ZorvinCD: unknown option -x\nTry 'ZorvinCD.exe --help' for more information.\n");
 }
 
 }  // namespace

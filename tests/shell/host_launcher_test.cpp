@@ -141,7 +141,7 @@ TEST(LauncherEntry, ExecQuotesEveryPathAndRefusesWhatCannotBeWritten) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.prefix);
-    const auto entry = LauncherEntry(c.program, c.prefix, "绘影通之CorelDRAW篇");
+    const auto entry = LauncherEntry(c.program, c.prefix, "绘影通之CorelDRAW篇", 3, 13);
     if (!c.exec) {
       EXPECT_FALSE(entry.has_value());
       continue;

@@ -89,16 +89,16 @@ fs::path HostDesktopFolder(const HostFolders& f) {
 }
 
 std::optional<std::string> LauncherEntry(const fs::path& program, const fs::path& prefix,
-                                         const std::string& titleUtf8) {
+                                         const std::string& titleUtf8, int first, int last) {
   const std::string exe = program.string();
-  const std::string where = prefix.string();
+  const std::string where = prefix.string(), from = std::to_string(first), to = std::to_string(last);
   if (!Writable(exe) || !Writable(where) || !Writable(titleUtf8)) return std::nullopt;
   // TryExec: a launcher whose program is gone (uninstalled, moved) leaves the menus.
   return "[Desktop Entry]\n"
          "Type=Application\n"
          "Name=" + EntryValue(titleUtf8) + "\n"
-         "Comment=CorelDRAW 3-13 in the Wine prefix " + EntryValue(where) + "\n"
-         "Comment[zh_CN]=" + EntryValue(FormatText(TextId::LauncherComment, {where, "3", "13"})) + "\n"
+         "Comment=" + EntryValue(FormatText(TextId::LauncherCommentEnglish, {where, from, to})) + "\n"
+         "Comment[zh_CN]=" + EntryValue(FormatText(TextId::LauncherComment, {where, from, to})) + "\n"
          "TryExec=" + EntryValue(exe) + "\n"
          "Exec=" + EntryValue(ExecArgument(exe) + " --prefix " + ExecArgument(where)) + "\n"
          "Icon=cn.quenly_studio.ZorvinCD\n"
@@ -107,7 +107,7 @@ std::optional<std::string> LauncherEntry(const fs::path& program, const fs::path
          "StartupWMClass=ZorvinCD\n";
 }
 
-void AddHostLaunchers(const AnsiString& windowsFolder, const AnsiString& title, bool toMenu) {
+void AddHostLaunchers(const AnsiString& windowsFolder, const AnsiString& title, bool toMenu, int first, int last) {
   const auto prefix = PrefixPath();
   if (!prefix || windowsFolder.empty()) return;
   std::error_code ec;
@@ -118,7 +118,7 @@ void AddHostLaunchers(const AnsiString& windowsFolder, const AnsiString& title, 
   std::string name = Cp936ToUtf8(title);
   if (const std::string label = PrefixLabel(*prefix, f); !label.empty())
     name = FormatText(TextId::LauncherNameWithPrefix, {name, label});
-  const auto entry = LauncherEntry(program, *prefix, name);
+  const auto entry = LauncherEntry(program, *prefix, name, first, last);
   if (!entry) return;
   const std::string file = "zorvincd-" + PrefixKey(*prefix) + ".desktop";
 

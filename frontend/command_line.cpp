@@ -1,0 +1,125 @@
+#include "frontend/command_line.h"
+
+#include <string_view>
+
+#include "catalogue/versions.h"
+#include "repair/repair_command.h"
+#include "texts/texts.h"
+
+namespace {
+
+using Action = CommandLine::Action;
+
+// What an option does once read; whether it takes a value and which front ends know it.
+enum class Takes { Nothing, Version, Folder };
+struct Option {
+  std::string_view name;
+  Action action;  // Run for the options that only change how the others run
+  Takes takes;
+  bool linuxOnly;
+  TextId help;
+};
+
+// The options in the order the help tells them.
+constexpr Option kOptions[] = {
+    {"--prefix", Action::Run, Takes::Folder, true, TextId::HelpPrefix},
+    {"--choose", Action::Run, Takes::Nothing, true, TextId::HelpChoose},
+    {"--list", Action::List, Takes::Nothing, true, TextId::HelpList},
+    {"--detect", Action::Detect, Takes::Nothing, false, TextId::HelpDetect},
+    {"--repair", Action::Repair, Takes::Version, false, TextId::HelpRepair},
+    {"--undo", Action::Undo, Takes::Version, false, TextId::HelpUndo},
+    {"--history", Action::History, Takes::Nothing, false, TextId::HelpHistory},
+    {"--json", Action::Run, Takes::Nothing, false, TextId::HelpJsonLinux},
+    {"--help", Action::Help, Takes::Nothing, false, TextId::HelpHelp},
+    {"--version", Action::Version, Takes::Nothing, false, TextId::HelpVersion},
+};
+
+const Option* Find(std::string_view arg, FrontEnd front) {
+  // Short forms of --help: -h, and /? as Windows programs take it.
+  if (arg == "-h" || (arg == "/?" && front == FrontEnd::Windows)) arg = "--help";
+  for (const Option& o : kOptions)
+    if (o.name == arg && (front == FrontEnd::Linux || !o.linuxOnly)) return &o;
+  return nullptr;
+}
+
+bool Linux(FrontEnd front) { return front == FrontEnd::Linux; }
+std::string First() { return std::to_string(kFirstVersion); }
+std::string Last() { return std::to_string(kLastVersion); }
+
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args, FrontEnd front) {
+  CommandLine line;
+  bool help = false, version = false;
+  std::vector<Action> actions;
+  auto fail = [&](std::string why) {
+    if (line.error.empty()) line.error = std::move(why);
+  };
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string arg = args[i];
+    std::optional<std::string> value;
+    // --prefix=DIR as well as --prefix DIR.
+    if (Linux(front) && arg.starts_with("--prefix=")) {
+      value = arg.substr(9);
+      arg = "--prefix";
+    }
+    const Option* option = Find(arg, front);
+    if (!option) {
+      fail(FormatText(!arg.empty() && arg[0] == '-' ? TextId::UsageUnknownOption : TextId::UsageUnexpectedArgument,
+                      {arg}));
+      continue;
+    }
+    if (option->takes != Takes::Nothing && !value) {
+      if (i + 1 == args.size()) {
+        fail(option->takes == Takes::Folder ? FormatText(TextId::UsageNeedsFolder, {arg})
+                                            : FormatText(TextId::UsageNeedsVersion, {arg, First(), Last()}));
+        continue;
+      }
+      value = args[++i];
+    }
+    switch (option->action) {
+      case Action::Help: help = true; break;
+      case Action::Version: version = true; break;
+      case Action::Run:
+        if (arg == "--json") line.json = true;
+        else if (arg == "--choose") line.choose = true;
+        break;
+      default: actions.push_back(option->action); break;
+    }
+    if (option->takes == Takes::Folder) {
+      if (value->empty()) fail(FormatText(TextId::UsageNeedsFolder, {arg}));
+      else line.prefix = *value;
+    } else if (option->takes == Takes::Version) {
+      line.version = ParseVersionArgument(*value);
+      if (line.version == 0) fail(FormatText(TextId::UsageNoSuchVersion, {*value, First(), Last()}));
+    }
+  }
+  if (actions.size() > 1) fail(std::string(TextOf(Linux(front) ? TextId::UsageOneActionLinux : TextId::UsageOneActionWindows)));
+  const bool jsonAction = !actions.empty() && actions[0] != Action::History;
+  if (line.json && !jsonAction) fail(std::string(TextOf(Linux(front) ? TextId::UsageJsonLinux : TextId::UsageJsonWindows)));
+  if (!line.error.empty()) line.action = Action::Fail;
+  else if (help) line.action = Action::Help;
+  else if (version) line.action = Action::Version;
+  else if (!actions.empty()) line.action = actions[0];
+  return line;
+}
+
+std::string UsageText(FrontEnd front) {
+  std::string text(TextOf(Linux(front) ? TextId::HelpSynopsisLinux : TextId::HelpSynopsisWindows));
+  text += "\n";
+  if (Linux(front)) text += FormatText(TextId::HelpAbout, {First(), Last()}) + "\n";
+  for (const Option& o : kOptions) {
+    if (o.linuxOnly && !Linux(front)) continue;
+    text += TextOf(o.help == TextId::HelpJsonLinux && !Linux(front) ? TextId::HelpJsonWindows : o.help);
+  }
+  text += "\n";
+  if (Linux(front)) {
+    text += std::string(TextOf(TextId::HelpPrefixSearch)) + "\n";
+    text += std::string(TextOf(TextId::HelpWayland)) + "\n";
+  }
+  return text + std::string(TextOf(TextId::HelpExitStatus));
+}
+
+std::string UsageErrorText(const std::string& error, FrontEnd front) {
+  return FormatText(TextId::UsageError, {error, Linux(front) ? "ZorvinCD" : "ZorvinCD.exe"});
+}
