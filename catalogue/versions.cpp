@@ -28,3 +28,12 @@ AnsiString UserVersionKey(int n) { return OptionsInRegistry(n) ? std::to_string(
 AnsiString PreferencesKey(int n) {
   return "Software\\Corel\\CorelDRAW\\" + UserVersionKey(n) + "\\Application Preferences\\";
 }
+
+bool IsInstalled(int n) { return KnownVersion(n) && Versions[n].Installed == "Yes"; }
+
+std::vector<int> InstalledVersions() {
+  std::vector<int> found;
+  for (int n = kFirstVersion; n <= kLastVersion; ++n)
+    if (IsInstalled(n)) found.push_back(n);
+  return found;
+}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "system/codepage.h"
 #include "texts/texts.h"
@@ -70,6 +71,11 @@ extern TVersionInfo Versions[kLastVersion + 1];
 constexpr int kWelcomeView = kFirstVersion - 1;
 extern int32_t CurrentVersion;
 extern int32_t InstalledCount;
+
+// Whether detection found version n installed: its record says exactly "Yes".
+bool IsInstalled(int n);
+// The versions detection found installed, oldest first.
+std::vector<int> InstalledVersions();
 
 // Puts every record into its initial state: names and "No" for 3 to 13, the release dates of
 // 1 to 13, all other texts empty.

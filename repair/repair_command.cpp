@@ -52,8 +52,8 @@ std::string ValuePlace(const RestorePoint& p, const OptionValue& v) {
 }
 
 std::string BeforeText(const OptionValue& v) {
-  if (!v.existed) return "absent";
-  return v.isText ? Cat("\"", U(v.before), "\"") : "not a text";
+  if (!v.existed) return std::string(TextOf(TextId::ConsoleValueAbsent));
+  return v.isText ? Cat("\"", U(v.before), "\"") : std::string(TextOf(TextId::ConsoleValueNotText));
 }
 
 std::string ValuesJson(const RestorePoint& p) {
@@ -88,18 +88,15 @@ void Detect() {
   ProgramTitle = ProgramTitleText();
   ProgramVersion = ProgramVersionText();
   DetectInstalledVersions();
-  InstalledCount = 0;
-  for (int n = kFirstVersion; n <= kLastVersion; ++n)
-    if (Versions[n].Installed == "Yes") ++InstalledCount;
+  InstalledCount = static_cast<int32_t>(InstalledVersions().size());
 }
 
 int RunDetect(bool json, std::string& out) {
   if (json) {
     out = Cat("{\"report\": ", J(DetectionReportText()), ", \"versions\": [");
     bool first = true;
-    for (int n = kFirstVersion; n <= kLastVersion; ++n) {
+    for (const int n : InstalledVersions()) {
       const TVersionInfo& v = Versions[n];
-      if (v.Installed != "Yes") continue;
       out += Cat(first ? "" : ", ", "{\"version\": ", std::to_string(n), ", \"name\": ", J(v.Name),
                  ", \"language\": ", J(v.Language), ", \"destination\": ", J(v.Destination),
                  ", \"workspace\": ", J(v.Workspace), "}");
@@ -109,10 +106,9 @@ int RunDetect(bool json, std::string& out) {
     return 0;
   }
   out = Cat(U(DetectionReportText()), "\n");
-  for (int n = kFirstVersion; n <= kLastVersion; ++n) {
+  for (const int n : InstalledVersions()) {
     const TVersionInfo& v = Versions[n];
-    if (v.Installed != "Yes") continue;
-    out += Cat("CorelDRAW ", U(v.Name), "\n  installed in ", U(v.Destination), "\n  workspace ", U(v.Workspace), "\n");
+    out += FormatText(TextId::ConsoleDetectVersion, {U(v.Name), U(v.Destination), U(v.Workspace)});
   }
   return 0;
 }
@@ -126,12 +122,12 @@ int RunRepair(int version, bool json, std::string& out) {
               "}\n");
     return done ? 0 : 1;
   }
-  out = Cat("CorelDRAW ", U(p.name), ": ", ResultWord(r.result), "\n");
+  out = FormatText(TextId::ConsoleResult, {U(p.name), ResultWord(r.result)});
   if (done) {
-    for (const AnsiString& f : p.files) out += Cat("moved ", U(p.workspace), "\\", U(f), " to the restore point\n");
+    for (const AnsiString& f : p.files) out += FormatText(TextId::ConsoleMoved, {Cat(U(p.workspace), "\\", U(f))});
     for (const OptionValue& v : p.values)
-      out += Cat("wrote ", ValuePlace(p, v), " = \"", U(v.after), "\" (was ", BeforeText(v), ")\n");
-    out += Cat("restore point ", U(p.folder), "\n");
+      out += FormatText(TextId::ConsoleWrote, {ValuePlace(p, v), U(v.after), BeforeText(v)});
+    out += FormatText(TextId::ConsoleRestorePoint, {U(p.folder)});
   } else {
     out += Lines(r.message);
   }
@@ -149,7 +145,7 @@ int RunUndo(int version, bool json, std::string& out) {
               ", \"set_aside\": ", FilesJson(u.setAside), ", \"message\": ", JsonString(Lines(u.message)), "}\n");
     return done ? 0 : 1;
   }
-  out = Cat("CorelDRAW ", U(p.name), ": ", ResultWord(u.result), "\n", Lines(u.message));
+  out = FormatText(TextId::ConsoleResult, {U(p.name), ResultWord(u.result)}) + Lines(u.message);
   return done ? 0 : 1;
 }
 

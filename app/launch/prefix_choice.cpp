@@ -75,15 +75,12 @@ private:
 std::vector<int> InstalledVersionsIn(const fs::path& prefix) {
   const KeptCatalogue kept;
   UsePrefix(prefix);
-  std::vector<int> versions;
   try {
     DetectInstalledVersions();
   } catch (const std::exception&) {
-    return versions;  // a registry that cannot be read holds nothing we can show
+    return {};  // a registry that cannot be read holds nothing we can show
   }
-  for (int n = kFirstVersion; n <= kLastVersion; ++n)
-    if (Versions[n].Installed == "Yes") versions.push_back(n);
-  return versions;
+  return InstalledVersions();
 }
 
 std::vector<PrefixReport> SurveyPrefixes(const HostFolders& folders) {

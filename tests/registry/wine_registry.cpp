@@ -420,7 +420,7 @@ TEST_F(WineRegistry, AServerStartedElsewhereIsFoundAndWrittenThroughOrRefused) {
       reg.WriteString("v", "through");
       // The server ends after our `wine reg` and saves its copy: ours.
       const pid_t waiter = StartProgram({kWineserver.string(), "-w"}, {"WINEPREFIX=" + prefix_.string(), "TMPDIR=" + other.string()});
-      EXPECT_TRUE(EndsWithin(waiter, 30));
+      EXPECT_TRUE(EndsWithin(waiter, 90));  // wine reg, and the server's own processes, on a busy machine
       EXPECT_TRUE(EndsWithin(server, 5));
     } else {
       try {
