@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "texts/texts.h"
+
 namespace {
 
 struct HeldMessage {
@@ -31,7 +33,7 @@ bool Unset(const char* name) {
 // else the first line of Qt's last.
 QString Reason(const QString& fatal) {
   if (Unset("DISPLAY") && Unset("WAYLAND_DISPLAY") && Unset("QT_QPA_PLATFORM"))
-    return QStringLiteral("no display (DISPLAY is not set)");
+    return QString::fromUtf8(TextOf(TextId::ConsoleNoDisplay));
   for (auto m = held.begin(); m != held.end(); ++m)
     if (m->category && QByteArray(m->category).startsWith("qt.qpa") && !m->text.trimmed().isEmpty())
       return m->text.trimmed();
@@ -40,8 +42,7 @@ QString Reason(const QString& fatal) {
 
 void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text) {
   if (type == QtFatalMsg) {
-    const QByteArray line = "ZorvinCD: cannot show the window: " + Reason(text).toLocal8Bit() + "\n";
-    std::fputs(line.constData(), stderr);
+    std::fputs(FormatText(TextId::ConsoleNoWindow, {Reason(text).toLocal8Bit().toStdString()}).c_str(), stderr);
     std::fflush(stderr);
     std::_Exit(1);
   }

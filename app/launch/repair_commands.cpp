@@ -6,6 +6,7 @@
 #include "app/launch/prefix_choice.h"
 #include "repair/repair_command.h"
 #include "system/prefix/prefix.h"
+#include "texts/texts.h"
 
 int RunRepairAction(const CommandLine& line, const HostFolders& folders) {
   RepairCommand command;
@@ -19,7 +20,7 @@ int RunRepairAction(const CommandLine& line, const HostFolders& folders) {
   }
   // A run with --json prints one object whatever happens; the reason goes to stderr too.
   const auto fail = [&](const std::string& message, const char* result, int code) {
-    std::fputs(("ZorvinCD: " + message + "\n").c_str(), stderr);
+    std::fputs(FormatText(TextId::ConsoleProblem, {message}).c_str(), stderr);
     if (line.json) std::fputs(CommandErrorJson(ActionWord(command.kind), result, message).c_str(), stdout);
     return code;
   };
@@ -27,8 +28,8 @@ int RunRepairAction(const CommandLine& line, const HostFolders& folders) {
   const PrefixChoice choice =
       ChoosePrefix(line.prefix, std::getenv("WINEPREFIX"), false, folders, std::filesystem::current_path(ec));
   if (choice.kind == PrefixChoice::Kind::Ask)
-    return fail("several Wine prefixes hold CorelDRAW; name one with --prefix (see --list)", "usage-error", 2);
-  if (const std::string problem = ProblemMessage(choice); !problem.empty()) return fail(problem, "refused", 1);
+    return fail(std::string(TextOf(TextId::ConsoleSeveralPrefixes)), "usage-error", kExitUsage);
+  if (const std::string problem = ProblemMessage(choice); !problem.empty()) return fail(problem, "refused", kExitRefused);
   UsePrefix(choice.prefix);
 
   std::string out;
