@@ -105,19 +105,28 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, FrontEnd fron
 }
 
 std::string UsageText(FrontEnd front) {
-  std::string text(TextOf(Linux(front) ? TextId::HelpSynopsisLinux : TextId::HelpSynopsisWindows));
-  text += "\n";
-  if (Linux(front)) text += FormatText(TextId::HelpAbout, {First(), Last()}) + "\n";
+  std::string text;
+  // Each part through the one formatter: any of them may name the range of versions.
+  const auto add = [&text](TextId id) { text += FormatText(id, {First(), Last()}); };
+  add(Linux(front) ? TextId::HelpSynopsisLinux : TextId::HelpSynopsisWindows);
+  text += '\n';
+  if (Linux(front)) {
+    add(TextId::HelpAbout);
+    text += '\n';
+  }
   for (const Option& o : kOptions) {
     if (o.linuxOnly && !Linux(front)) continue;
-    text += TextOf(o.help == TextId::HelpJsonLinux && !Linux(front) ? TextId::HelpJsonWindows : o.help);
+    add(o.help == TextId::HelpJsonLinux && !Linux(front) ? TextId::HelpJsonWindows : o.help);
   }
-  text += "\n";
+  text += '\n';
   if (Linux(front)) {
-    text += std::string(TextOf(TextId::HelpPrefixSearch)) + "\n";
-    text += std::string(TextOf(TextId::HelpWayland)) + "\n";
+    add(TextId::HelpPrefixSearch);
+    text += '\n';
+    add(TextId::HelpWayland);
+    text += '\n';
   }
-  return text + std::string(TextOf(TextId::HelpExitStatus));
+  add(TextId::HelpExitStatus);
+  return text;
 }
 
 std::string UsageErrorText(const std::string& error, FrontEnd front) {
