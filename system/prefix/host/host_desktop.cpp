@@ -103,7 +103,7 @@ std::optional<std::string> LauncherEntry(const fs::path& program, const fs::path
          "Exec=" + EntryValue(ExecArgument(exe) + " --prefix " + ExecArgument(where)) + "\n"
          "Icon=cn.quenly_studio.ZorvinCD\n"
          "Terminal=false\n"
-         "Categories=Graphics;Utility;\n"
+         "Categories=Graphics;\n"
          "StartupWMClass=ZorvinCD\n";
 }
 
