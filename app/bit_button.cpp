@@ -93,7 +93,7 @@ void TBitBtn::paintEvent(QPaintEvent*) {
   p.setRenderHint(QPainter::Antialiasing, false);
 
   const QPoint shift = isDown() ? QPoint(1, 1) : QPoint();
-  p.drawPixmap(GlyphRect().topLeft() + shift, Glyph(enabled));
+  p.drawPixmap(GlyphRect().topLeft() + shift, enabled ? glyph_ : disabledGlyph_);
   p.setPen(enabled ? pal.color(QPalette::Active, QPalette::ButtonText)
                    : pal.color(QPalette::Disabled, QPalette::ButtonText));
   p.drawText(CaptionRect().translated(shift), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());

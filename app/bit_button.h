@@ -17,7 +17,6 @@ public:
   TBitBtn(QWidget* parent, const QString& name, QRect geometry, const QString& caption,
           const QImage& glyphStrip, int numGlyphs);
 
-  const QPixmap& Glyph(bool enabled) const { return enabled ? glyph_ : disabledGlyph_; }
   // Where the glyph and the caption go: the pair centred, 4 px apart.
   QRect GlyphRect() const;
   QRect CaptionRect() const;

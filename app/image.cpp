@@ -116,7 +116,7 @@ TImageList::TImageList(QObject* parent, const QString& name, int count, std::fun
 }
 
 QPixmap TImageList::Get(int index) const {
-  if (index < 0 || index >= Count()) return QPixmap();
+  if (index < 0 || static_cast<size_t>(index) >= pictures_.size()) return QPixmap();
   QPixmap& picture = pictures_[static_cast<size_t>(index)];
   if (picture.isNull()) picture = entry_(index);
   return picture;

@@ -21,7 +21,6 @@ public:
   // has not made yet is made for this element only: the hidden holders never keep one.
   void Assign(const TImage& source);
   void Clear() { SetPicture(QPixmap()); }
-  bool Stretch() const { return stretch_; }
 
   std::function<void()> OnClick;
   // The element whose text describes what the picture shows, for readers.
@@ -50,7 +49,6 @@ private:
 class TImageList : public QObject {
 public:
   TImageList(QObject* parent, const QString& name, int count, std::function<QPixmap(int)> entry);
-  int Count() const { return static_cast<int>(pictures_.size()); }
   // Entry `index`, or an empty picture outside the list.
   QPixmap Get(int index) const;
 

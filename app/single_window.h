@@ -16,7 +16,6 @@ public:
   // (empty when it had none).
   TWindowChannel(const QString& path, std::function<void(const QString& token)> show);
   ~TWindowChannel() override;
-  bool Listening() const { return fd_ >= 0; }
 
 private:
   int fd_ = -1;

@@ -17,8 +17,6 @@ public:
   ~TWindowSight() override;
 
   bool Seen() const;
-  // True while the window system reports the window wholly covered.
-  bool Covered() const { return covered_; }
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
