@@ -6,10 +6,10 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <limits>
 
 #include "system/prefix/core/atomic_replace.h"
+#include "system/prefix/files/casefold.h"
 #include "system/files.h"
 #include "system/prefix/files/drives.h"
 #include "system/prefix/files/files_testing.h"
@@ -37,13 +37,6 @@ std::optional<DriveStat> QueryFileSystem(char letter, const fs::path& folder) {
   return st;
 }
 
-bool EqualsNoCase(const AnsiString& a, const char* b) {
-  size_t i = 0;
-  for (; i < a.size() && b[i]; ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != b[i]) return false;
-  return i == a.size() && !b[i];
-}
-
 // The type the prefix's configuration gives the letter: HKLM\Software\Wine\Drives "x:", in the
 // native view. Without an entry A: and B: are floppies and the rest fixed disks.
 unsigned RegistryDriveType(char letter) {
@@ -58,11 +51,11 @@ unsigned RegistryDriveType(char letter) {
     // An unreadable hive or a value of another type says nothing about the drive.
     return fallback;
   }
-  if (EqualsNoCase(kind, "hd")) return DRIVE_FIXED;
-  if (EqualsNoCase(kind, "floppy")) return DRIVE_REMOVABLE;
-  if (EqualsNoCase(kind, "cdrom")) return DRIVE_CDROM;
-  if (EqualsNoCase(kind, "network")) return DRIVE_REMOTE;
-  if (EqualsNoCase(kind, "ramdisk")) return DRIVE_RAMDISK;
+  if (zfiles::SameIgnoringAsciiCase(kind, "hd")) return DRIVE_FIXED;
+  if (zfiles::SameIgnoringAsciiCase(kind, "floppy")) return DRIVE_REMOVABLE;
+  if (zfiles::SameIgnoringAsciiCase(kind, "cdrom")) return DRIVE_CDROM;
+  if (zfiles::SameIgnoringAsciiCase(kind, "network")) return DRIVE_REMOTE;
+  if (zfiles::SameIgnoringAsciiCase(kind, "ramdisk")) return DRIVE_RAMDISK;
   return fallback;
 }
 

@@ -16,16 +16,15 @@
 
 namespace {
 
-enum class Try { Held, Busy, Failed };
-
-Try LockFirstByte(int fd) {
+// One try: held, held by another, or refused by a file system that takes no locks.
+FileLock::State LockFirstByte(int fd) {
   struct flock lock {};
   lock.l_type = F_WRLCK;
   lock.l_whence = SEEK_SET;
   lock.l_start = 0;
   lock.l_len = 1;
-  if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) return Try::Held;
-  return errno == EAGAIN || errno == EACCES ? Try::Busy : Try::Failed;
+  if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) return FileLock::State::Held;
+  return errno == EAGAIN || errno == EACCES ? FileLock::State::HeldByOther : FileLock::State::Unavailable;
 }
 
 }  // namespace
@@ -51,15 +50,13 @@ FileLock::FileLock(const AnsiString& path, std::chrono::milliseconds wait) {
   }
   const auto until = std::chrono::steady_clock::now() + wait;
   for (;;) {
-    const Try result = LockFirstByte(fd);
-    if (result == Try::Held) {
-      state_ = State::Held;
+    state_ = LockFirstByte(fd);
+    if (state_ == State::Held) {
       handle_ = fd;
       return;
     }
-    if (result == Try::Failed || std::chrono::steady_clock::now() >= until) {
-      state_ = result == Try::Busy ? State::HeldByOther : State::Unavailable;
-      if (result == Try::Failed) trouble_ = Trouble::NoLocks;
+    if (state_ == State::Unavailable || std::chrono::steady_clock::now() >= until) {
+      if (state_ == State::Unavailable) trouble_ = Trouble::NoLocks;
       ::close(fd);
       return;
     }

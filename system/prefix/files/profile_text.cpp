@@ -1,5 +1,7 @@
 #include "system/prefix/files/profile_text.h"
 
+#include "system/prefix/files/casefold.h"
+
 namespace zfiles {
 namespace {
 
@@ -20,8 +22,6 @@ std::string_view Trim(std::string_view s) {
 // ']' or an ASCII letter and must not be taken for one. UTF-8 needs no such care: its
 // multi-byte characters never contain ASCII bytes.
 bool IsLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
-
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
 
 // Names match without ASCII case only, as Wine matches them (fullwidth or Greek letters must
 // match exactly).

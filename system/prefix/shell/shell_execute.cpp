@@ -11,6 +11,7 @@
 
 #include "system/files.h"
 #include "system/prefix/core/start_program.h"
+#include "system/prefix/files/casefold.h"
 #include "system/shell.h"
 
 namespace {
@@ -22,18 +23,8 @@ ShellExecuteObserver observer;
 
 HINSTANCE Result(intptr_t code) { return reinterpret_cast<HINSTANCE>(code); }
 
-bool EqualsNoCase(const char* a, const char* b) {
-  for (; *a && *b; ++a, ++b) {
-    char x = *a, y = *b;
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return *a == *b;
-}
-
 bool IsExplorer(const char* file) {
-  return EqualsNoCase(file, "explorer") || EqualsNoCase(file, "explorer.exe");
+  return zfiles::SameIgnoringAsciiCase(file, "explorer") || zfiles::SameIgnoringAsciiCase(file, "explorer.exe");
 }
 
 // "scheme:…" with a scheme of two characters or more, so that "C:\…" is not taken for one.
@@ -110,7 +101,7 @@ HINSTANCE ShellExecuteA(HWND owner, const char* operation, const char* file, con
     watcher = observer;
   }
   if (watcher) watcher(ShellExecuteCall{owner, operation, file, parameters, directory, showCommand});
-  if (operation && !EqualsNoCase(operation, "open")) return Result(SE_ERR_NOASSOC);
+  if (operation && !zfiles::SameIgnoringAsciiCase(operation, "open")) return Result(SE_ERR_NOASSOC);
   if (!file) return Result(SE_ERR_FNF);
 
   // Explorer opens its parameter; anything else is opened itself.
