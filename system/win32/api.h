@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "system/file_lock.h"
+
 namespace zwin {
 
 // Registry. `root` is one of the predefined keys (HKEY_CURRENT_USER…) by its number; a key
@@ -50,10 +52,9 @@ std::optional<std::string> ReadBytes(const std::u16string& path);
 // Writes a temporary file beside `path`, flushes it and moves it over `path` in one step.
 bool ReplaceBytes(const std::u16string& path, const std::string& bytes);
 // Opens a file (made when missing; a link or folder there is never followed) and takes an
-// exclusive lock on its first byte, trying again until `waitMs` has passed: its handle, or null
-// with the reason in `trouble` (Busy when another holder kept the lock all that time).
-enum class LockTrouble { None, Busy, NotAFile, Denied, NoLocks };
-void* LockFirstByte(const std::u16string& path, unsigned waitMs, LockTrouble& trouble);
+// exclusive lock on its first byte, trying again until `waitMs` has passed: its handle, with
+// `state` Held; or null, with the lock's state and, when unavailable, why.
+void* LockFirstByte(const std::u16string& path, unsigned waitMs, FileLock::State& state, FileLock::Trouble& trouble);
 void UnlockAndClose(void* handle);
 // An environment variable's value; empty when it is not set.
 std::u16string EnvironmentValue(const std::u16string& name);

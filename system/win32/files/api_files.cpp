@@ -125,17 +125,18 @@ bool ReplaceBytes(const std::u16string& path, const std::string& bytes) {
   return false;
 }
 
-void* LockFirstByte(const std::u16string& path, unsigned waitMs, LockTrouble& trouble) {
-  trouble = LockTrouble::None;
+void* LockFirstByte(const std::u16string& path, unsigned waitMs, FileLock::State& state, FileLock::Trouble& trouble) {
+  state = FileLock::State::Unavailable;
+  trouble = FileLock::Trouble::None;
   const DWORD there = GetFileAttributesW(W(path));
   if (there != INVALID_FILE_ATTRIBUTES && (there & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))) {
-    trouble = LockTrouble::NotAFile;
+    trouble = FileLock::Trouble::NotAFile;
     return nullptr;
   }
   const HANDLE h = CreateFileW(W(path), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
-    trouble = LockTrouble::Denied;
+    trouble = FileLock::Trouble::Denied;
     return nullptr;
   }
   BY_HANDLE_FILE_INFORMATION info;
@@ -143,15 +144,24 @@ void* LockFirstByte(const std::u16string& path, unsigned waitMs, LockTrouble& tr
       (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ||
       GetFileType(h) != FILE_TYPE_DISK) {
     CloseHandle(h);
-    trouble = LockTrouble::NotAFile;
+    trouble = FileLock::Trouble::NotAFile;
     return nullptr;
   }
   const ULONGLONG until = GetTickCount64() + waitMs;
   for (;;) {
     OVERLAPPED at = {};
-    if (LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) return h;
-    trouble = GetLastError() == ERROR_LOCK_VIOLATION ? LockTrouble::Busy : LockTrouble::NoLocks;
-    if (trouble != LockTrouble::Busy || GetTickCount64() >= until) break;
+    if (LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
+      state = FileLock::State::Held;
+      return h;
+    }
+    if (GetLastError() != ERROR_LOCK_VIOLATION) {
+      trouble = FileLock::Trouble::NoLocks;
+      break;
+    }
+    if (GetTickCount64() >= until) {
+      state = FileLock::State::HeldByOther;
+      break;
+    }
     Sleep(50);
   }
   CloseHandle(h);

@@ -5,19 +5,8 @@
 
 FileLock::FileLock(const AnsiString& path, std::chrono::milliseconds wait) {
   if (path.empty()) return;
-  zwin::LockTrouble trouble = zwin::LockTrouble::None;
-  void* handle = zwin::LockFirstByte(Cp936ToUtf16(path), static_cast<unsigned>(wait.count()), trouble);
-  if (handle) {
-    state_ = State::Held;
-    handle_ = reinterpret_cast<intptr_t>(handle);
-    return;
-  }
-  switch (trouble) {
-    case zwin::LockTrouble::Busy: state_ = State::HeldByOther; break;
-    case zwin::LockTrouble::NotAFile: trouble_ = Trouble::NotAFile; break;
-    case zwin::LockTrouble::Denied: trouble_ = Trouble::Denied; break;
-    default: trouble_ = Trouble::NoLocks; break;
-  }
+  void* handle = zwin::LockFirstByte(Cp936ToUtf16(path), static_cast<unsigned>(wait.count()), state_, trouble_);
+  if (handle) handle_ = reinterpret_cast<intptr_t>(handle);
 }
 
 FileLock::~FileLock() {
