@@ -66,17 +66,14 @@ void TNewHint::Activate(const QString& hint, QPoint pointer) {
 
 QPainterPath TNewHint::Outline() const {
   const HintMeasures m = Measures();
+  // The outline runs through the pixels' centres.
   const QRectF body = QRectF(BodyRect()).adjusted(0.5, 0.5, -0.5, -0.5);
-  // The tail: its base on the body edge on the pointer's side, its tip in the window corner.
-  const qreal tipX = right_ ? 0.5 : width() - m.shadow - 0.5;
-  const qreal tipY = up_ ? height() - m.shadow - 0.5 : 0.5;
-  const qreal edgeY = up_ ? body.bottom() - 1 : body.top() + 1;
-  const qreal near = right_ ? body.left() + m.tailNear : body.right() - m.tailNear;
-  const qreal far = right_ ? body.left() + m.tailFar : body.right() - m.tailFar;
+  const HintTail t = BalloonTail({width(), height()}, up_, right_, m);
+  const auto centre = [](Form::Point p) { return QPointF(p.x + 0.5, p.y + 0.5); };
   QPainterPath tail;
-  tail.moveTo(near, edgeY);
-  tail.lineTo(tipX, tipY);
-  tail.lineTo(far, edgeY);
+  tail.moveTo(centre(t.nearBase));
+  tail.lineTo(centre(t.tip));
+  tail.lineTo(centre(t.farBase));
   tail.closeSubpath();
   QPainterPath shape;
   shape.addRoundedRect(body, m.radius, m.radius);

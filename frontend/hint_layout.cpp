@@ -26,3 +26,12 @@ HintPlacement PlaceHint(Form::Point pointer, HintSize balloon, const Form::Box& 
 Form::Box BalloonBody(HintSize balloon, bool up, const HintMeasures& m) {
   return {0, up ? 0 : m.tail, balloon.width - m.shadow, balloon.height - m.tail - m.shadow};
 }
+
+HintTail BalloonTail(HintSize balloon, bool up, bool right, const HintMeasures& m) {
+  const Form::Box body = BalloonBody(balloon, up, m);
+  const int baseY = up ? body.Bottom() - 2 : body.top + 1;
+  const auto baseX = [&](int in) { return right ? body.left + in : body.Right() - 1 - in; };
+  return {{right ? 0 : balloon.width - m.shadow - 1, up ? balloon.height - m.shadow - 1 : 0},
+          {baseX(m.tailNear), baseY},
+          {baseX(m.tailFar), baseY}};
+}

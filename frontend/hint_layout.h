@@ -42,6 +42,14 @@ HintPlacement PlaceHint(Form::Point pointer, HintSize balloon, const Form::Box& 
 // the shadow lies outside it on the right and below. The text starts `padding` inside it.
 Form::Box BalloonBody(HintSize balloon, bool up, const HintMeasures& m);
 
+// The tail, as pixels of the balloon window: its tip in the window corner nearest the pointer,
+// its base on the row one pixel inside the body's edge on the pointer's side, from `tailNear`
+// to `tailFar` pixels in from the body's side nearest the pointer.
+struct HintTail {
+  Form::Point tip, nearBase, farBase;
+};
+HintTail BalloonTail(HintSize balloon, bool up, bool right, const HintMeasures& m);
+
 // A hint text's lines: every CR or LF ends a line, CR LF ending one, so CR CR leaves an empty
 // line between. The views point into `hint`.
 template <class Char>

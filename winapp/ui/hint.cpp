@@ -26,16 +26,16 @@ HRGN Outline(const FormWindow::Impl& w, SIZE size) {
   const RECT body = BodyRect(w, size);
   const HintMeasures m = Measures();
   HRGN shape = CreateRoundRectRgn(body.left, body.top, body.right + 1, body.bottom + 1, m.radius * 2, m.radius * 2);
-  // The tail: its base on the body edge on the pointer's side, its tip in the window corner.
-  const int tipX = w.hintRight ? 0 : size.cx - m.shadow - 1;
-  const int tipY = w.hintUp ? size.cy - m.shadow - 1 : 0;
-  const int edgeY = w.hintUp ? body.bottom - 1 : body.top + 1;
-  const int nearX = w.hintRight ? body.left + m.tailNear : body.right - m.tailNear;
-  const int farX = w.hintRight ? body.left + m.tailFar : body.right - m.tailFar;
-  const POINT tail[] = {{nearX, edgeY}, {tipX, tipY}, {farX, edgeY}};
-  HRGN t = CreatePolygonRgn(tail, 3, WINDING);
-  CombineRgn(shape, shape, t, RGN_OR);
-  DeleteObject(t);
+  const HintTail t = BalloonTail({static_cast<int>(size.cx), static_cast<int>(size.cy)}, w.hintUp, w.hintRight, m);
+  // A polygon's region leaves out the pixels along its right and bottom edges: the base moves
+  // one pixel out on the body's right or bottom side so that its pixels stay in.
+  const int outX = w.hintRight ? 0 : 1, outY = w.hintUp ? 1 : 0;
+  const POINT tail[] = {{t.nearBase.x + outX, t.nearBase.y + outY},
+                        {t.tip.x, t.tip.y},
+                        {t.farBase.x + outX, t.farBase.y + outY}};
+  HRGN tailRegion = CreatePolygonRgn(tail, 3, WINDING);
+  CombineRgn(shape, shape, tailRegion, RGN_OR);
+  DeleteObject(tailRegion);
   return shape;
 }
 
