@@ -96,35 +96,6 @@ const char* const kMenuPictures[] = {"menu_1.png", "menu_2.png", "menu_3.png", "
 
 }  // namespace
 
-// Objects, not constants, so that a test can change one value and see both windows follow
-// (tests/support/form_override.h); nothing in the program writes them.
-HintStyle hintStyle{.colour = {255, 255, 0},
-                    .shadowColour = {0, 0, 0},
-                    .outlineColour = {0, 0, 0},
-                    .textColour = {0, 0, 255},
-                    .font = {Face::SongTi, 13},
-                    .ownPause = 200,
-                    .padding = 6,
-                    .tail = 14,
-                    .shadow = 3,
-                    .radius = 6,
-                    .tailNear = 10,
-                    .tailFar = 22};
-
-MenuStyle menuStyle{.font = {Face::Tahoma, 11},
-                    .iconWidth = 36,
-                    .dimLevel = 30,
-                    .grayLevel = 10,
-                    .pictureSize = 32,
-                    .pictureItemHeight = 36,
-                    .textPadding = 8,
-                    .separatorHeight = 5,
-                    .textGap = 8,
-                    .arrowRoom = 22,
-                    .backgroundMix = 80,
-                    .selectMix = 70,
-                    .separatorMix = 40};
-
 const FormSettings& Main() {
   static constexpr FormSettings kMain{"Main", TextPtr(TextId::FormCaption), 512, 386, 242, 123,
                                       Font{Face::MsSansSerif, 11}, SysColour::ButtonFace, "program_icon.ico"};
@@ -150,11 +121,6 @@ bool IsSeparator(const MenuItem& item) { return std::string_view(item.caption) =
 const char* MenuPictureFile(int index) {
   return index >= 1 && index <= 7 ? kMenuPictures[index - 1] : nullptr;
 }
-
-
-const HintStyle& Hints() { return hintStyle; }
-
-const MenuStyle& Menus() { return menuStyle; }
 
 const LogoList& Logos() {
   static constexpr LogoList kLogos{"CorelDRAWLogoS", "logo_list.png", 14, 32};

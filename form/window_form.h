@@ -183,6 +183,7 @@ inline constexpr int DetectTimerInterval = 5000;  // ms, enabled from creation, 
 // client pixels), reckoned from the window's outer top-left corner with fixed allowances for
 // the frame (2) and the title bar (28), whatever the real frame is.
 Point ToolsPopupPoint(const Box& button, int outerLeft, int outerTop);
+// The hint balloon's and the popup's styles (form/window_styles.h).
 const HintStyle& Hints();
 const MenuStyle& Menus();
 const LogoList& Logos();

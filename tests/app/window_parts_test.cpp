@@ -64,7 +64,7 @@ TEST_F(WindowTest, BalloonFollowsTheForm) {
     hints->Balloon().Activate(tools->toolTip(), tools->mapToGlobal(QPoint(5, 5)));
     return hints->Balloon().BalloonSize();
   }();
-  FormOverride hintStyle(Form::hintStyle);
+  FormOverride hintStyle(HintStyleUnderTest());
   hintStyle->padding += 10;
   hintStyle->colour = {0, 255, 0};
   hints->Balloon().Activate(tools->toolTip(), tools->mapToGlobal(QPoint(5, 5)));
@@ -83,7 +83,7 @@ TEST_F(WindowTest, BalloonFollowsTheForm) {
 TEST_F(WindowTest, PopupFollowsTheForm) {
   const QSize before = Make().ppmMain()->sizeHint();
   window.reset();
-  FormOverride menuStyle(Form::menuStyle);
+  FormOverride menuStyle(MenuStyleUnderTest());
   menuStyle->iconWidth += 20;
   menuStyle->grayLevel = 100;  // disabled pictures all the way to white
   EXPECT_EQ(Make().ppmMain()->sizeHint(), before + QSize(20, 0));

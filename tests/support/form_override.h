@@ -1,15 +1,15 @@
-// A change to the form's styling for one test: the hint balloon's or the popup's look as the form
-// holds it, changed through the returned object and put back when it goes. Both windows read the
-// form when they lay out and draw, so a test can show that they follow it.
+// A change to the form's styling for one test: the hint balloon's or the popup's look, changed
+// through the returned object and put back when it goes. A test program that links
+// form_override.cpp answers Form::Hints() and Form::Menus() itself, from copies of the program's
+// styles that start out equal to them; both windows read the form when they lay out and draw,
+// so a test can show that they follow it.
 #pragma once
 
 #include "form/window_form.h"
 
-namespace Form {
-// What Hints() and Menus() return (form/window_form.cpp).
-extern HintStyle hintStyle;
-extern MenuStyle menuStyle;
-}  // namespace Form
+// The copies Form::Hints() and Form::Menus() return in such a test program.
+Form::HintStyle& HintStyleUnderTest();
+Form::MenuStyle& MenuStyleUnderTest();
 
 template <class Style>
 class FormOverride {

@@ -381,7 +381,7 @@ TEST_F(WinWindow, TheBalloonFollowsTheForm) {
     return balloon;
   };
   const ui::Rect before = shown();
-  FormOverride hintStyle(Form::hintStyle);
+  FormOverride hintStyle(HintStyleUnderTest());
   hintStyle->padding += 10;
   const ui::Rect after = shown();
   EXPECT_EQ(after.width, before.width + 20);
@@ -398,7 +398,7 @@ TEST_F(WinWindow, ThePopupFollowsTheForm) {
   };
   const win::Box before = popupBox();
   ASSERT_GT(before.width, 0);
-  FormOverride menuStyle(Form::menuStyle);
+  FormOverride menuStyle(MenuStyleUnderTest());
   menuStyle->iconWidth += 20;
   const win::Box after = popupBox();
   EXPECT_EQ(after.width, before.width + 20);
