@@ -285,6 +285,105 @@ void FormWindow::Impl::Paint(HDC dc, const RECT& area) {
   RestoreDC(dc, savedClip);
 }
 
+namespace {
+
+// The window's messages, one step each.
+
+void TimerFired(FormWindow::Impl& w, WPARAM timer) {
+  if (timer == kDetectTimer) w.Run(Form::Handler::DetectTimerTimer);
+  else if (timer == kHintPauseTimer) HintShowPending(w);
+  else if (timer == kHintHideTimer) HintHide(w);
+}
+
+void Command(FormWindow::Impl& w, WPARAM wparam) {
+  const int id = LOWORD(wparam);
+  if (id == IDOK) {
+    // Enter presses the button that has the focus.
+    HWND focus = GetFocus();
+    for (ElementState& e : w.elements)
+      if (e.hwnd == focus && e.def->kind == Form::Kind::Button) SendMessageW(focus, BM_CLICK, 0, 0);
+    return;
+  }
+  const int index = id - kFirstControlId;
+  if (HIWORD(wparam) == BN_CLICKED && index >= 0 && index < static_cast<int>(w.elements.size()))
+    w.Run(w.elements[static_cast<size_t>(index)].def->click);
+}
+
+POINT PointOf(LPARAM lparam) { return {GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)}; }
+
+// The pointer over the client area: the element under it may have a hint to show.
+void PointerMoved(FormWindow::Impl& w, LPARAM lparam) {
+  TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, w.hwnd, 0};
+  TrackMouseEvent(&track);
+  ElementState* e = w.At(PointOf(lparam), false);
+  HintHover(w, e && !e->hint.empty() ? e : nullptr);
+}
+
+void PointerLeft(FormWindow::Impl& w) {
+  POINT p;
+  GetCursorPos(&p);
+  if (WindowFromPoint(p) != w.hwnd && GetParent(WindowFromPoint(p)) != w.hwnd) HintHover(w, nullptr);
+}
+
+// A painted element is clicked when the button goes down and comes up on it.
+void ButtonDown(FormWindow::Impl& w, LPARAM lparam) {
+  HintHide(w);
+  w.pressed = w.At(PointOf(lparam), true);
+  if (w.pressed) SetCapture(w.hwnd);
+}
+
+void ButtonUp(FormWindow::Impl& w, LPARAM lparam) {
+  ElementState* was = w.pressed;
+  w.pressed = nullptr;
+  if (GetCapture() == w.hwnd) ReleaseCapture();
+  if (was && w.At(PointOf(lparam), true) == was) w.Run(was->def->click);
+}
+
+// The hand over elements that say so, the arrow elsewhere in the client area.
+void SetPointerShape(FormWindow::Impl& w) {
+  POINT p;
+  GetCursorPos(&p);
+  ScreenToClient(w.hwnd, &p);
+  const ElementState* e = w.At(p, false);
+  SetCursor(LoadCursorW(nullptr, e && e->def->handCursor ? IDC_HAND : IDC_ARROW));
+}
+
+// Elements have no menu of their own; their right-clicks arrive here too.
+void ContextMenu(FormWindow::Impl& w, LPARAM lparam) {
+  POINT p = PointOf(lparam);
+  if (p.x == -1 && p.y == -1) {
+    RECT r;
+    GetWindowRect(w.hwnd, &r);
+    p = {r.left + Scaled(8), r.top + Scaled(8)};
+  }
+  w.OpenPopup(p, TPM_RIGHTBUTTON);
+}
+
+// Moved to a monitor of another resolution: the layout, faces and pictures are made for it
+// anew, and the window takes the place Windows suggests at its own size there.
+void DpiChanged(FormWindow::Impl& w, WPARAM wparam, LPARAM lparam) {
+  const RECT& suggested = *reinterpret_cast<const RECT*>(lparam);
+  w.LayOut(HIWORD(wparam));
+  w.Fit(suggested.left, suggested.top);
+}
+
+void Resized(FormWindow::Impl& w, WPARAM kind) {
+  for (const ElementState& e : w.elements)
+    if (e.def->kind == Form::Kind::Banner && e.hwnd) PlayBanner(e.hwnd, kind != SIZE_MINIMIZED);
+}
+
+// A screen reader's default action: on a popup item (`wparam` 1) or on an element (0).
+void AccessibleAction(FormWindow::Impl& w, WPARAM wparam, LPARAM lparam) {
+  const size_t i = static_cast<size_t>(lparam);
+  if (wparam == 1 && i < Form::Menu().size()) {
+    w.Run(Form::Menu()[i].click);
+  } else if (wparam == 0 && i < w.elements.size() && w.elements[i].visible && w.elements[i].enabled) {
+    w.Run(w.elements[i].def->click);
+  }
+}
+
+}  // namespace
+
 LRESULT FormWindow::Impl::Proc(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_ERASEBKGND:
@@ -293,108 +392,52 @@ LRESULT FormWindow::Impl::Proc(UINT message, WPARAM wparam, LPARAM lparam) {
       PaintBuffered(hwnd, [this](HDC dc, const RECT& client) { Paint(dc, client); });
       return 0;
     case WM_TIMER:
-      if (wparam == kDetectTimer) Run(Form::Handler::DetectTimerTimer);
-      else if (wparam == kHintPauseTimer) HintShowPending(*this);
-      else if (wparam == kHintHideTimer) HintHide(*this);
+      TimerFired(*this, wparam);
       return 0;
-    case WM_COMMAND: {
-      const int id = LOWORD(wparam);
-      if (id == IDOK) {
-        // Enter presses the button that has the focus.
-        HWND focus = GetFocus();
-        for (ElementState& e : elements)
-          if (e.hwnd == focus && e.def->kind == Form::Kind::Button) SendMessageW(focus, BM_CLICK, 0, 0);
-        return 0;
-      }
-      const int index = id - kFirstControlId;
-      if (HIWORD(wparam) == BN_CLICKED && index >= 0 && index < static_cast<int>(elements.size()))
-        Run(elements[static_cast<size_t>(index)].def->click);
+    case WM_COMMAND:
+      Command(*this, wparam);
       return 0;
-    }
-    case WM_DRAWITEM: {
-      const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
-      if (item.CtlType == ODT_MENU) DrawMenuItem(*this, item);
+    case WM_DRAWITEM:
+      if (const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lparam); item.CtlType == ODT_MENU)
+        DrawMenuItem(*this, item);
       return TRUE;
-    }
-    case WM_MEASUREITEM: {
-      auto& item = *reinterpret_cast<MEASUREITEMSTRUCT*>(lparam);
-      if (item.CtlType == ODT_MENU) MeasureMenuItem(*this, item);
+    case WM_MEASUREITEM:
+      if (auto& item = *reinterpret_cast<MEASUREITEMSTRUCT*>(lparam); item.CtlType == ODT_MENU)
+        MeasureMenuItem(*this, item);
       return TRUE;
-    }
-    case WM_MOUSEMOVE: {
-      TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, hwnd, 0};
-      TrackMouseEvent(&track);
-      const POINT p{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
-      ElementState* e = At(p, false);
-      HintHover(*this, e && !e->hint.empty() ? e : nullptr);
+    case WM_MOUSEMOVE:
+      PointerMoved(*this, lparam);
       return 0;
-    }
-    case WM_MOUSELEAVE: {
-      POINT p;
-      GetCursorPos(&p);
-      if (WindowFromPoint(p) != hwnd && GetParent(WindowFromPoint(p)) != hwnd) HintHover(*this, nullptr);
+    case WM_MOUSELEAVE:
+      PointerLeft(*this);
       return 0;
-    }
-    case WM_LBUTTONDOWN: {
-      HintHide(*this);
-      pressed = At({GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)}, true);
-      if (pressed) SetCapture(hwnd);
+    case WM_LBUTTONDOWN:
+      ButtonDown(*this, lparam);
       return 0;
-    }
-    case WM_LBUTTONUP: {
-      ElementState* was = pressed;
-      pressed = nullptr;
-      if (GetCapture() == hwnd) ReleaseCapture();
-      if (was && At({GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)}, true) == was) Run(was->def->click);
+    case WM_LBUTTONUP:
+      ButtonUp(*this, lparam);
       return 0;
-    }
     case WM_RBUTTONDOWN:
       HintHide(*this);
       break;
     case WM_SETCURSOR:
-      if (LOWORD(lparam) == HTCLIENT) {
-        POINT p;
-        GetCursorPos(&p);
-        ScreenToClient(hwnd, &p);
-        const ElementState* e = At(p, false);
-        SetCursor(LoadCursorW(nullptr, e && e->def->handCursor ? IDC_HAND : IDC_ARROW));
-        return TRUE;
-      }
-      break;
-    case WM_CONTEXTMENU: {
-      // Elements have no menu of their own; their right-clicks arrive here too.
-      POINT p{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
-      if (p.x == -1 && p.y == -1) {
-        RECT r;
-        GetWindowRect(hwnd, &r);
-        p = {r.left + Scaled(8), r.top + Scaled(8)};
-      }
-      OpenPopup(p, TPM_RIGHTBUTTON);
+      if (LOWORD(lparam) != HTCLIENT) break;
+      SetPointerShape(*this);
+      return TRUE;
+    case WM_CONTEXTMENU:
+      ContextMenu(*this, lparam);
       return 0;
-    }
-    case WM_DPICHANGED: {
-      // Moved to a monitor of another resolution: the layout, faces and pictures are made for
-      // it anew, and the window takes the place Windows suggests at its own size there.
-      const RECT& suggested = *reinterpret_cast<const RECT*>(lparam);
-      LayOut(HIWORD(wparam));
-      Fit(suggested.left, suggested.top);
+    case WM_DPICHANGED:
+      DpiChanged(*this, wparam, lparam);
       return 0;
-    }
     case WM_SIZE:
-      for (const ElementState& e : elements)
-        if (e.def->kind == Form::Kind::Banner && e.hwnd) PlayBanner(e.hwnd, wparam != SIZE_MINIMIZED);
+      Resized(*this, wparam);
       break;
     case WM_GETOBJECT:
       return AccessibleObject(hwnd, hwnd, -1, wparam, lparam);
-    case kAccessibleAction: {
-      const size_t i = static_cast<size_t>(lparam);
-      if (wparam == 1 && i < Form::Menu().size()) {
-        Run(Form::Menu()[i].click);
-      } else if (wparam == 0 && i < elements.size() && elements[i].visible && elements[i].enabled) {
-        Run(elements[i].def->click);
-      }
+    case kAccessibleAction:
+      AccessibleAction(*this, wparam, lparam);
       return 0;
-    }
     case WM_ACTIVATEAPP:
       if (!wparam) HintHide(*this);
       break;
