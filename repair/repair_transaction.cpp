@@ -316,6 +316,97 @@ AnsiString FinalFor(const RepairOutcome& out) {
   return FinalText(out.point.name, out.disks, startUp, backup, disks);
 }
 
+// The version's facts in the point; false, with the message, for a version there is nothing
+// to repair of.
+bool Repairable(int version, RepairOutcome& out) {
+  if (!RepairableVersion(version)) {
+    out.message = NoSuchVersionText(version);
+    return false;
+  }
+  const TVersionInfo& info = Versions[version];
+  RestorePoint& p = out.point;
+  p.version = version;
+  p.name = info.Name;
+  p.workspace = info.Workspace;
+  if (InstalledCount == 0 || info.Installed == "No") {
+    out.result = RepairOutcome::NotInstalled;
+    out.message = NotInstalledText(info.Name);
+    return false;
+  }
+  return true;
+}
+
+// What the repair will change, staged; false, refused with nothing touched, when one of its
+// writes could not land.
+bool PlanRepair(int version, RepairOutcome& out, Plan& plan) {
+  out.result = RepairOutcome::Repaired;
+  try {
+    plan = MakePlan(version, out);
+  } catch (const Exception& e) {
+    out.result = RepairOutcome::Refused;
+    out.message = e.Message;
+    out.point.values.clear();
+    out.point.files.clear();
+    return false;
+  }
+  return true;
+}
+
+// After a failure the moved files go back; any that cannot stay whole in the point, which then
+// keeps its temporary name and says what it holds.
+RepairOutcome FailedRepair(RepairOutcome& out, const Plan& plan, const AnsiString& error,
+                           std::vector<AnsiString> moved) {
+  RestorePoint& p = out.point;
+  out.result = RepairOutcome::Failed;
+  const std::vector<AnsiString> stayed = MoveBack(moved, plan.pendingPoint, p.workspace);
+  if (stayed.empty()) {
+    Discard(plan);
+    out.message = PutBackText(error);
+    p.files.clear();
+    return out;
+  }
+  DeleteFile(plan.stage);
+  p.files = stayed;
+  p.result = "failed";
+  PutFileBytes(Join(plan.pendingPoint, kManifest), ManifestText(p));
+  p.folder = plan.pendingPoint;
+  AppendHistory("repair", p, ResultWord(out.result));
+  out.message = KeptInPointText(plan.pendingPoint, error);
+  return out;
+}
+
+// The new options land, in the registry or as the staged CorelDRAW.ini; false, with the error,
+// when they did not, the values then as they were: nothing is left half repaired.
+bool LandOptions(int version, const Plan& plan, const RestorePoint& p, AnsiString& error) {
+  try {
+    if (plan.registry) {
+      WriteRegistryOptions(version, p);
+    } else if (!MovePath(plan.stage, Join(p.workspace, "CorelDRAW.ini"))) {
+      throw EIniFileException(Txt(TextId::ErrorWriteTo, {Join(p.workspace, "CorelDRAW.ini")}));
+    }
+    return true;
+  } catch (const Exception& e) {
+    if (plan.registry) {
+      try {
+        PutValuesBack(version, p.values);
+      } catch (const Exception&) {
+      }
+    }
+    error = e.Message;
+    return false;
+  }
+}
+
+// The repair has landed; the point takes its final name.
+void FinishRepair(int version, RepairOutcome& out, const Plan& plan) {
+  RestorePoint& p = out.point;
+  p.result = "repaired";
+  PutFileBytes(Join(plan.pendingPoint, kManifest), ManifestText(p));
+  p.folder = MovePath(plan.pendingPoint, plan.finalPoint) ? plan.finalPoint : plan.pendingPoint;
+  PruneRestorePoints(version);
+  AppendHistory("repair", p, ResultWord(out.result));
+}
+
 }  // namespace
 
 const char* ResultWord(RepairOutcome::Result result) {
@@ -340,69 +431,27 @@ const char* ResultWord(UndoOutcome::Result result) {
 
 RepairOutcome RepairVersion(int version, const RepairHooks& hooks) {
   RepairOutcome out;
-  if (!RepairableVersion(version)) {
-    out.message = NoSuchVersionText(version);
-    return out;
-  }
-  const TVersionInfo& info = Versions[version];
+  if (!Repairable(version, out)) return out;
   RestorePoint& p = out.point;
-  p.version = version;
-  p.name = info.Name;
-  p.workspace = info.Workspace;
-  if (InstalledCount == 0 || info.Installed == "No") {
-    out.result = RepairOutcome::NotInstalled;
-    out.message = NotInstalledText(info.Name);
-    return out;
-  }
 
   // One repair or undo at a time on the profile, held to the end of the run. The lock lives in
   // the program's folder, made here in a profile that is there (a profile is never made).
   if (DirectoryExists(RoamingAppDataFolder())) ForceDirectories(ProgramDataFolder());
   const ProfileLock lock(kRepairLockWait);
-  if (LockedOut(lock, info.Name, out.message)) return out;
+  if (LockedOut(lock, p.name, out.message)) return out;
   ClearLeftPoints(version);
   p.locked = lock.Held();
 
   Plan plan;
-  out.result = RepairOutcome::Repaired;
-  try {
-    plan = MakePlan(version, out);
-  } catch (const Exception& e) {
-    out.result = RepairOutcome::Refused;
-    out.message = e.Message;
-    p.values.clear();
-    p.files.clear();
-    return out;
-  }
-
-  // After a failure the moved files go back; any that cannot stay whole in the point, which
-  // then keeps its temporary name and says what it holds.
-  const auto fail = [&](const AnsiString& error, std::vector<AnsiString> moved) {
-    out.result = RepairOutcome::Failed;
-    const std::vector<AnsiString> stayed = MoveBack(moved, plan.pendingPoint, p.workspace);
-    if (stayed.empty()) {
-      Discard(plan);
-      out.message = PutBackText(error);
-      p.files.clear();
-      return out;
-    }
-    DeleteFile(plan.stage);
-    p.files = stayed;
-    p.result = "failed";
-    PutFileBytes(Join(plan.pendingPoint, kManifest), ManifestText(p));
-    p.folder = plan.pendingPoint;
-    AppendHistory("repair", p, ResultWord(out.result));
-    out.message = KeptInPointText(plan.pendingPoint, error);
-    return out;
-  };
+  if (!PlanRepair(version, out, plan)) return out;
 
   hooks.step(1);
   const bool acting = out.result == RepairOutcome::Repaired;
   if (acting) {
     const size_t moved = MoveInto(p.files, p.workspace, plan.pendingPoint);
     if (moved < p.files.size())
-      return fail(CannotMoveText(Join(p.workspace, p.files[moved])),
-                  std::vector<AnsiString>(p.files.begin(), p.files.begin() + static_cast<long>(moved)));
+      return FailedRepair(out, plan, CannotMoveText(Join(p.workspace, p.files[moved])),
+                          std::vector<AnsiString>(p.files.begin(), p.files.begin() + static_cast<long>(moved)));
   }
   hooks.pause();
   hooks.step(2);
@@ -415,29 +464,8 @@ RepairOutcome RepairVersion(int version, const RepairHooks& hooks) {
     return out;
   }
 
-  try {
-    if (plan.registry) {
-      WriteRegistryOptions(version, p);
-    } else if (!MovePath(plan.stage, Join(p.workspace, "CorelDRAW.ini"))) {
-      throw EIniFileException(Txt(TextId::ErrorWriteTo, {Join(p.workspace, "CorelDRAW.ini")}));
-    }
-  } catch (const Exception& e) {
-    // The files go back and the values stay as they were: nothing is left half repaired.
-    if (plan.registry) {
-      try {
-        PutValuesBack(version, p.values);
-      } catch (const Exception&) {
-      }
-    }
-    return fail(e.Message, p.files);
-  }
-
-  // The repair has landed; the point takes its final name.
-  p.result = "repaired";
-  PutFileBytes(Join(plan.pendingPoint, kManifest), ManifestText(p));
-  p.folder = MovePath(plan.pendingPoint, plan.finalPoint) ? plan.finalPoint : plan.pendingPoint;
-  PruneRestorePoints(version);
-  AppendHistory("repair", p, ResultWord(out.result));
+  if (AnsiString error; !LandOptions(version, plan, p, error)) return FailedRepair(out, plan, error, p.files);
+  FinishRepair(version, out, plan);
   hooks.pause();
   out.message = FinalFor(out);
   return out;
