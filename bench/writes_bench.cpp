@@ -68,7 +68,7 @@ struct Span {
 Span RepairStep3(int version) {
   std::vector<Span> marks;
   NoWindow view;
-  OneKeyRepairClick(view, version, [&] { marks.push_back(Span{bench::NowMs(), CpuMs()}); });
+  OneKeyRepairClick(view, Application, version, [&] { marks.push_back(Span{bench::NowMs(), CpuMs()}); });
   if (marks.size() != 3) return Span{};
   return Span{marks[2].ms - marks[1].ms, marks[2].cpuMs - marks[1].cpuMs};
 }

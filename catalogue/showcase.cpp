@@ -8,13 +8,13 @@
 #include "system/application.h"
 #include "system/texts.h"
 
-void FormCreate(MainView& view, int32_t& shown) {
+void FormCreate(MainView& view, TApplication& app, int32_t& shown) {
   shown = kWelcomeView;
   InstalledCount = 0;
   ProgramTitle = ProgramTitleText();
   ProgramVersion = ProgramVersionText();
-  Application.HintPause = 2000;
-  Application.HintHidePause = 15000;
+  app.HintPause = 2000;
+  app.HintHidePause = 15000;
   view.SetWindowCaption(IdleStatusText());
   view.SetHint("ADFlash", ADFlashHint());
   view.SetHint("OneKeyRepair", OneKeyRepairHint());
@@ -40,7 +40,7 @@ AnsiString DetectionReportText() {
   return Txt(TextId::DetectionNone);
 }
 
-void DetectTimerTimer(MainView& view, int32_t& shown) {
+void DetectTimerTimer(MainView& view, const TApplication& app, int32_t& shown) {
   bool noneFound = true;
   for (int n = kFirstVersion; n <= kLastVersion; ++n) {
     if (Versions[n].Installed != "Yes") continue;
@@ -53,15 +53,15 @@ void DetectTimerTimer(MainView& view, int32_t& shown) {
   view.SetStatusText(DetectionReportText());
   if (InstalledCount > 0) {
     --shown;
-    CorelDRAWXClick(view, shown);
+    CorelDRAWXClick(view, app, shown);
   }
   view.DisableDetectTimer();
   view.EnableActionButtons();
 }
 
-void CorelDRAWXClick(MainView& view, int32_t& shown) {
+void CorelDRAWXClick(MainView& view, const TApplication& app, int32_t& shown) {
   if (shown >= kLastVersion) {
-    Application.MessageBox(Txt(TextId::ShowcaseRestart), ReminderCaption(), MB_ICONINFORMATION);
+    app.MessageBox(Txt(TextId::ShowcaseRestart), ReminderCaption(), MB_ICONINFORMATION);
     shown = kWelcomeView;
   }
   ++shown;

@@ -17,14 +17,14 @@ void Run(HandlerWindow& window, Form::Handler handler) {
   switch (handler) {
     case H::None: break;
     case H::FormCreate:
-      ::FormCreate(window, CurrentVersion);
+      ::FormCreate(window, Application, CurrentVersion);
       ClearDeadRunLeftovers();
       break;
-    case H::DetectTimerTimer: ::DetectTimerTimer(window, CurrentVersion); break;
+    case H::DetectTimerTimer: ::DetectTimerTimer(window, Application, CurrentVersion); break;
     case H::AboutMeClick: ::AboutMeClick(window, CurrentVersion); break;
-    case H::CorelDRAWXClick: ::CorelDRAWXClick(window, CurrentVersion); break;
-    case H::OneKeyRepairClick: ::OneKeyRepairClick(window, CurrentVersion); break;
-    case H::UndoLastRepairClick: ::UndoLastRepairClick(window, CurrentVersion); break;
+    case H::CorelDRAWXClick: ::CorelDRAWXClick(window, Application, CurrentVersion); break;
+    case H::OneKeyRepairClick: ::OneKeyRepairClick(window, Application, CurrentVersion); break;
+    case H::UndoLastRepairClick: ::UndoLastRepairClick(window, Application, CurrentVersion); break;
     case H::OtherToolsClick: window.DropToolsPopup(); break;
     case H::ChoosePrefixClick: window.ChoosePrefix(); break;
     // Shortcuts to the running program, named after it.

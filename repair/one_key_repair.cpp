@@ -8,11 +8,13 @@
 
 namespace {
 
-void Inform(const AnsiString& text) { Application.MessageBox(text, ReminderCaption(), MB_ICONINFORMATION); }
+void Inform(const TApplication& app, const AnsiString& text) {
+  app.MessageBox(text, ReminderCaption(), MB_ICONINFORMATION);
+}
 
 }  // namespace
 
-void OneKeyRepairClick(MainView& view, int version, const std::function<void()>& pause) {
+void OneKeyRepairClick(MainView& view, const TApplication& app, int version, const std::function<void()>& pause) {
   RepairHooks hooks;
   // Steps begin only for a version the repair takes. Each shows before its pause begins.
   hooks.step = [&](int step) {
@@ -26,13 +28,13 @@ void OneKeyRepairClick(MainView& view, int version, const std::function<void()>&
   view.RunBeside([&] { out = RepairVersion(version, hooks); });
   switch (out.result) {
     case RepairOutcome::NotInstalled:
-      Inform(out.message);
+      Inform(app, out.message);
       return;
     case RepairOutcome::NoWorkspace:
     case RepairOutcome::NoPreferences:
       view.SetStatusText(IdleStatusText());
       view.Refresh();
-      Inform(out.message);
+      Inform(app, out.message);
       return;
     case RepairOutcome::Refused:
     case RepairOutcome::Failed:
@@ -41,14 +43,14 @@ void OneKeyRepairClick(MainView& view, int version, const std::function<void()>&
       break;
   }
   view.SetStatusText(StepText(4, out.point.name));
-  Inform(out.message);
+  Inform(app, out.message);
   view.SetStatusText(IdleStatusText());
   view.Refresh();
 }
 
-void UndoLastRepairClick(MainView& view, int version) {
+void UndoLastRepairClick(MainView& view, const TApplication& app, int version) {
   UndoOutcome out;
   view.RunBeside([&] { out = UndoLastRepair(version); });
   if (out.IsError()) throw Exception(out.message);
-  Inform(out.message);
+  Inform(app, out.message);
 }

@@ -19,7 +19,7 @@ class Showcase : public ::testing::Test {
 protected:
   void Create(std::initializer_list<int> installed) {
     for (int v : installed) prefix.AddMachine(Installed(v));
-    FormCreate(view, CurrentVersion);
+    FormCreate(view, Application, CurrentVersion);
   }
   TempPrefix prefix{"win64"};
   RecordingView view;
@@ -51,20 +51,20 @@ TEST_F(Showcase, CreationSetsTextsHintsAndWelcomeView) {
 
 TEST_F(Showcase, ReportWithNothingInstalledKeepsWelcomeView) {
   Create({});
-  DetectTimerTimer(view, CurrentVersion);
+  DetectTimerTimer(view, Application, CurrentVersion);
   EXPECT_EQ(view.status, A("不好意思，您的电脑中没有安装 CorelDRAW 软件！不过您可以在这里了解它！"));
   EXPECT_EQ(CurrentVersion, 2);
   EXPECT_EQ(view.picture, "Welcome");
   EXPECT_FALSE(view.credits);
   EXPECT_FALSE(view.timerEnabled);
   EXPECT_TRUE(view.buttonsEnabled);
-  CorelDRAWXClick(view, CurrentVersion);
+  CorelDRAWXClick(view, Application, CurrentVersion);
   EXPECT_EQ(CurrentVersion, 3);
 }
 
 TEST_F(Showcase, ReportListsInstalledAndShowsLowest) {
   Create({12, 9});
-  DetectTimerTimer(view, CurrentVersion);
+  DetectTimerTimer(view, Application, CurrentVersion);
   EXPECT_EQ(view.status, A("您的电脑中安装有9.0、12.0等2个 CorelDRAW 版本！"));
   EXPECT_EQ(InstalledCount, 2);
   EXPECT_EQ(CurrentVersion, 9);
@@ -77,13 +77,13 @@ TEST_F(Showcase, ReportListsInstalledAndShowsLowest) {
 
 TEST_F(Showcase, OnlyThirteenThenWrap) {
   Create({13});
-  DetectTimerTimer(view, CurrentVersion);
+  DetectTimerTimer(view, Application, CurrentVersion);
   EXPECT_EQ(view.status, A("您的电脑中安装有13.0等1个 CorelDRAW 版本！"));
   EXPECT_EQ(view.versionCaption, A("CorelDRAW 13.0 于2006年1月17日发布！"));
   EXPECT_TRUE(boxes.boxes.empty());
   // The wrap message comes first, with the old view still up.
   boxes.onBox = [&] { EXPECT_EQ(view.picture, "CorelDRAW13"); };
-  CorelDRAWXClick(view, CurrentVersion);
+  CorelDRAWXClick(view, Application, CurrentVersion);
   ASSERT_EQ(boxes.boxes.size(), 1u);
   EXPECT_EQ(boxes.boxes[0].text, A("已经是最新版本，要重头开始了！"));
   EXPECT_EQ(boxes.boxes[0].caption, A("绘影通之CorelDRAW篇 - 温馨提示"));
@@ -98,13 +98,13 @@ TEST_F(Showcase, FullCycleFromWelcome) {
   const char* dates[] = {"1992年", "1993年", "1994年", "1995年", "1996年", "1998年",
                          "1999年", "2001年", "2002年7月", "2004年2月中旬", "2006年1月17日"};
   for (int n = 3; n <= 13; ++n) {
-    CorelDRAWXClick(view, CurrentVersion);
+    CorelDRAWXClick(view, Application, CurrentVersion);
     EXPECT_EQ(view.picture, "CorelDRAW" + std::to_string(n));
     EXPECT_EQ(view.logo, n);
     EXPECT_EQ(view.versionCaption, A("CorelDRAW ") + std::to_string(n) + A(".0 于") + A(dates[n - 3]) + A("发布！"));
   }
   EXPECT_TRUE(boxes.boxes.empty());
-  CorelDRAWXClick(view, CurrentVersion);
+  CorelDRAWXClick(view, Application, CurrentVersion);
   EXPECT_EQ(boxes.boxes.size(), 1u);
   EXPECT_EQ(CurrentVersion, 3);
 }
@@ -113,7 +113,7 @@ TEST_F(Showcase, InstalledTextMustBeExactlyYes) {
   prefix.AddMachine("[Software\\\\Wow6432Node\\\\Corel\\\\CorelDRAW\\\\4.0\\\\Setup] 0\n\"Installed\"=\"yes\"\n");
   prefix.AddMachine("[Software\\\\Wow6432Node\\\\Corel\\\\CorelDRAW\\\\5.0\\\\Setup] 0\n\"Installed\"=\"Yes \"\n");
   Create({7});
-  DetectTimerTimer(view, CurrentVersion);
+  DetectTimerTimer(view, Application, CurrentVersion);
   EXPECT_EQ(view.status, A("您的电脑中安装有7.0等1个 CorelDRAW 版本！"));
 }
 
@@ -122,7 +122,7 @@ TEST_F(Showcase, AboutReturnsToWelcomeButKeepsLogoAndButtons) {
   AboutMeClick(view, CurrentVersion);  // during the first five seconds: nothing visible changes
   EXPECT_EQ(view.picture, "Welcome");
   EXPECT_EQ(view.logo, -1);
-  DetectTimerTimer(view, CurrentVersion);
+  DetectTimerTimer(view, Application, CurrentVersion);
   EXPECT_EQ(CurrentVersion, 9);
   AboutMeClick(view, CurrentVersion);
   EXPECT_EQ(CurrentVersion, 2);
@@ -131,7 +131,7 @@ TEST_F(Showcase, AboutReturnsToWelcomeButKeepsLogoAndButtons) {
   EXPECT_FALSE(view.credits);
   EXPECT_EQ(view.logo, 9);
   EXPECT_TRUE(view.buttonsEnabled);
-  CorelDRAWXClick(view, CurrentVersion);
+  CorelDRAWXClick(view, Application, CurrentVersion);
   EXPECT_EQ(CurrentVersion, 3);
 }
 

@@ -84,8 +84,8 @@ std::string Read(const AnsiString& key, const AnsiString& name) {
 void Repair() {
   RecordingView view;
   BoxRecorder boxes;
-  FormCreate(view, CurrentVersion);
-  DetectTimerTimer(view, CurrentVersion);
+  FormCreate(view, Application, CurrentVersion);
+  DetectTimerTimer(view, Application, CurrentVersion);
   Line("caption", view.caption);
   std::printf("installed %d\n", static_cast<int>(InstalledCount));
   for (int v = kFirstVersion; v <= kLastVersion; ++v) {
@@ -94,7 +94,7 @@ void Repair() {
   }
   for (int v : {9, 11, 12, 13}) {
     CurrentVersion = v;
-    OneKeyRepairClick(view, CurrentVersion, [] {});
+    OneKeyRepairClick(view, Application, CurrentVersion, [] {});
   }
   for (const AnsiString& status : view.statusHistory) Line("status", status);
   for (const Box& box : boxes.boxes) Line("box", box.caption + "|" + box.text + "|" + std::to_string(box.flags));

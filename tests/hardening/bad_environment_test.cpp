@@ -39,9 +39,9 @@ class BadEnvironment : public ::testing::Test {
 protected:
   // Starts the way the window does: creation handler, then the timer's report.
   void Start() {
-    FormCreate(view, CurrentVersion);
+    FormCreate(view, Application, CurrentVersion);
     created = view;  // the view as the creation handler left it
-    DetectTimerTimer(view, CurrentVersion);
+    DetectTimerTimer(view, Application, CurrentVersion);
   }
   void ExpectWelcomeAfterCreation() {
     EXPECT_EQ(created.picture, "Welcome");

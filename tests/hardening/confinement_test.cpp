@@ -39,7 +39,7 @@ Outcome RepairWorkspace(const AnsiString& workspace) {
   RecordingView view;
   BoxRecorder boxes;
   try {
-    OneKeyRepairClick(view, CurrentVersion, [] {});
+    OneKeyRepairClick(view, Application, CurrentVersion, [] {});
   } catch (const Exception& e) {
     Application.ShowException(e);
   }

@@ -58,9 +58,9 @@ TEST(Session, WholeRunOnTheDemoEnvironment) {
     // The profile branch (9) and the registry branch (12), with short pauses.
     ShowVersion(window, 9);
     Dispatch(window, Form::Handler::UndoLastRepairClick);  // nothing to take back yet
-    ::OneKeyRepairClick(window, CurrentVersion, [] {});
+    ::OneKeyRepairClick(window, Application, CurrentVersion, [] {});
     ShowVersion(window, 12);
-    ::OneKeyRepairClick(window, CurrentVersion, [] {});
+    ::OneKeyRepairClick(window, Application, CurrentVersion, [] {});
 
     using H = Form::Handler;
     for (H handler : {H::StartMenuClick, H::ProgramsClick, H::DesktopClick, H::QuickLaunchClick, H::AllShortClick,

@@ -53,7 +53,7 @@ protected:
     BoxRecorder boxes;
     int pauses = 0;
     try {
-      OneKeyRepairClick(view, CurrentVersion, [&] {
+      OneKeyRepairClick(view, Application, CurrentVersion, [&] {
         if (pauses++ == 0) midway();
       });
     } catch (const Exception& e) {
@@ -237,7 +237,7 @@ TEST_F(WriteFaults, AWineserverWeCannotReachRefusesTheRepairBeforeAnythingGoes) 
   Versions[12].Installed = "Yes";
   Versions[12].Workspace = "C:\\WS";
   try {
-    OneKeyRepairClick(view, CurrentVersion, [] {});
+    OneKeyRepairClick(view, Application, CurrentVersion, [] {});
   } catch (const Exception& e) {
     Application.ShowException(e);
   }

@@ -39,7 +39,7 @@ protected:
     return ws;
   }
   void Run() {
-    OneKeyRepairClick(view, CurrentVersion, [this] { ++pauses; });
+    OneKeyRepairClick(view, Application, CurrentVersion, [this] { ++pauses; });
   }
   AnsiString Final(const std::vector<std::string>& items) {
     AnsiString t = A("　　CorelDRAW ") + CurrentName() + A(" 完全修复成功！并优化了以下参数：") + "\r" +

@@ -79,7 +79,7 @@ protected:
   // The click as the window's handler guard runs it: the error's text, or "" when none.
   AnsiString Click() {
     try {
-      OneKeyRepairClick(view, CurrentVersion, [] {});
+      OneKeyRepairClick(view, Application, CurrentVersion, [] {});
     } catch (const Exception& e) {
       return e.Message;
     }
