@@ -81,7 +81,8 @@ zorvin_windows_test(test_codepage)
 # painting, the report, the showcase, the repair, the shortcut; and the screenshot of the whole
 # program after its report, which docs/windows.md shows.
 if(TARGET zwinapp)
-  add_executable(test_winapp winapp/main.cpp winapp/window_test.cpp winapp/windows_side.cpp support/form_override.cpp
+  add_executable(test_winapp winapp/main.cpp winapp/window_test.cpp winapp/windows_side.cpp winapp/form_window_probe.cpp
+                 support/form_override.cpp
                  $<TARGET_OBJECTS:zwinapp_resources>)
   target_link_libraries(test_winapp PRIVATE zwinapp gtest)
   add_dependencies(test_winapp ZorvinCD)

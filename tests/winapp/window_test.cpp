@@ -17,6 +17,7 @@
 #include "repair/swap_disks.h"
 #include "system/application.h"
 #include "tests/support/form_override.h"
+#include "tests/winapp/form_window_probe.h"
 #include "tests/winapp/windows_side.h"
 #include "winapp/main_window.h"
 #include "winapp/ui/message_box.h"
@@ -64,7 +65,7 @@ protected:
 
 TEST_F(WinWindow, LaidOutAsTheFormSays) {
   TMain& main = Make(TMain::Creation::ElementsOnly);
-  EXPECT_EQ(W().ClientRect(), (ui::Rect{0, 0, 512, 386}));
+  EXPECT_EQ(probe::ClientRect(W()), (ui::Rect{0, 0, 512, 386}));
   const win::Frame frame = win::FrameOf(main.Handle());
   EXPECT_FALSE(frame.resizable);
   EXPECT_FALSE(frame.maximisable);
@@ -86,19 +87,19 @@ TEST_F(WinWindow, LaidOutAsTheFormSays) {
       EXPECT_NEAR(box.width, e.box.width, e.box.width / 5) << e.name;
       EXPECT_NEAR(box.height, e.box.height, 4) << e.name;
     }
-    if (void* child = W().ElementWindow(e.name)) {
+    if (void* child = probe::ElementWindow(W(), e.name)) {
       EXPECT_EQ(win::ChildBox(child), (win::Box{e.box.left, e.box.top, e.box.width, e.box.height})) << e.name;
     }
-    EXPECT_EQ(W().Visible(e.name), e.visible) << e.name;
-    EXPECT_EQ(W().Enabled(e.name), e.enabled) << e.name;
+    EXPECT_EQ(probe::Visible(W(), e.name), e.visible) << e.name;
+    EXPECT_EQ(probe::Enabled(W(), e.name), e.enabled) << e.name;
   }
   EXPECT_EQ(win::TabOrder(main.Handle()),
-            (std::vector<void*>{W().ElementWindow("OneKeyRepair"), W().ElementWindow("OtherTools"),
-                                W().ElementWindow("CorelDRAWX"), W().ElementWindow("ADFlash")}));
-  EXPECT_EQ(Utf8(W().Hint("OneKeyRepair")), "一键修复");
-  EXPECT_EQ(W().PictureOf("CorelDRAWLogo"), "placeholder_logo.png");
-  EXPECT_EQ(W().PictureOf("MainImage"), "");
-  EXPECT_TRUE(W().DetectTimerRunning());
+            (std::vector<void*>{probe::ElementWindow(W(), "OneKeyRepair"), probe::ElementWindow(W(), "OtherTools"),
+                                probe::ElementWindow(W(), "CorelDRAWX"), probe::ElementWindow(W(), "ADFlash")}));
+  EXPECT_EQ(Utf8(probe::Hint(W(), "OneKeyRepair")), "一键修复");
+  EXPECT_EQ(probe::PictureOf(W(), "CorelDRAWLogo"), "placeholder_logo.png");
+  EXPECT_EQ(probe::PictureOf(W(), "MainImage"), "");
+  EXPECT_TRUE(probe::DetectTimerRunning(W()));
   EXPECT_EQ(Application.HintPause, 200);
 }
 
@@ -110,9 +111,9 @@ TEST_F(WinWindow, TheButtonsAnswerAsPushButtons) {
   std::vector<H> ran;
   ui::FormWindow w([&ran](H h) { ran.push_back(h); });
   w.Show();
-  void* repair = w.ElementWindow("OneKeyRepair");
-  void* tools = w.ElementWindow("OtherTools");
-  void* corel = w.ElementWindow("CorelDRAWX");
+  void* repair = probe::ElementWindow(w, "OneKeyRepair");
+  void* tools = probe::ElementWindow(w, "OtherTools");
+  void* corel = probe::ElementWindow(w, "CorelDRAWX");
 
   win::Click(repair);
   EXPECT_TRUE(ran.empty()) << "pressed while disabled";
@@ -210,7 +211,7 @@ TEST_F(WinWindow, AScreenReaderReadsAndPressesEveryPart) {
   EXPECT_EQ(shortcuts.children[0].children[2].name, "桌面");
   EXPECT_EQ(shortcuts.children[0].children[2].action, "Execute");
   // The menu itself carries the captions too, for the system's own reading of an open popup.
-  const std::vector<std::string> texts = win::MenuTexts(w.PopupMenu());
+  const std::vector<std::string> texts = win::MenuTexts(probe::PopupMenu(w));
   for (const char* caption : {"开始菜单", "桌面", "技术支持", "关于．．．"})
     EXPECT_NE(std::find(texts.begin(), texts.end(), caption), texts.end()) << caption;
 
@@ -242,11 +243,11 @@ TEST_F(WinWindow, ComesToAMonitorOfAnotherResolutionAtItsSize) {
     const int k = dpi / 96;
     win::ChangeDpi(main.Handle(), dpi);
     win::Pump(300);
-    EXPECT_EQ(W().ClientRect(), (ui::Rect{0, 0, 512 * k, 386 * k}));
+    EXPECT_EQ(probe::ClientRect(W()), (ui::Rect{0, 0, 512 * k, 386 * k}));
     const Form::Element& repair = *Form::Find("OneKeyRepair");
     EXPECT_EQ(W().ElementBox("OneKeyRepair"),
               (ui::Rect{repair.box.left * k, repair.box.top * k, repair.box.width * k, repair.box.height * k}));
-    EXPECT_EQ(win::ChildBox(W().ElementWindow("OneKeyRepair")),
+    EXPECT_EQ(win::ChildBox(probe::ElementWindow(W(), "OneKeyRepair")),
               (win::Box{repair.box.left * k, repair.box.top * k, repair.box.width * k, repair.box.height * k}));
     EXPECT_EQ(W().ElementBox("InstallStatus").top, 313 * k);
     // The ridge under the banner (a box two layout pixels high: lit top, shaded bottom), and
@@ -284,7 +285,7 @@ TEST_F(WinWindow, PaintsTheRidgesTheFrameAndTheStripBelowItsTop) {
 TEST_F(WinWindow, TheBannerPlaysOnTheScreenAndRestsWhileMinimised) {
   TMain& main = Make(TMain::Creation::ElementsOnly);
   W().Show();
-  void* banner = W().ElementWindow("ADFlash");
+  void* banner = probe::ElementWindow(W(), "ADFlash");
   // A row of pixels through the studio's leaf, which sways on every frame.
   const auto leafRow = [banner] {
     std::vector<unsigned> row;
@@ -293,18 +294,18 @@ TEST_F(WinWindow, TheBannerPlaysOnTheScreenAndRestsWhileMinimised) {
   };
   win::Pump(300);
   const std::vector<unsigned> before = leafRow();
-  const int first = W().BannerFrame();
+  const int first = probe::BannerFrame(W());
   win::Pump(600);
-  EXPECT_GE(W().BannerFrame() - first, 3);
+  EXPECT_GE(probe::BannerFrame(W()) - first, 3);
   EXPECT_NE(leafRow(), before);
 
   win::Minimise(main.Handle());
   win::Pump(100);
-  const int resting = W().BannerFrame();
+  const int resting = probe::BannerFrame(W());
   win::Pump(600);
-  EXPECT_EQ(W().BannerFrame(), resting);
+  EXPECT_EQ(probe::BannerFrame(W()), resting);
   win::Restore(main.Handle());
-  EXPECT_TRUE(win::PumpUntil([&] { return W().BannerFrame() != resting; }, 2000));
+  EXPECT_TRUE(win::PumpUntil([&] { return probe::BannerFrame(W()) != resting; }, 2000));
 }
 
 TEST_F(WinWindow, ReportAboutFiveSecondsAfterStartThenTheShowcaseGoesRoundAfter13) {
@@ -322,23 +323,23 @@ TEST_F(WinWindow, ReportAboutFiveSecondsAfterStartThenTheShowcaseGoesRoundAfter1
   EXPECT_GE(after, 4500);
   EXPECT_LE(after, 12000);  // a loaded machine delivers the tick late, never early
   EXPECT_EQ(Status(), "您的电脑中安装有9.0、12.0等2个 CorelDRAW 版本！");
-  EXPECT_FALSE(W().DetectTimerRunning());
-  EXPECT_TRUE(W().Enabled("OneKeyRepair"));
-  EXPECT_TRUE(W().Enabled("CorelDRAWX"));
+  EXPECT_FALSE(probe::DetectTimerRunning(W()));
+  EXPECT_TRUE(probe::Enabled(W(), "OneKeyRepair"));
+  EXPECT_TRUE(probe::Enabled(W(), "CorelDRAWX"));
 
   // The report shows the lowest installed version; each click the next, round after 13.
   const int shown[] = {9, 10, 11, 12, 13, 3, 4};
   for (size_t i = 0; i < std::size(shown); ++i) {
-    if (i > 0) win::Click(W().ElementWindow("CorelDRAWX"));
+    if (i > 0) win::Click(probe::ElementWindow(W(), "CorelDRAWX"));
     const int n = shown[i];
     SCOPED_TRACE(n);
     EXPECT_EQ(CurrentVersion, n);
     EXPECT_EQ(Utf8(W().Text("CorelDRAWVersion")),
               "CorelDRAW " + Cp936ToUtf8(Versions[n].Name) + " 于" + Cp936ToUtf8(Versions[n].ReleaseDate) + "发布！");
-    EXPECT_EQ(W().PictureOf("MainImage"), Form::SplashFile(n));
-    EXPECT_EQ(W().PictureOf("CorelDRAWLogo"), ListEntry(n));
+    EXPECT_EQ(probe::PictureOf(W(), "MainImage"), Form::SplashFile(n));
+    EXPECT_EQ(probe::PictureOf(W(), "CorelDRAWLogo"), ListEntry(n));
     EXPECT_EQ(W().ElementBox("CorelDRAWVersion").left + W().ElementBox("CorelDRAWVersion").width, 479);
-    for (const char* credit : {"Quenlylogo", "QuenlyStudio", "Copyright"}) EXPECT_TRUE(W().Visible(credit));
+    for (const char* credit : {"Quenlylogo", "QuenlyStudio", "Copyright"}) EXPECT_TRUE(probe::Visible(W(), credit));
     EXPECT_EQ(boxes.size(), i >= 5 ? 1u : 0u);
   }
   ASSERT_EQ(boxes.size(), 1u);
@@ -355,15 +356,15 @@ TEST_F(WinWindow, AHintShowsAfterTheApplicationsPauseAboveAndRightOfThePointer) 
   const win::Point pointer = win::MovePointer(main.Handle(), 460, 360);  // over OtherTools
   const long long start = win::Now();
   win::Pump(1000);
-  EXPECT_EQ(W().HintBox().width, 0) << "shown before the pause of 2000 ms";
-  ASSERT_TRUE(win::PumpUntil([&] { return W().HintBox().width > 0; }, 4000));
+  EXPECT_EQ(probe::HintBox(W()).width, 0) << "shown before the pause of 2000 ms";
+  ASSERT_TRUE(win::PumpUntil([&] { return probe::HintBox(W()).width > 0; }, 4000));
   EXPECT_GE(win::Now() - start, 1900);
   // The tail's tip, the balloon's bottom-left corner, is on the pointer.
-  const ui::Rect balloon = W().HintBox();
+  const ui::Rect balloon = probe::HintBox(W());
   EXPECT_EQ(balloon.left, pointer.x);
   EXPECT_EQ(balloon.top + balloon.height - 1, pointer.y);
   win::MovePointer(main.Handle(), 250, 200);  // over the picture area, which has no hint
-  EXPECT_TRUE(win::PumpUntil([&] { return W().HintBox().width == 0; }, 2000));
+  EXPECT_TRUE(win::PumpUntil([&] { return probe::HintBox(W()).width == 0; }, 2000));
 }
 
 TEST_F(WinWindow, TheBalloonFollowsTheForm) {
@@ -373,11 +374,11 @@ TEST_F(WinWindow, TheBalloonFollowsTheForm) {
   win::Pump(200);
   const auto shown = [&] {
     const win::Point pointer = win::MovePointer(main.Handle(), 460, 360);  // over OtherTools
-    EXPECT_TRUE(win::PumpUntil([&] { return W().HintBox().width > 0; }, 2000));
-    const ui::Rect balloon = W().HintBox();
+    EXPECT_TRUE(win::PumpUntil([&] { return probe::HintBox(W()).width > 0; }, 2000));
+    const ui::Rect balloon = probe::HintBox(W());
     EXPECT_EQ(balloon.left, pointer.x);
     win::MovePointer(main.Handle(), 250, 200);
-    EXPECT_TRUE(win::PumpUntil([&] { return W().HintBox().width == 0; }, 2000));
+    EXPECT_TRUE(win::PumpUntil([&] { return probe::HintBox(W()).width == 0; }, 2000));
     return balloon;
   };
   const ui::Rect before = shown();
@@ -430,7 +431,7 @@ TEST_F(WinWindow, RepairLeavesWhatTheLinuxProgramLeaves) {
   };
 
   // Versions 3 to 10: the six files go, CorelDRAW.ini comes back with the four options.
-  win::Click(W().ElementWindow("OneKeyRepair"));
+  win::Click(probe::ElementWindow(W(), "OneKeyRepair"));
   ASSERT_EQ(boxes.size(), 1u);
   const auto chosen9 = reported(0);
   EXPECT_TRUE(samePair(chosen9)) << chosen9.first << " " << chosen9.second;
@@ -446,9 +447,9 @@ TEST_F(WinWindow, RepairLeavesWhatTheLinuxProgramLeaves) {
   EXPECT_EQ(Status(), "绘影通之CorelDRAW篇  v0.09  Build 0602");
 
   // Versions 11 to 13: the six files go, the options go into the per-user preferences.
-  for (int i = 0; i < 3; ++i) win::Click(W().ElementWindow("CorelDRAWX"));
+  for (int i = 0; i < 3; ++i) win::Click(probe::ElementWindow(W(), "CorelDRAWX"));
   ASSERT_EQ(CurrentVersion, 12);
-  win::Click(W().ElementWindow("OneKeyRepair"));
+  win::Click(probe::ElementWindow(W(), "OneKeyRepair"));
   ASSERT_EQ(boxes.size(), 2u);
   const auto chosen12 = reported(1);
   EXPECT_TRUE(samePair(chosen12)) << chosen12.first << " " << chosen12.second;

@@ -545,8 +545,6 @@ std::u16string FormWindow::Text(const char* element) const { return Narrow16(imp
 
 void FormWindow::SetHint(const char* element, const std::u16string& hint) { impl_->Find(element)->hint = Wide(hint); }
 
-std::u16string FormWindow::Hint(const char* element) const { return Narrow16(impl_->Find(element)->hint); }
-
 void FormWindow::SetVisible(const char* element, bool visible) {
   ElementState& e = *impl_->Find(element);
   e.visible = visible;
@@ -558,15 +556,11 @@ void FormWindow::SetVisible(const char* element, bool visible) {
   }
 }
 
-bool FormWindow::Visible(const char* element) const { return impl_->Find(element)->visible; }
-
 void FormWindow::SetEnabled(const char* element, bool enabled) {
   ElementState& e = *impl_->Find(element);
   e.enabled = enabled;
   if (e.hwnd) EnableWindow(e.hwnd, enabled);
 }
-
-bool FormWindow::Enabled(const char* element) const { return impl_->Find(element)->enabled; }
 
 void FormWindow::Resize(const char* element, int width, int height) {
   ElementState& e = *impl_->Find(element);
@@ -601,14 +595,10 @@ void FormWindow::SetListPicture(const char* element, int entry) {
   InvalidateRect(impl_->hwnd, &e.box, FALSE);
 }
 
-std::string FormWindow::PictureOf(const char* element) const { return impl_->Find(element)->picture; }
-
 void FormWindow::StopDetectTimer() {
   KillTimer(impl_->hwnd, kDetectTimer);
   impl_->timerRunning = false;
 }
-
-bool FormWindow::DetectTimerRunning() const { return impl_->timerRunning; }
 
 void FormWindow::SetHintTimings(int pause, int hidePause) {
   impl_->hintPause = pause;
@@ -637,10 +627,6 @@ void FormWindow::Show() {
 
 void FormWindow::Popup(int x, int y) { impl_->OpenPopup({x, y}, 0); }
 
-void* FormWindow::ElementWindow(const char* element) const { return impl_->Find(element)->hwnd; }
-
-void* FormWindow::PopupMenu() const { return impl_->popup; }
-
 Rect FormWindow::ElementBox(const char* element) const {
   const RECT& b = impl_->Find(element)->box;
   return {b.left, b.top, b.right - b.left, b.bottom - b.top};
@@ -650,25 +636,6 @@ Rect FormWindow::OuterRect() const {
   RECT r;
   GetWindowRect(impl_->hwnd, &r);
   return {r.left, r.top, r.right - r.left, r.bottom - r.top};
-}
-
-Rect FormWindow::ClientRect() const {
-  RECT r;
-  GetClientRect(impl_->hwnd, &r);
-  return {0, 0, r.right, r.bottom};
-}
-
-Rect FormWindow::HintBox() const {
-  if (!impl_->balloon || !IsWindowVisible(impl_->balloon)) return {};
-  RECT r;
-  GetWindowRect(impl_->balloon, &r);
-  return {r.left, r.top, r.right - r.left, r.bottom - r.top};
-}
-
-int FormWindow::BannerFrame() const {
-  for (const ElementState& e : impl_->elements)
-    if (e.def->kind == Form::Kind::Banner && e.hwnd) return ui::BannerFrame(e.hwnd);
-  return 0;
 }
 
 int FormWindow::Run() {

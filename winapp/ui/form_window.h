@@ -35,11 +35,8 @@ public:
   void SetText(const char* element, const std::u16string& text);
   std::u16string Text(const char* element) const;
   void SetHint(const char* element, const std::u16string& hint);
-  std::u16string Hint(const char* element) const;
   void SetVisible(const char* element, bool visible);
-  bool Visible(const char* element) const;
   void SetEnabled(const char* element, bool enabled);
-  bool Enabled(const char* element) const;
   void Resize(const char* element, int width, int height);
 
   // Pictures: `to` takes a copy of the picture `from` holds; the source keeps its own.
@@ -47,11 +44,8 @@ public:
   void ClearPicture(const char* element);
   // The element shows entry `entry` of the logo list.
   void SetListPicture(const char* element, int entry);
-  // What the element shows: the artwork file, "#entry" for a list entry; empty for none.
-  std::string PictureOf(const char* element) const;
 
   void StopDetectTimer();
-  bool DetectTimerRunning() const;
   // The application's hint pause and hide pause, in ms.
   void SetHintTimings(int pause, int hidePause);
 
@@ -62,20 +56,10 @@ public:
   // Opens ppmMain with its top-left corner at a screen point and runs the chosen command.
   void Popup(int x, int y);
 
-  // The window of a button or of the banner; null for painted elements.
-  void* ElementWindow(const char* element) const;
-  // ppmMain as a menu of the system's (HMENU).
-  void* PopupMenu() const;
-
   // Where things are: an element in client coordinates, the window's outer rectangle on the
-  // screen, the client area's size.
+  // screen.
   Rect ElementBox(const char* element) const;
   Rect OuterRect() const;
-  Rect ClientRect() const;
-  // The hint balloon's place on the screen; empty while none shows.
-  Rect HintBox() const;
-  // The banner's current frame.
-  int BannerFrame() const;
 
   // Runs the message loop until the window is closed; the exit code.
   static int Run();
