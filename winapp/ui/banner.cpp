@@ -23,6 +23,7 @@
 
 #include "form/banner_frames.h"
 #include "form/banner_layers.h"
+#include "form/colour_mix.h"
 #include "winapp/ui/fonts.h"
 #include "winapp/ui/impl.h"
 
@@ -502,7 +503,9 @@ private:
         const double coverage = (source[lx] >> 24) / 255.0 * presence;
         const double a = peak * std::max(0.0, 1 - std::abs(x + 0.5 - cx) / (half + scale_)) * coverage;
         if (a <= 0) continue;
-        const auto lift = [a](uint32_t channel) { return static_cast<uint32_t>(channel + (255 - channel) * a + 0.5); };
+        const auto lift = [a](uint32_t channel) {
+          return static_cast<uint32_t>(Form::LiftChannelBy(static_cast<int>(channel), a));
+        };
         const uint32_t p = row[x];
         row[x] = 0xFF000000u | lift(p >> 16 & 0xFF) << 16 | lift(p >> 8 & 0xFF) << 8 | lift(p & 0xFF);
       }
