@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "system/prefix/files/casefold.h"
 #include "system/prefix/prefix.h"
 
 namespace fs = std::filesystem;
@@ -12,9 +13,8 @@ namespace fs = std::filesystem;
 namespace zfiles {
 
 char DriveLetter(char c) {
-  if (c >= 'a' && c <= 'z') return c;
-  if (c >= 'A' && c <= 'Z') return static_cast<char>(c - 'A' + 'a');
-  return 0;
+  const char lower = AsciiLower(c);
+  return lower >= 'a' && lower <= 'z' ? lower : 0;
 }
 
 std::optional<fs::path> DriveLink(char letter) {

@@ -56,7 +56,7 @@ std::optional<std::string> OpenerArgument(const AnsiString& text) {
     AnsiString url = text;
     for (char& c : url) {
       if (c == ':') break;
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      c = zfiles::AsciiLower(c);
     }
     return Cp936ToUtf8(url);
   }
