@@ -15,6 +15,7 @@ TBanner::TBanner(QWidget* parent, const QString& name, QRect geometry) : QWidget
   setCursor(Qt::PointingHandCursor);
   setFocusPolicy(Qt::TabFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
+  ticks_.setObjectName(QStringLiteral("BannerTicks"));
   ticks_.setInterval(1000 / BannerFrames::FrameRate);
   ticks_.setTimerType(Qt::PreciseTimer);
   connect(&ticks_, &QTimer::timeout, this, [this] {

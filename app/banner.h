@@ -21,11 +21,8 @@ public:
   TBanner(QWidget* parent, const QString& name, QRect geometry);
   ~TBanner() override;
 
-  int Frame() const { return frame_; }
   // Where the stage lands inside the banner.
   QRectF StageRect() const;
-  // Whether the movie is running.
-  bool Playing() const { return ticks_.isActive(); }
 
   std::function<void()> OnClick;
 
@@ -41,7 +38,7 @@ protected:
 private:
   void UpdatePlaying();
 
-  QTimer ticks_;
+  QTimer ticks_{this};  // its child BannerTicks, running while the movie plays
   int frame_ = 0;
   QPointer<TWindowSight> sight_;  // made when first shown, when the window has its native window
   std::unique_ptr<BannerMovie::Player> player_;

@@ -119,6 +119,8 @@ void TNewHint::paintEvent(QPaintEvent*) {
 TDanHint::TDanHint(QObject* parent) : QObject(parent) {
   setObjectName(QStringLiteral("DanHint"));
   Application.HintPause = Form::Hints().ownPause;
+  pause_.setObjectName(QStringLiteral("HintPause"));
+  hide_.setObjectName(QStringLiteral("HintHide"));
   pause_.setSingleShot(true);
   hide_.setSingleShot(true);
   connect(&pause_, &QTimer::timeout, this, [this] { ShowPending(); });

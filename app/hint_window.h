@@ -20,13 +20,13 @@ public:
   // Lays the text out and places the balloon for a pointer at `pointer` (screen coordinates).
   void Activate(const QString& hint, QPoint pointer);
   const QStringList& Lines() const { return lines_; }
-  // The size of the whole balloon window for the current text.
-  QSize BalloonSize() const;
 
 protected:
   void paintEvent(QPaintEvent* event) override;
 
 private:
+  // The size of the whole balloon window for the current text.
+  QSize BalloonSize() const;
   QRect BodyRect() const;
   QPainterPath Outline() const;
   void UpdateMask();
@@ -44,11 +44,6 @@ public:
 
   // The balloon window, made when a hint is first shown (or asked for).
   TNewHint& Balloon();
-  // The widget whose hint is pending or shown.
-  QWidget* Current() const { return current_; }
-  const QTimer& PauseTimer() const { return pause_; }
-  const QTimer& HideTimer() const { return hide_; }
-
   // What the timers do when they run out.
   void ShowPending();
   void HideBalloon();
@@ -61,6 +56,7 @@ private:
 
   TNewHint* balloon_ = nullptr;
   QPointer<QWidget> current_;
-  QTimer pause_;
-  QTimer hide_;
+  // Its children HintPause (the wait before a hint shows) and HintHide (how long it stays).
+  QTimer pause_{this};
+  QTimer hide_{this};
 };

@@ -74,7 +74,8 @@ TEST(BannerPlayer, BannerShowsThePlayersFrameEdgeToEdge) {
     QImage shown(size, QImage::Format_RGB32);
     shown.fill(Qt::magenta);
     banner.render(&shown, QPoint(), QRegion(), QWidget::DrawChildren);
-    EXPECT_EQ(shown, PlayedFrame(size, player, banner.Frame())) << size.width() << "x" << size.height();
+    // Not shown yet, it stands at its first frame.
+    EXPECT_EQ(shown, PlayedFrame(size, player, 0)) << size.width() << "x" << size.height();
   }
 }
 
@@ -136,27 +137,29 @@ void Settle() {
 TEST_F(WindowTest, BannerPlaysOnlyWhileItsWindowCanBeSeen) {
   TMain& main = Make();
   auto* banner = Get<TBanner>("ADFlash");
-  EXPECT_FALSE(banner->Playing());
+  const auto* ticks = banner->findChild<QTimer*>(QStringLiteral("BannerTicks"));
+  ASSERT_NE(ticks, nullptr);
+  EXPECT_FALSE(ticks->isActive());
   main.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
   Settle();
-  EXPECT_TRUE(banner->Playing());
-  const int frame = banner->Frame();
+  EXPECT_TRUE(ticks->isActive());
+  const QImage frame = banner->grab().toImage();
   QTest::qWait(200);
-  EXPECT_NE(banner->Frame(), frame);
+  EXPECT_NE(banner->grab().toImage(), frame);
 
   main.showMinimized();
   Settle();
-  EXPECT_FALSE(banner->Playing()) << "minimised";
+  EXPECT_FALSE(ticks->isActive()) << "minimised";
   main.showNormal();
   Settle();
-  EXPECT_TRUE(banner->Playing()) << "restored";
+  EXPECT_TRUE(ticks->isActive()) << "restored";
   main.hide();
   Settle();
-  EXPECT_FALSE(banner->Playing()) << "hidden";
+  EXPECT_FALSE(ticks->isActive()) << "hidden";
   main.show();
   Settle();
-  EXPECT_TRUE(banner->Playing()) << "shown again";
+  EXPECT_TRUE(ticks->isActive()) << "shown again";
 }
 
 }  // namespace

@@ -27,16 +27,17 @@ TEST_F(WindowTest, BalloonAfterTheHintPauseForTheHoveredElement) {
   auto* tools = Get<QWidget>("OtherTools");
   QEnterEvent enter(QPointF(5, 5), tools->mapToGlobal(QPointF(5, 5)), tools->mapToGlobal(QPointF(5, 5)));
   QApplication::sendEvent(tools, &enter);
-  EXPECT_EQ(hints->Current(), tools);
-  EXPECT_TRUE(hints->PauseTimer().isActive());
-  EXPECT_EQ(hints->PauseTimer().interval(), 2000);
+  const auto* pause = hints->findChild<QTimer*>(QStringLiteral("HintPause"));
+  ASSERT_NE(pause, nullptr);
+  EXPECT_TRUE(pause->isActive());
+  EXPECT_EQ(pause->interval(), 2000);
   EXPECT_FALSE(hints->Balloon().isVisible());
 
   hints->ShowPending();
   EXPECT_TRUE(hints->Balloon().isVisible());
   EXPECT_EQ(hints->Balloon().Lines(),
             QStringList({Q("\u3000\u3000这里是绘影通系列工具"), Q(""), Q("及工作室的其它软件、客服支"), Q(""), Q("持、官方主页！")}));
-  EXPECT_EQ(hints->HideTimer().interval(), 15000);
+  EXPECT_EQ(hints->findChild<QTimer*>(QStringLiteral("HintHide"))->interval(), 15000);
   // Yellow body, blue text, black outline and shadow.
   const QImage balloon = hints->Balloon().grab().toImage();
   bool yellow = false, blue = false;
@@ -52,7 +53,9 @@ TEST_F(WindowTest, BalloonAfterTheHintPauseForTheHoveredElement) {
   QEvent leave(QEvent::Leave);
   QApplication::sendEvent(tools, &leave);
   EXPECT_FALSE(hints->Balloon().isVisible());
-  EXPECT_EQ(hints->Current(), nullptr);
+  EXPECT_FALSE(pause->isActive());
+  hints->ShowPending();  // no hint is pending any more
+  EXPECT_FALSE(hints->Balloon().isVisible());
 }
 
 TEST_F(WindowTest, BalloonFollowsTheForm) {
@@ -62,13 +65,13 @@ TEST_F(WindowTest, BalloonFollowsTheForm) {
   auto* tools = Get<QWidget>("OtherTools");
   const QSize before = [&] {
     hints->Balloon().Activate(tools->toolTip(), tools->mapToGlobal(QPoint(5, 5)));
-    return hints->Balloon().BalloonSize();
+    return hints->Balloon().size();
   }();
   FormOverride hintStyle(HintStyleUnderTest());
   hintStyle->padding += 10;
   hintStyle->colour = {0, 255, 0};
   hints->Balloon().Activate(tools->toolTip(), tools->mapToGlobal(QPoint(5, 5)));
-  EXPECT_EQ(hints->Balloon().BalloonSize(), before + QSize(20, 20));
+  EXPECT_EQ(hints->Balloon().size(), before + QSize(20, 20));
   const QImage balloon = hints->Balloon().grab().toImage();
   int green = 0, yellow = 0;
   for (int y = 0; y < balloon.height(); ++y)
