@@ -5,7 +5,6 @@
 #include "system/texts.h"
 
 TVersionInfo Versions[kLastVersion + 1];
-int32_t CurrentVersion = 0;
 int32_t InstalledCount = 0;
 
 void InitialiseCatalogue() {

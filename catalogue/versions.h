@@ -67,9 +67,8 @@ extern const char* const kCorelDRAWKey;
 
 // Indexed 1 to 13 by the major version; element 0 is unused.
 extern TVersionInfo Versions[kLastVersion + 1];
-// The welcome view's number, shown before any version; then the version shown.
+// The welcome view's number, shown before any version.
 constexpr int kWelcomeView = kFirstVersion - 1;
-extern int32_t CurrentVersion;
 extern int32_t InstalledCount;
 
 // Whether detection found version n installed: its record says exactly "Yes".

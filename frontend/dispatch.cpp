@@ -12,19 +12,19 @@ namespace {
 
 // One case per handler and no default: a handler the form gains and this switch lacks is a
 // compile error (-Wswitch), not a click that silently does nothing.
-void Run(HandlerWindow& window, Form::Handler handler) {
+void Run(HandlerWindow& window, int32_t& shown, Form::Handler handler) {
   using H = Form::Handler;
   switch (handler) {
     case H::None: break;
     case H::FormCreate:
-      ::FormCreate(window, Application, CurrentVersion);
+      ::FormCreate(window, Application, shown);
       ClearDeadRunLeftovers();
       break;
-    case H::DetectTimerTimer: ::DetectTimerTimer(window, Application, CurrentVersion); break;
-    case H::AboutMeClick: ::AboutMeClick(window, CurrentVersion); break;
-    case H::CorelDRAWXClick: ::CorelDRAWXClick(window, Application, CurrentVersion); break;
-    case H::OneKeyRepairClick: ::OneKeyRepairClick(window, Application, CurrentVersion); break;
-    case H::UndoLastRepairClick: ::UndoLastRepairClick(window, Application, CurrentVersion); break;
+    case H::DetectTimerTimer: ::DetectTimerTimer(window, Application, shown); break;
+    case H::AboutMeClick: ::AboutMeClick(window, shown); break;
+    case H::CorelDRAWXClick: ::CorelDRAWXClick(window, Application, shown); break;
+    case H::OneKeyRepairClick: ::OneKeyRepairClick(window, Application, shown); break;
+    case H::UndoLastRepairClick: ::UndoLastRepairClick(window, Application, shown); break;
     case H::OtherToolsClick: window.DropToolsPopup(); break;
     case H::ChoosePrefixClick: window.ChoosePrefix(); break;
     // Shortcuts to the running program, named after it.
@@ -57,6 +57,6 @@ void Dispatch(HandlerWindow& window, Form::Handler handler) {
   if (running && handler != H::OtherToolsClick) return;
   const bool run = handler == H::OneKeyRepairClick || handler == H::UndoLastRepairClick;
   if (run) running = true;
-  Guarded([&] { Run(window, handler); });
+  Guarded([&] { Run(window, window.shown_, handler); });
   if (run) running = false;
 }

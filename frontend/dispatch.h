@@ -3,6 +3,8 @@
 // implements the little a handler asks of the window itself.
 #pragma once
 
+#include <cstdint>
+
 #include "catalogue/main_view.h"
 #include "form/window_form.h"
 #include "system/application.h"  // HWND
@@ -17,6 +19,13 @@ public:
   // Lets the user point the window at another Wine prefix. Only a window that works on a
   // prefix from outside offers the item (Form::MenuItem::outsideOnly); others do nothing.
   virtual void ChoosePrefix() {}
+
+  // The version the window shows: 2 for the welcome view, 3 to 13; its handlers move it.
+  int32_t ShownVersion() const { return shown_; }
+
+private:
+  friend void Dispatch(HandlerWindow& window, Form::Handler handler);
+  int32_t shown_ = 0;
 };
 
 // Runs the handler `handler` on `window` inside the handler guard: nothing escapes. A repair or

@@ -84,8 +84,9 @@ std::string Read(const AnsiString& key, const AnsiString& name) {
 void Repair() {
   RecordingView view;
   BoxRecorder boxes;
-  FormCreate(view, Application, CurrentVersion);
-  DetectTimerTimer(view, Application, CurrentVersion);
+  int32_t shown = 0;
+  FormCreate(view, Application, shown);
+  DetectTimerTimer(view, Application, shown);
   Line("caption", view.caption);
   std::printf("installed %d\n", static_cast<int>(InstalledCount));
   for (int v = kFirstVersion; v <= kLastVersion; ++v) {
@@ -93,8 +94,7 @@ void Repair() {
     Line("version " + std::to_string(v), info.Installed + "|" + info.Language + "|" + info.Destination + "|" + info.Workspace);
   }
   for (int v : {9, 11, 12, 13}) {
-    CurrentVersion = v;
-    OneKeyRepairClick(view, Application, CurrentVersion, [] {});
+    OneKeyRepairClick(view, Application, v, [] {});
   }
   for (const AnsiString& status : view.statusHistory) Line("status", status);
   for (const Box& box : boxes.boxes) Line("box", box.caption + "|" + box.text + "|" + std::to_string(box.flags));

@@ -39,9 +39,9 @@ class BadEnvironment : public ::testing::Test {
 protected:
   // Starts the way the window does: creation handler, then the timer's report.
   void Start() {
-    FormCreate(view, Application, CurrentVersion);
+    FormCreate(view, Application, shown);
     created = view;  // the view as the creation handler left it
-    DetectTimerTimer(view, Application, CurrentVersion);
+    DetectTimerTimer(view, Application, shown);
   }
   void ExpectWelcomeAfterCreation() {
     EXPECT_EQ(created.picture, "Welcome");
@@ -57,6 +57,7 @@ protected:
   }
 
   RecordingView view, created;
+  int32_t shown = 0;  // the version the window shows
   BoxRecorder boxes;
 };
 

@@ -33,13 +33,12 @@ enum class Outcome { Repaired, NotFound, Refused };
 // standard error box.
 Outcome RepairWorkspace(const AnsiString& workspace) {
   ResetRepairState();
-  CurrentVersion = 9;
   Versions[9].Installed = "Yes";
   Versions[9].Workspace = workspace;
   RecordingView view;
   BoxRecorder boxes;
   try {
-    OneKeyRepairClick(view, Application, CurrentVersion, [] {});
+    OneKeyRepairClick(view, Application, 9, [] {});
   } catch (const Exception& e) {
     Application.ShowException(e);
   }

@@ -27,7 +27,7 @@ namespace {
 // Steps the showcase until `version` is shown.
 void ShowVersion(TMain& window, int version) {
   Dispatch(window, Form::Handler::AboutMeClick);
-  while (CurrentVersion != version) Dispatch(window, Form::Handler::CorelDRAWXClick);
+  while (window.ShownVersion() != version) Dispatch(window, Form::Handler::CorelDRAWXClick);
 }
 
 TEST(Session, WholeRunOnTheDemoEnvironment) {
@@ -52,15 +52,15 @@ TEST(Session, WholeRunOnTheDemoEnvironment) {
     window.show();
     Dispatch(window, Form::Handler::DetectTimerTimer);
     EXPECT_EQ(InstalledCount, 3);
-    EXPECT_EQ(CurrentVersion, 9);
+    EXPECT_EQ(window.ShownVersion(), 9);
     for (int i = 0; i < 12; ++i) Dispatch(window, Form::Handler::CorelDRAWXClick);  // the whole round and its wrap
 
     // The profile branch (9) and the registry branch (12), with short pauses.
     ShowVersion(window, 9);
     Dispatch(window, Form::Handler::UndoLastRepairClick);  // nothing to take back yet
-    ::OneKeyRepairClick(window, Application, CurrentVersion, [] {});
+    ::OneKeyRepairClick(window, Application, window.ShownVersion(), [] {});
     ShowVersion(window, 12);
-    ::OneKeyRepairClick(window, Application, CurrentVersion, [] {});
+    ::OneKeyRepairClick(window, Application, window.ShownVersion(), [] {});
 
     using H = Form::Handler;
     for (H handler : {H::StartMenuClick, H::ProgramsClick, H::DesktopClick, H::QuickLaunchClick, H::AllShortClick,

@@ -47,13 +47,13 @@ protected:
   // The repair of version n as the window's handler guard runs it; `midway` runs in its
   // first pause. The text of the one box shown, or "" when none was.
   AnsiString Repair(int n, const std::function<void()>& midway = [] {}) {
-    CurrentVersion = n;
+    shown = n;
     Versions[n].Installed = "Yes";
     Versions[n].Workspace = "C:\\WS";
     BoxRecorder boxes;
     int pauses = 0;
     try {
-      OneKeyRepairClick(view, Application, CurrentVersion, [&] {
+      OneKeyRepairClick(view, Application, shown, [&] {
         if (pauses++ == 0) midway();
       });
     } catch (const Exception& e) {
@@ -93,6 +93,7 @@ protected:
 
   TempPrefix prefix{"win64"};
   RecordingView view;
+  int32_t shown = 0;  // the version the window shows
   fs::path ws;
   std::unique_ptr<FakeWineserver> server;
 };
@@ -233,11 +234,11 @@ TEST_F(WriteFaults, AWineserverWeCannotReachRefusesTheRepairBeforeAnythingGoes) 
   ::close(ready[1]);
   const auto before = SnapshotTree(prefix.Root());
   BoxRecorder boxes;
-  CurrentVersion = 12;
+  shown = 12;
   Versions[12].Installed = "Yes";
   Versions[12].Workspace = "C:\\WS";
   try {
-    OneKeyRepairClick(view, Application, CurrentVersion, [] {});
+    OneKeyRepairClick(view, Application, shown, [] {});
   } catch (const Exception& e) {
     Application.ShowException(e);
   }

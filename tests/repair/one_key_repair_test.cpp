@@ -27,7 +27,7 @@ protected:
   }
   // Puts version n on screen as installed, with its workspace at C:\WS (a real folder).
   fs::path Show(int n, bool makeWorkspace = true) {
-    CurrentVersion = n;
+    shown = n;
     Versions[n].Installed = "Yes";
     Versions[n].Workspace = "C:\\WS";
     fs::path ws = prefix.DriveC() / "WS";
@@ -39,7 +39,7 @@ protected:
     return ws;
   }
   void Run() {
-    OneKeyRepairClick(view, Application, CurrentVersion, [this] { ++pauses; });
+    OneKeyRepairClick(view, Application, shown, [this] { ++pauses; });
   }
   AnsiString Final(const std::vector<std::string>& items) {
     AnsiString t = A("　　CorelDRAW ") + CurrentName() + A(" 完全修复成功！并优化了以下参数：") + "\r" +
@@ -47,7 +47,7 @@ protected:
     for (const auto& i : items) t += A(i) + "\r\r";
     return t + std::string(74, '-') + "\r" + A("　　如果您想知道更多 CorelDRAW 软件版本的信息请点击 『 CorelDRAW X 』 按钮！");
   }
-  AnsiString CurrentName() { return Versions[CurrentVersion].Name; }
+  AnsiString CurrentName() { return Versions[shown].Name; }
   AnsiString NotFound(const AnsiString& name) {
     return A("　　没有找到 CorelDRAW ") + name + A("工作空间文件夹，请成功运行一次 CorelDRAW ") + name + "\r\r" +
            A(" 后再运行本软件进行修复及参数优化！");
@@ -63,6 +63,7 @@ protected:
 
   TempPrefix prefix{"win64"};
   RecordingView view;
+  int32_t shown = 0;  // the version the window shows
   BoxRecorder boxes;
   int pauses = 0;
 };
@@ -76,7 +77,7 @@ TEST_F(Repair, GuardRefusesWithoutTouchingAnything) {
   } cases[] = {{0, 9, "Yes", "9.0"}, {3, 9, "No", "9.0"}, {0, 2, "", ""}};
   for (const Case& c : cases) {
     InstalledCount = c.count;
-    CurrentVersion = c.version;
+    shown = c.version;
     Versions[c.version].Installed = c.installed;
     boxes.boxes.clear();
     view.status = "before";
@@ -143,7 +144,7 @@ TEST_F(Repair, ProfileBranchWithoutWorkspaceShowsNotFound) {
 // The welcome view while versions are installed: record 2 has an empty name and an empty
 // installation flag, so the guard passes and the not-found message names no version.
 TEST_F(Repair, WelcomeViewRunsThroughToNotFound) {
-  CurrentVersion = 2;
+  shown = 2;
   Run();
   EXPECT_EQ(view.statusHistory.front(), A("1、正在查找 CorelDRAW  软件工作空间文件 ..."));
   EXPECT_EQ(view.statusHistory.back(), IdleStatusText());

@@ -67,7 +67,7 @@ protected:
 
   // Version n shown, installed, its workspace at C:\WS with the six files and one of the user's.
   fs::path Show(TempPrefix& p, int n) {
-    CurrentVersion = n;
+    shown = n;
     Versions[n].Installed = "Yes";
     Versions[n].Workspace = "C:\\WS";
     const fs::path ws = p.DriveC() / "WS";
@@ -79,7 +79,7 @@ protected:
   // The click as the window's handler guard runs it: the error's text, or "" when none.
   AnsiString Click() {
     try {
-      OneKeyRepairClick(view, Application, CurrentVersion, [] {});
+      OneKeyRepairClick(view, Application, shown, [] {});
     } catch (const Exception& e) {
       return e.Message;
     }
@@ -105,6 +105,7 @@ protected:
   }
 
   RecordingView view;
+  int32_t shown = 0;  // the version the window shows
   BoxRecorder boxes;
 };
 
@@ -147,7 +148,7 @@ TEST_F(Transaction, AWriteThatCannotLandTouchesNothing) {
       {"read-only key", 11, [](TempPrefix& p) { fs::permissions(p.Hive("user.reg"), fs::perms(0444)); }, failedStartUp},
       {"wineserver refusing", 12,
        [&](TempPrefix& p) { server = std::make_unique<FakeWineserver>(p, "#!/bin/sh\nexit 1\n"); }, failedStartUp},
-      {"no such version", 12, [](TempPrefix&) { CurrentVersion = 14; }, NoSuchVersionText(14)},
+      {"no such version", 12, [&](TempPrefix&) { shown = 14; }, NoSuchVersionText(14)},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);

@@ -333,7 +333,7 @@ TEST_F(WinWindow, ReportAboutFiveSecondsAfterStartThenTheShowcaseGoesRoundAfter1
     if (i > 0) win::Click(probe::ElementWindow(W(), "CorelDRAWX"));
     const int n = shown[i];
     SCOPED_TRACE(n);
-    EXPECT_EQ(CurrentVersion, n);
+    EXPECT_EQ(window->ShownVersion(), n);
     EXPECT_EQ(Utf8(W().Text("CorelDRAWVersion")),
               "CorelDRAW " + Cp936ToUtf8(Versions[n].Name) + " 于" + Cp936ToUtf8(Versions[n].ReleaseDate) + "发布！");
     EXPECT_EQ(probe::PictureOf(W(), "MainImage"), Form::SplashFile(n));
@@ -416,7 +416,7 @@ TEST_F(WinWindow, RepairLeavesWhatTheLinuxProgramLeaves) {
   win::SeedInstalled(12, ws12);
   Make();
   Dispatch(*window, Form::Handler::DetectTimerTimer);
-  ASSERT_EQ(CurrentVersion, 9);
+  ASSERT_EQ(window->ShownVersion(), 9);
   // Two drives on one file system (C: and Z: under Wine) swap places as their shared free space
   // moves; each repair is held to the pair it chose and reported.
   const SwapDisks disks = ChooseSwapDisks();
@@ -448,7 +448,7 @@ TEST_F(WinWindow, RepairLeavesWhatTheLinuxProgramLeaves) {
 
   // Versions 11 to 13: the six files go, the options go into the per-user preferences.
   for (int i = 0; i < 3; ++i) win::Click(probe::ElementWindow(W(), "CorelDRAWX"));
-  ASSERT_EQ(CurrentVersion, 12);
+  ASSERT_EQ(window->ShownVersion(), 12);
   win::Click(probe::ElementWindow(W(), "OneKeyRepair"));
   ASSERT_EQ(boxes.size(), 2u);
   const auto chosen12 = reported(1);
