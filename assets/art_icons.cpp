@@ -282,147 +282,163 @@ QImage ToolsGlyph(int scale) {
   return image;
 }
 
+namespace {
+
+// The product family: three fanned tiles
+void DrawFamilyTiles(QPainter& p) {
+  const QColor tiles[] = {QColor(0xF0, 0x8A, 0x24), QColor(0x3C, 0xB0, 0x4A), QColor(0x2F, 0x6F, 0xDB)};
+  for (int i = 0; i < 3; ++i) {
+    p.save();
+    p.translate(16, 18);
+    p.rotate(-22 + 16 * i);
+    p.translate(-16 + 3 * i, -18 + 2 * i);
+    QLinearGradient g(QPointF(6, 4), QPointF(24, 28));
+    g.setColorAt(0, tiles[i].lighter(130));
+    g.setColorAt(1, tiles[i]);
+    p.setBrush(g);
+    p.setPen(QPen(tiles[i].darker(160), 1));
+    p.drawRoundedRect(QRectF(6, 4, 17, 22), 3, 3);
+    p.restore();
+  }
+  p.setPen(QPen(Qt::white, 1.8, Qt::SolidLine, Qt::RoundCap));
+  p.setBrush(Qt::NoBrush);
+  QPainterPath s(QPointF(13, 25));
+  s.cubicTo(QPointF(15, 14), QPointF(22, 26), QPointF(24, 12));
+  p.drawPath(s);
+}
+
+// The desk-corner sprite: a friendly star
+void DrawDeskSprite(QPainter& p) {
+  const QColor ink(0x22, 0x2C, 0x3A);
+  QPainterPath star;
+  for (int i = 0; i < 10; ++i) {
+    const double a = -M_PI / 2 + i * M_PI / 5;
+    const double r = i % 2 ? 6.2 : 13.5;
+    const QPointF pt(16 + r * std::cos(a), 17 + r * std::sin(a));
+    i ? star.lineTo(pt) : star.moveTo(pt);
+  }
+  star.closeSubpath();
+  QRadialGradient g(QPointF(14, 13), 14);
+  g.setColorAt(0, QColor(0xFF, 0xF3, 0x9A));
+  g.setColorAt(1, QColor(0xF5, 0xB3, 0x1C));
+  p.setBrush(g);
+  p.setPen(QPen(QColor(0xA0, 0x64, 0x00), 1.1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.drawPath(star);
+  p.setPen(Qt::NoPen);
+  p.setBrush(ink);
+  p.drawEllipse(QPointF(13.4, 16.2), 1.2, 1.6);
+  p.drawEllipse(QPointF(18.6, 16.2), 1.2, 1.6);
+  p.setBrush(Qt::NoBrush);
+  p.setPen(QPen(ink, 1.1, Qt::SolidLine, Qt::RoundCap));
+  p.drawArc(QRectF(13.5, 16.5, 5, 4), 200 * 16, 140 * 16);
+  p.setPen(QPen(Qt::white, 1.2, Qt::SolidLine, Qt::RoundCap));
+  p.drawLine(QPointF(27, 3), QPointF(27, 8));
+  p.drawLine(QPointF(24.5, 5.5), QPointF(29.5, 5.5));
+}
+
+// A shortcut: a page with the curved arrow
+void DrawShortcut(QPainter& p) {
+  QPainterPath page(QPointF(8, 3));
+  page.lineTo(20, 3);
+  page.lineTo(26, 9);
+  page.lineTo(26, 29);
+  page.lineTo(8, 29);
+  page.closeSubpath();
+  p.setBrush(QColor(0xFA, 0xFB, 0xFD));
+  p.setPen(QPen(QColor(0x5A, 0x6A, 0x80), 1));
+  p.drawPath(page);
+  p.setBrush(QColor(0xD5, 0xDD, 0xE8));
+  p.drawPolygon(QPolygonF({QPointF(20, 3), QPointF(20, 9), QPointF(26, 9)}));
+  p.setPen(QPen(QColor(0xB0, 0xBC, 0xCC), 1));
+  for (int y = 12; y <= 16; y += 4) p.drawLine(QPointF(11, y), QPointF(23, y));
+  p.setBrush(Qt::white);
+  p.setPen(QPen(QColor(0x2F, 0x6F, 0xDB), 1));
+  p.drawRect(QRectF(3.5, 18.5, 12, 12));
+  p.setBrush(Qt::NoBrush);
+  p.setPen(QPen(QColor(0x1C, 0x4B, 0xB0), 2, Qt::SolidLine, Qt::RoundCap));
+  QPainterPath arrow(QPointF(6.5, 28));
+  arrow.cubicTo(QPointF(6.5, 23), QPointF(8.5, 22), QPointF(12, 22));
+  p.drawPath(arrow);
+  p.setBrush(QColor(0x1C, 0x4B, 0xB0));
+  p.setPen(Qt::NoPen);
+  p.drawPolygon(QPolygonF({QPointF(10.5, 18.8), QPointF(14.5, 22), QPointF(10.5, 25.2)}));
+}
+
+// Support: a life ring
+void DrawLifeRing(QPainter& p) {
+  const QPointF c(16, 16);
+  p.setPen(Qt::NoPen);
+  for (int i = 0; i < 4; ++i) {
+    p.setBrush(i % 2 ? QColor(0xF7, 0xF7, 0xF7) : QColor(0xE0, 0x3A, 0x2E));
+    p.drawPie(QRectF(2, 2, 28, 28), (45 + 90 * i) * 16, 90 * 16);
+  }
+  p.setBrush(Qt::transparent);
+  p.setCompositionMode(QPainter::CompositionMode_Clear);
+  p.drawEllipse(c, 7, 7);
+  p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  p.setBrush(Qt::NoBrush);
+  p.setPen(QPen(QColor(0x7A, 0x1C, 0x14), 1));
+  p.drawEllipse(c, 14, 14);
+  p.drawEllipse(c, 7, 7);
+}
+
+// Web: a globe
+void DrawGlobe(QPainter& p) {
+  QRadialGradient sea(QPointF(12, 11), 18);
+  sea.setColorAt(0, QColor(0x7F, 0xC4, 0xFF));
+  sea.setColorAt(1, QColor(0x1A, 0x5C, 0xC0));
+  p.setBrush(sea);
+  p.setPen(QPen(QColor(0x10, 0x3C, 0x80), 1));
+  p.drawEllipse(QPointF(16, 16), 13.5, 13.5);
+  QPainterPath land(QPointF(9, 8));
+  land.cubicTo(QPointF(14, 5), QPointF(17, 10), QPointF(14, 13));
+  land.cubicTo(QPointF(11, 16), QPointF(15, 21), QPointF(12, 25));
+  land.cubicTo(QPointF(8, 22), QPointF(5, 15), QPointF(9, 8));
+  QPainterPath land2(QPointF(20, 15));
+  land2.cubicTo(QPointF(25, 12), QPointF(28, 16), QPointF(27, 20));
+  land2.cubicTo(QPointF(25, 25), QPointF(20, 22), QPointF(20, 15));
+  p.setBrush(QColor(0x4C, 0xB8, 0x4E));
+  p.setPen(QPen(QColor(0x24, 0x70, 0x2A), 0.8));
+  p.drawPath(land);
+  p.drawPath(land2);
+  p.setBrush(Qt::NoBrush);
+  p.setPen(QPen(QColor(255, 255, 255, 120), 0.9));
+  p.drawEllipse(QPointF(16, 16), 6, 13.5);
+  p.drawLine(QPointF(2.5, 16), QPointF(29.5, 16));
+}
+
+// Mail: an envelope
+void DrawEnvelope(QPainter& p) {
+  const QRectF body(3, 8, 26, 17);
+  QLinearGradient paper(body.topLeft(), body.bottomLeft());
+  paper.setColorAt(0, QColor(0xFF, 0xFF, 0xFF));
+  paper.setColorAt(1, QColor(0xE4, 0xE8, 0xF0));
+  p.setBrush(paper);
+  p.setPen(QPen(QColor(0x5A, 0x6A, 0x80), 1));
+  p.drawRect(body);
+  p.setBrush(Qt::NoBrush);
+  p.drawPolyline(QPolygonF({QPointF(3, 8), QPointF(16, 18), QPointF(29, 8)}));
+  p.setPen(QPen(QColor(0xA8, 0xB4, 0xC4), 1));
+  p.drawLine(QPointF(3, 25), QPointF(12, 17));
+  p.drawLine(QPointF(29, 25), QPointF(20, 17));
+  p.setBrush(QColor(0xE0, 0x3A, 0x2E));
+  p.setPen(QPen(QColor(0x9A, 0x20, 0x18), 1));
+  p.drawRect(QRectF(22.5, 10.5, 4, 4));
+}
+
+}  // namespace
+
 QImage MenuPicture(int index, int scale) {
   QImage image = Canvas(32, 32, scale);
   QPainter p(&image);
   Smooth(p);
-  const QColor ink(0x22, 0x2C, 0x3A);
   switch (index) {
-    case 1: {  // the product family: three fanned tiles
-      const QColor tiles[] = {QColor(0xF0, 0x8A, 0x24), QColor(0x3C, 0xB0, 0x4A), QColor(0x2F, 0x6F, 0xDB)};
-      for (int i = 0; i < 3; ++i) {
-        p.save();
-        p.translate(16, 18);
-        p.rotate(-22 + 16 * i);
-        p.translate(-16 + 3 * i, -18 + 2 * i);
-        QLinearGradient g(QPointF(6, 4), QPointF(24, 28));
-        g.setColorAt(0, tiles[i].lighter(130));
-        g.setColorAt(1, tiles[i]);
-        p.setBrush(g);
-        p.setPen(QPen(tiles[i].darker(160), 1));
-        p.drawRoundedRect(QRectF(6, 4, 17, 22), 3, 3);
-        p.restore();
-      }
-      p.setPen(QPen(Qt::white, 1.8, Qt::SolidLine, Qt::RoundCap));
-      p.setBrush(Qt::NoBrush);
-      QPainterPath s(QPointF(13, 25));
-      s.cubicTo(QPointF(15, 14), QPointF(22, 26), QPointF(24, 12));
-      p.drawPath(s);
-      break;
-    }
-    case 2: {  // the desk-corner sprite: a friendly star
-      QPainterPath star;
-      for (int i = 0; i < 10; ++i) {
-        const double a = -M_PI / 2 + i * M_PI / 5;
-        const double r = i % 2 ? 6.2 : 13.5;
-        const QPointF pt(16 + r * std::cos(a), 17 + r * std::sin(a));
-        i ? star.lineTo(pt) : star.moveTo(pt);
-      }
-      star.closeSubpath();
-      QRadialGradient g(QPointF(14, 13), 14);
-      g.setColorAt(0, QColor(0xFF, 0xF3, 0x9A));
-      g.setColorAt(1, QColor(0xF5, 0xB3, 0x1C));
-      p.setBrush(g);
-      p.setPen(QPen(QColor(0xA0, 0x64, 0x00), 1.1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-      p.drawPath(star);
-      p.setPen(Qt::NoPen);
-      p.setBrush(ink);
-      p.drawEllipse(QPointF(13.4, 16.2), 1.2, 1.6);
-      p.drawEllipse(QPointF(18.6, 16.2), 1.2, 1.6);
-      p.setBrush(Qt::NoBrush);
-      p.setPen(QPen(ink, 1.1, Qt::SolidLine, Qt::RoundCap));
-      p.drawArc(QRectF(13.5, 16.5, 5, 4), 200 * 16, 140 * 16);
-      p.setPen(QPen(Qt::white, 1.2, Qt::SolidLine, Qt::RoundCap));
-      p.drawLine(QPointF(27, 3), QPointF(27, 8));
-      p.drawLine(QPointF(24.5, 5.5), QPointF(29.5, 5.5));
-      break;
-    }
-    case 3: {  // a shortcut: a page with the curved arrow
-      QPainterPath page(QPointF(8, 3));
-      page.lineTo(20, 3);
-      page.lineTo(26, 9);
-      page.lineTo(26, 29);
-      page.lineTo(8, 29);
-      page.closeSubpath();
-      p.setBrush(QColor(0xFA, 0xFB, 0xFD));
-      p.setPen(QPen(QColor(0x5A, 0x6A, 0x80), 1));
-      p.drawPath(page);
-      p.setBrush(QColor(0xD5, 0xDD, 0xE8));
-      p.drawPolygon(QPolygonF({QPointF(20, 3), QPointF(20, 9), QPointF(26, 9)}));
-      p.setPen(QPen(QColor(0xB0, 0xBC, 0xCC), 1));
-      for (int y = 12; y <= 16; y += 4) p.drawLine(QPointF(11, y), QPointF(23, y));
-      p.setBrush(Qt::white);
-      p.setPen(QPen(QColor(0x2F, 0x6F, 0xDB), 1));
-      p.drawRect(QRectF(3.5, 18.5, 12, 12));
-      p.setBrush(Qt::NoBrush);
-      p.setPen(QPen(QColor(0x1C, 0x4B, 0xB0), 2, Qt::SolidLine, Qt::RoundCap));
-      QPainterPath arrow(QPointF(6.5, 28));
-      arrow.cubicTo(QPointF(6.5, 23), QPointF(8.5, 22), QPointF(12, 22));
-      p.drawPath(arrow);
-      p.setBrush(QColor(0x1C, 0x4B, 0xB0));
-      p.setPen(Qt::NoPen);
-      p.drawPolygon(QPolygonF({QPointF(10.5, 18.8), QPointF(14.5, 22), QPointF(10.5, 25.2)}));
-      break;
-    }
-    case 4: {  // support: a life ring
-      const QPointF c(16, 16);
-      p.setPen(Qt::NoPen);
-      for (int i = 0; i < 4; ++i) {
-        p.setBrush(i % 2 ? QColor(0xF7, 0xF7, 0xF7) : QColor(0xE0, 0x3A, 0x2E));
-        p.drawPie(QRectF(2, 2, 28, 28), (45 + 90 * i) * 16, 90 * 16);
-      }
-      p.setBrush(Qt::transparent);
-      p.setCompositionMode(QPainter::CompositionMode_Clear);
-      p.drawEllipse(c, 7, 7);
-      p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-      p.setBrush(Qt::NoBrush);
-      p.setPen(QPen(QColor(0x7A, 0x1C, 0x14), 1));
-      p.drawEllipse(c, 14, 14);
-      p.drawEllipse(c, 7, 7);
-      break;
-    }
-    case 5: {  // web: a globe
-      QRadialGradient sea(QPointF(12, 11), 18);
-      sea.setColorAt(0, QColor(0x7F, 0xC4, 0xFF));
-      sea.setColorAt(1, QColor(0x1A, 0x5C, 0xC0));
-      p.setBrush(sea);
-      p.setPen(QPen(QColor(0x10, 0x3C, 0x80), 1));
-      p.drawEllipse(QPointF(16, 16), 13.5, 13.5);
-      QPainterPath land(QPointF(9, 8));
-      land.cubicTo(QPointF(14, 5), QPointF(17, 10), QPointF(14, 13));
-      land.cubicTo(QPointF(11, 16), QPointF(15, 21), QPointF(12, 25));
-      land.cubicTo(QPointF(8, 22), QPointF(5, 15), QPointF(9, 8));
-      QPainterPath land2(QPointF(20, 15));
-      land2.cubicTo(QPointF(25, 12), QPointF(28, 16), QPointF(27, 20));
-      land2.cubicTo(QPointF(25, 25), QPointF(20, 22), QPointF(20, 15));
-      p.setBrush(QColor(0x4C, 0xB8, 0x4E));
-      p.setPen(QPen(QColor(0x24, 0x70, 0x2A), 0.8));
-      p.drawPath(land);
-      p.drawPath(land2);
-      p.setBrush(Qt::NoBrush);
-      p.setPen(QPen(QColor(255, 255, 255, 120), 0.9));
-      p.drawEllipse(QPointF(16, 16), 6, 13.5);
-      p.drawLine(QPointF(2.5, 16), QPointF(29.5, 16));
-      break;
-    }
-    case 6: {  // mail: an envelope
-      const QRectF body(3, 8, 26, 17);
-      QLinearGradient paper(body.topLeft(), body.bottomLeft());
-      paper.setColorAt(0, QColor(0xFF, 0xFF, 0xFF));
-      paper.setColorAt(1, QColor(0xE4, 0xE8, 0xF0));
-      p.setBrush(paper);
-      p.setPen(QPen(QColor(0x5A, 0x6A, 0x80), 1));
-      p.drawRect(body);
-      p.setBrush(Qt::NoBrush);
-      p.drawPolyline(QPolygonF({QPointF(3, 8), QPointF(16, 18), QPointF(29, 8)}));
-      p.setPen(QPen(QColor(0xA8, 0xB4, 0xC4), 1));
-      p.drawLine(QPointF(3, 25), QPointF(12, 17));
-      p.drawLine(QPointF(29, 25), QPointF(20, 17));
-      p.setBrush(QColor(0xE0, 0x3A, 0x2E));
-      p.setPen(QPen(QColor(0x9A, 0x20, 0x18), 1));
-      p.drawRect(QRectF(22.5, 10.5, 4, 4));
-      break;
-    }
+    case 1: DrawFamilyTiles(p); break;
+    case 2: DrawDeskSprite(p); break;
+    case 3: DrawShortcut(p); break;
+    case 4: DrawLifeRing(p); break;
+    case 5: DrawGlobe(p); break;
+    case 6: DrawEnvelope(p); break;
   }
   p.end();
   return image;
