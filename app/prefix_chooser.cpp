@@ -47,7 +47,7 @@ TPrefixChooser::TPrefixChooser(const std::vector<PrefixReport>& candidates, QWid
   // Where the user finds the chooser again: the window's popup and the menu entry's action.
   const std::string again = FormatText(TextId::ChooserAgain, {TextOf(TextId::MenuChoosePrefix)});
   const TextId intro = purpose == Purpose::Start ? TextId::ChooserIntroStart : TextId::ChooserIntroSwitch;
-  auto* text = new QLabel(QString::fromStdString(FormatText(intro, {again})), this);
+  auto* text = new QLabel(QString::fromStdString(FormatText(TextId::ChooserText, {TextOf(intro), again})), this);
   text->setBuddy(list_);
   list_->setObjectName(QStringLiteral("Prefixes"));
   list_->setAccessibleName(Text(TextId::ChooserListName));
