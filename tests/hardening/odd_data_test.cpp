@@ -70,6 +70,21 @@ TEST(OddBytes, BrokenDoubleByteCharactersNeverHideASeparatorInAPathName) {
   }
 }
 
+// A NUL in a key name ends it, as the Windows API reads one: a hive's spelling could not tell
+// it from the break between two levels, and a key written under such a name was not found again.
+TEST(OddBytes, AKeyNameEndsAtItsFirstNul) {
+  using namespace std::string_literals;
+  EXPECT_EQ(hive::SplitKeyPath(u"Software\\A\0B\\C"s), (hive::KeyPath{u"Software", u"A"}));
+  EXPECT_TRUE(hive::SplitKeyPath(u"\0\\Setup"s).empty());
+  const std::string text = "WINE REGISTRY Version 2\n\n[Software\\A] 1\n#time=1\n";
+  const auto before = hive::HiveIndex::FromBytes(text);
+  const hive::KeyPath path = hive::SplitKeyPath(u"Software\\B\0\\C"s);
+  const auto after = hive::HiveIndex::FromBytes(
+      hive::EditedText(before, hive::SetStringValueEdit(*before, path, u"v", u"x", hive::Stamp{1})));
+  EXPECT_TRUE(after->Find(hive::FoldKeyPath(path, path.size())).exists);
+  EXPECT_TRUE(after->Find(hive::FoldKeyPath({u"Software", u"B"}, 2)).exists);
+}
+
 TEST(OddBytes, ASectionEndingInABrokenCharacterStaysASection) {
   // 81 20 is no CP936 character; the blank is taken as its second half, so the name keeps it.
   const std::string file = "[A]\r\nx=1\r\n[B\x81 ]\r\ny=2\r\n";

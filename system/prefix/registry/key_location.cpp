@@ -57,6 +57,9 @@ std::optional<KeyPlace> LinkTarget(const std::filesystem::path& prefix, const Hi
 }  // namespace
 
 KeyPath SplitKeyPath(std::u16string_view text) {
+  // A key name ends at its first NUL, as the Windows API reads one. (Past it the hive's
+  // spelling could not tell a NUL in a name from the break between two levels.)
+  text = text.substr(0, text.find(u'\0'));
   KeyPath path;
   size_t start = 0;
   while (start <= text.size()) {

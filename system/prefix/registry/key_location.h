@@ -14,7 +14,8 @@ namespace hive {
 
 using KeyPath = std::vector<std::u16string>;
 
-// The components of a key text; empty ones are dropped, as the registry itself does.
+// The components of a key text, which ends at a NUL; empty ones are dropped, as the registry
+// itself does.
 KeyPath SplitKeyPath(std::u16string_view text);
 std::u16string JoinKeyPath(const KeyPath& path, size_t count);
 std::u32string FoldKeyPath(const KeyPath& path, size_t count);
