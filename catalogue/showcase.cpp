@@ -34,22 +34,16 @@ void AboutMeClick(MainView& view, int32_t& shown) {
 
 AnsiString DetectionReportText() {
   AnsiString list;
-  for (int n = kFirstVersion; n <= kLastVersion; ++n)
-    if (Versions[n].Installed == "Yes") list += (list.empty() ? AnsiString() : Txt(TextId::DetectionListSeparator)) + Versions[n].Name;
+  for (const int n : InstalledVersions())
+    list += (list.empty() ? AnsiString() : Txt(TextId::DetectionListSeparator)) + Versions[n].Name;
   if (InstalledCount > 0) return Txt(TextId::DetectionReport, {list, std::to_string(InstalledCount)});
   return Txt(TextId::DetectionNone);
 }
 
 void DetectTimerTimer(MainView& view, const TApplication& app, int32_t& shown) {
-  bool noneFound = true;
-  for (int n = kFirstVersion; n <= kLastVersion; ++n) {
-    if (Versions[n].Installed != "Yes") continue;
-    if (noneFound) {
-      shown = n;
-      noneFound = false;
-    }
-    ++InstalledCount;
-  }
+  const std::vector<int> installed = InstalledVersions();
+  if (!installed.empty()) shown = installed.front();
+  InstalledCount += static_cast<int32_t>(installed.size());
   view.SetStatusText(DetectionReportText());
   if (InstalledCount > 0) {
     --shown;
