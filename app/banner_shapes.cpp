@@ -75,11 +75,11 @@ void PaintIcon(QPainter& p, const BF::Frame& f, int scale) { p.drawImage(IconBox
 const Title& TitlePaths() {
   static const Title title = [] {
     const QFont font = BannerFont(BF::TitleHeight, true);
-    const QString product = QString::fromUtf8(BF::TitleProduct);
+    const QString product = QString::fromUtf8(BF::TitleProduct.c_str());
     Title t;
     t.product.addText(QPointF(0, BF::TitleBaseline), font, product);
     t.studio.addText(QPointF(QFontMetricsF(font).horizontalAdvance(product), BF::TitleBaseline), font,
-                     QString::fromUtf8(BF::TitleStudio));
+                     QString::fromUtf8(BF::TitleStudio.c_str()));
     // The two parts do not overlap, so together they cover what each covers.
     t.both = t.product;
     t.both.addPath(t.studio);
@@ -108,7 +108,7 @@ void PaintShine(QPainter& p, double centre) {
 }
 
 const QString& TagLineText() {
-  static const QString text = QString::fromUtf8(BF::TagLine);
+  static const QString text = QString::fromUtf8(BF::TagLine.c_str());
   return text;
 }
 

@@ -53,7 +53,7 @@ TMain::TMain(Creation creation) : QWidget(nullptr) {
   setFixedSize(form.clientWidth, form.clientHeight);
   setPalette(WindowPalette());
   setFont(WindowFont(form.font));
-  setWindowTitle(QString::fromUtf8(form.caption));
+  setWindowTitle(QString::fromUtf8(form.caption.c_str()));
   setWindowIcon(Assets::ProgramIcon());
   move(form.storedLeft, form.storedTop);
 

@@ -47,13 +47,13 @@ inline constexpr double IconFullSize = 56;
 inline constexpr double TitleRestLeft = 166;
 
 // The title: two runs on one baseline, bold, in the window's Latin face; then a tag line.
-inline constexpr const char* TitleProduct = TextPtr(TextId::BannerProduct);
-inline constexpr const char* TitleStudio = TextPtr(TextId::BannerStudio);
+inline constexpr Words TitleProduct{TextId::BannerProduct};
+inline constexpr Words TitleStudio{TextId::BannerStudio};
 inline constexpr Rgba ProductColour{0x1C, 0x4B, 0xB0, 0xFF};
 inline constexpr Rgba StudioColour{0x2E, 0x7D, 0x32, 0xFF};
 inline constexpr int TitleHeight = 23;
 inline constexpr double TitleBaseline = 37;
-inline constexpr const char* TagLine = TextPtr(TextId::BannerTagLine);
+inline constexpr Words TagLine{TextId::BannerTagLine};
 inline constexpr Rgba TagLineColour{0x4A, 0x4A, 0x58, 0xFF};
 inline constexpr int TagLineHeight = 13;
 inline constexpr Point TagLineOrigin{168, 62};  // left end of its baseline

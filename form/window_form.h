@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <span>
 
+#include "texts/texts.h"
+
 namespace Form {
 
 // A place in the client area, in pixels at 96 dpi.
@@ -82,8 +84,8 @@ struct Element {
   Kind kind;
   Box box;
   // Labels and buttons: the stored caption. Labels size themselves to it.
-  const char* text = nullptr;
-  const char* hint = nullptr;
+  Words text;
+  Words hint;
   // The artwork file shown (images) or the glyph strip (buttons).
   const char* picture = nullptr;
   Font font{};  // labels; buttons take the form's font
@@ -101,7 +103,7 @@ struct Element {
 
 struct FormSettings {
   const char* name;
-  const char* caption;  // as stored; the creation handler replaces it
+  Words caption;  // as stored; the creation handler replaces it
   int clientWidth, clientHeight;
   int storedLeft, storedTop;  // replaced by centring on the desktop when first shown
   Font font;
@@ -111,7 +113,7 @@ struct FormSettings {
 
 struct MenuItem {
   const char* name;
-  const char* caption;  // "-" for a separator
+  Words caption;  // "-" for a separator
   int picture;          // the popup picture menu_<picture>.png (1..7), 0 for none
   int depth;            // 1: an item of the submenu opened by the last item of depth 0
   Handler click;

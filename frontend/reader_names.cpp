@@ -2,7 +2,7 @@
 
 std::string MenuItemName(const Form::MenuItem& item) {
   if (Form::IsSeparator(item)) return {};
-  std::string name = item.caption;
+  std::string name = item.caption.c_str();
   while (!name.empty() && name.back() == ' ') name.pop_back();
   return name;
 }

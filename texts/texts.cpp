@@ -1,5 +1,17 @@
 #include "texts/texts.h"
 
+#include "texts/translations.h"
+
+std::string_view TextIn(Language language, TextId id) {
+  const size_t i = static_cast<size_t>(id);
+  const char* translated = nullptr;
+  if (language == Language::TraditionalChinese) translated = texts_detail::kTraditionalChinese[i];
+  if (language == Language::English) translated = texts_detail::kEnglish[i];
+  return translated ? std::string_view(translated) : texts_detail::kEntries[i].source;
+}
+
+std::string_view TextOf(TextId id) { return TextIn(CurrentLanguage(), id); }
+
 std::string FillPlaceholders(std::string_view pattern, std::initializer_list<std::string_view> values) {
   std::string out;
   out.reserve(pattern.size() + 32);
