@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/fixed_size.h"
 #include "app/fonts.h"
@@ -33,6 +35,18 @@ namespace {
 
 // Plain stdio: the stream library's set-up would cost every start memory for four lines of text.
 void Print(std::FILE* to, const std::string& text) { std::fputs(text.c_str(), to); }
+
+std::string_view Env(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+// --lang, else the language the environment asks for in gettext's order, whether or not the
+// system has that locale.
+Language StartLanguage(const std::vector<std::string>& args) {
+  if (const auto named = LanguageArgument(args)) return *named;
+  return LanguageOfSettings(Env("LANGUAGE"), Env("LC_ALL"), Env("LC_MESSAGES"), Env("LANG"));
+}
 
 // The prefix this start works on; asks when several hold CorelDRAW. False when the user
 // declined to choose.
@@ -103,7 +117,9 @@ int RunWindow(const PrefixChoice& choice, const HostFolders& folders) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  SetLanguage(StartLanguage(args));
+  const CommandLine line = ParseCommandLine(args);
   switch (line.action) {
     case CommandLine::Action::Fail:
       Print(stderr, UsageErrorText(line.error));

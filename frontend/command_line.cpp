@@ -11,7 +11,7 @@ namespace {
 using Action = CommandLine::Action;
 
 // What an option does once read; whether it takes a value and which front ends know it.
-enum class Takes { Nothing, Version, Folder };
+enum class Takes { Nothing, Version, Folder, Language };
 struct Option {
   std::string_view name;
   Action action;  // Run for the options that only change how the others run
@@ -30,6 +30,7 @@ constexpr Option kOptions[] = {
     {"--undo", Action::Undo, Takes::Version, false, TextId::HelpUndo},
     {"--history", Action::History, Takes::Nothing, false, TextId::HelpHistory},
     {"--json", Action::Run, Takes::Nothing, false, TextId::HelpJsonLinux},
+    {"--lang", Action::Run, Takes::Language, false, TextId::HelpLang},
     {"--help", Action::Help, Takes::Nothing, false, TextId::HelpHelp},
     {"--version", Action::Version, Takes::Nothing, false, TextId::HelpVersion},
 };
@@ -58,10 +59,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, FrontEnd fron
   for (size_t i = 0; i < args.size(); ++i) {
     std::string arg = args[i];
     std::optional<std::string> value;
-    // --prefix=DIR as well as --prefix DIR.
+    // --prefix=DIR as well as --prefix DIR, and the same for --lang.
     if (Linux(front) && arg.starts_with("--prefix=")) {
       value = arg.substr(9);
       arg = "--prefix";
+    } else if (arg.starts_with("--lang=")) {
+      value = arg.substr(7);
+      arg = "--lang";
     }
     const Option* option = Find(arg, front);
     if (!option) {
@@ -71,8 +75,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, FrontEnd fron
     }
     if (option->takes != Takes::Nothing && !value) {
       if (i + 1 == args.size()) {
-        fail(option->takes == Takes::Folder ? FormatText(TextId::UsageNeedsFolder, {arg})
-                                            : FormatText(TextId::UsageNeedsVersion, {arg, First(), Last()}));
+        fail(option->takes == Takes::Folder     ? FormatText(TextId::UsageNeedsFolder, {arg})
+             : option->takes == Takes::Language ? FormatText(TextId::UsageNeedsLanguage, {arg})
+                                                : FormatText(TextId::UsageNeedsVersion, {arg, First(), Last()}));
         continue;
       }
       value = args[++i];
@@ -92,6 +97,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, FrontEnd fron
     } else if (option->takes == Takes::Version) {
       line.version = ParseVersionArgument(*value);
       if (line.version == 0) fail(FormatText(TextId::UsageNoSuchVersion, {*value, First(), Last()}));
+    } else if (option->takes == Takes::Language) {
+      line.language = LanguageOfCode(*value);
+      if (!line.language) fail(FormatText(TextId::UsageNoSuchLanguage, {*value}));
     }
   }
   if (actions.size() > 1) fail(std::string(TextOf(Linux(front) ? TextId::UsageOneActionLinux : TextId::UsageOneActionWindows)));
@@ -102,6 +110,17 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, FrontEnd fron
   else if (version) line.action = Action::Version;
   else if (!actions.empty()) line.action = actions[0];
   return line;
+}
+
+std::optional<Language> LanguageArgument(const std::vector<std::string>& args) {
+  std::optional<Language> language;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i].starts_with("--lang=")) language = LanguageOfCode(std::string_view(args[i]).substr(7));
+    else if (args[i] == "--lang" && i + 1 < args.size()) language = LanguageOfCode(args[++i]);
+    // The value of an option that takes one is not an option itself.
+    else if (const Option* o = Find(args[i], FrontEnd::Linux); o && o->takes != Takes::Nothing) ++i;
+  }
+  return language;
 }
 
 std::string UsageText(FrontEnd front) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "texts/language.h"
+
 enum class FrontEnd { Linux, Windows };
 
 // How a run ends, as both front ends report it.
@@ -20,6 +22,7 @@ struct CommandLine {
   int version = 0;                    // --repair / --undo VERSION: a known CorelDRAW version
   bool choose = false;                // --choose: ask again which prefix
   std::optional<std::string> prefix;  // --prefix DIR, as given
+  std::optional<Language> language;   // --lang LANG
   std::string error;                  // for Fail: what was wrong, one line
 };
 
@@ -27,6 +30,10 @@ struct CommandLine {
 // fail; otherwise --help wins over --version, which wins over the actions (--list, --detect,
 // --repair, --undo, --history), of which one at most may be given.
 CommandLine ParseCommandLine(const std::vector<std::string>& args, FrontEnd front = FrontEnd::Linux);
+
+// The language --lang names, when the line names a known one. The front ends set it (or the
+// system's) before reading the rest of the line, so that its errors are told in it.
+std::optional<Language> LanguageArgument(const std::vector<std::string>& args);
 
 // What --help prints.
 std::string UsageText(FrontEnd front = FrontEnd::Linux);

@@ -10,6 +10,7 @@
 #include "frontend/version_text.h"
 #include "repair/repair_command.h"
 #include "system/codepage.h"
+#include "winapp/ui_language.h"
 
 namespace {
 
@@ -68,6 +69,7 @@ void Write(DWORD which, const std::string& utf8) {
 
 int RunConsoleCommand(bool* handled) {
   const std::vector<std::string> args = Arguments();
+  SetLanguage(LanguageArgument(args).value_or(UserInterfaceLanguage()));
   *handled = !args.empty();
   if (args.empty()) return kExitDone;
   const CommandLine line = ParseCommandLine(args, FrontEnd::Windows);

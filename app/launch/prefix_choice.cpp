@@ -10,6 +10,7 @@
 #include "system/json_text.h"
 #include "system/prefix/core/start_program.h"
 #include "system/prefix/prefix.h"
+#include "texts/language.h"
 #include "texts/texts.h"
 
 namespace fs = std::filesystem;
@@ -234,5 +235,7 @@ std::string ListOutput(const std::optional<std::string>& commandLinePrefix, cons
 }
 
 bool StartProgramOn(const fs::path& program, const fs::path& prefix) {
-  return StartDetached({program.string(), "--prefix", prefix.string()}, Detached::OnOurTerminal);
+  // In the language this window speaks, whatever chose it.
+  return StartDetached({program.string(), "--prefix", prefix.string(), "--lang", std::string(LanguageCode(CurrentLanguage()))},
+                       Detached::OnOurTerminal);
 }

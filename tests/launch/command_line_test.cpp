@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "frontend/command_line.h"
+#include "texts/texts.h"
 
 namespace {
 
@@ -116,6 +117,40 @@ TEST(CommandLine, WindowsKnowsAllButThePrefixOptions) {
     EXPECT_EQ(line.error, c.error);
   }
   EXPECT_EQ(ParseCommandLine({"/?"}).error, "unexpected argument /?");
+}
+
+// --lang on both front ends: a known language is taken before anything else is read (so that
+// the line's own errors are told in it), an unknown one is a usage error naming the three.
+TEST(CommandLine, LangNamesOneOfTheThreeLanguages) {
+  using L = Language;
+  const struct {
+    std::vector<std::string> args;
+    std::optional<Language> language;
+    std::string error;
+  } cases[] = {
+      {{"--lang", "zh_TW"}, L::TraditionalChinese, ""},
+      {{"--lang=en", "--detect"}, L::English, ""},
+      {{"--lang", "zh_CN", "--lang", "en"}, L::English, ""},
+      {{"--repair", "12", "--lang", "zh_CN", "--json"}, L::SimplifiedChinese, ""},
+      {{"--lang", "fr"}, std::nullopt, FormatText(TextId::UsageNoSuchLanguage, {"fr"})},
+      {{"--lang", "zh_tw"}, std::nullopt, FormatText(TextId::UsageNoSuchLanguage, {"zh_tw"})},
+      {{"--lang="}, std::nullopt, FormatText(TextId::UsageNoSuchLanguage, {""})},
+      {{"--lang"}, std::nullopt, FormatText(TextId::UsageNeedsLanguage, {"--lang"})},
+  };
+  for (FrontEnd front : {FrontEnd::Linux, FrontEnd::Windows})
+    for (const auto& c : cases) {
+      SCOPED_TRACE(::testing::PrintToString(c.args));
+      const CommandLine line = ParseCommandLine(c.args, front);
+      EXPECT_EQ(line.error, c.error);
+      if (c.error.empty()) {
+        EXPECT_EQ(line.language, c.language);
+      }
+      EXPECT_EQ(LanguageArgument(c.args), c.language);
+    }
+  // A folder or version that reads "--lang" is not the option.
+  EXPECT_EQ(LanguageArgument({"--prefix", "--lang", "en"}), std::nullopt);
+  EXPECT_NE(UsageText(FrontEnd::Linux).find("\n  --lang LANG"), std::string::npos);
+  EXPECT_NE(UsageText(FrontEnd::Windows).find("\n  --lang LANG"), std::string::npos);
 }
 
 // Each front end's help names every option it takes and none it does not; a usage error says

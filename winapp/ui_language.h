@@ -1,0 +1,8 @@
+// The language the user reads Windows in, as the program speaks it.
+#pragma once
+
+#include "texts/language.h"
+
+// The first of the user's preferred UI languages the program speaks, else what the first of
+// them (or the user's default UI language) gives by the rule of texts/language.h.
+Language UserInterfaceLanguage();
