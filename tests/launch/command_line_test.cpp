@@ -2,7 +2,10 @@
 // program and ZorvinCD.exe.
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "frontend/command_line.h"
+#include "tests/support/speaking.h"
 #include "texts/texts.h"
 
 namespace {
@@ -67,6 +70,7 @@ TEST(CommandLine, RepairActionsAndTheirVersions) {
 }
 
 TEST(CommandLine, FailuresNameWhatWasWrongAndWinOverHelp) {
+  const Speaking english(Language::English);
   const struct {
     std::vector<std::string> args;
     const char* error;
@@ -95,6 +99,7 @@ TEST(CommandLine, FailuresNameWhatWasWrongAndWinOverHelp) {
 
 // ZorvinCD.exe runs inside its prefix: the same grammar without the options that choose one.
 TEST(CommandLine, WindowsKnowsAllButThePrefixOptions) {
+  const Speaking english(Language::English);
   const struct {
     std::vector<std::string> args;
     Action action;
@@ -149,27 +154,72 @@ TEST(CommandLine, LangNamesOneOfTheThreeLanguages) {
     }
   // A folder or version that reads "--lang" is not the option.
   EXPECT_EQ(LanguageArgument({"--prefix", "--lang", "en"}), std::nullopt);
-  EXPECT_NE(UsageText(FrontEnd::Linux).find("\n  --lang LANG"), std::string::npos);
-  EXPECT_NE(UsageText(FrontEnd::Windows).find("\n  --lang LANG"), std::string::npos);
+  EXPECT_NE(UsageText(FrontEnd::Linux).find("\n  --lang "), std::string::npos);
+  EXPECT_NE(UsageText(FrontEnd::Windows).find("\n  --lang "), std::string::npos);
 }
 
-// Each front end's help names every option it takes and none it does not; a usage error says
-// where the help is.
+// The columns a terminal gives a line: two for each wide (CJK) character.
+size_t Columns(std::string_view line) {
+  size_t columns = 0;
+  for (size_t i = 0; i < line.size();) {
+    const auto c = static_cast<unsigned char>(line[i]);
+    const size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    char32_t point = length == 1 ? c : c & (0x7F >> length);
+    for (size_t k = 1; k < length && i + k < line.size(); ++k) point = point << 6 | (line[i + k] & 0x3F);
+    const bool wide = (point >= 0x1100 && point <= 0x115F) || (point >= 0x2E80 && point <= 0xA4CF) ||
+                      (point >= 0xAC00 && point <= 0xD7A3) || (point >= 0xF900 && point <= 0xFAFF) ||
+                      (point >= 0xFE30 && point <= 0xFE4F) || (point >= 0xFF00 && point <= 0xFF60) ||
+                      (point >= 0xFFE0 && point <= 0xFFE6) || (point >= 0x20000 && point <= 0x3FFFD);
+    columns += wide ? 2 : 1;
+    i += length;
+  }
+  return columns;
+}
+
+// Each front end's help names every option it takes and none it does not, and its Chinese fits a
+// terminal of 80 columns; a usage error says where the help is. In the program's own language and
+// in English.
 TEST(CommandLine, HelpAndUsageErrorsOfEachFrontEnd) {
-  const std::string onLinux = UsageText(FrontEnd::Linux), onWindows = UsageText(FrontEnd::Windows);
-  for (const char* option : {"--detect", "--repair VERSION", "--undo VERSION", "--history", "--json", "--help", "--version"}) {
-    EXPECT_NE(onLinux.find(std::string("\n  ") + option), std::string::npos) << option;
-    EXPECT_NE(onWindows.find(std::string("\n  ") + option), std::string::npos) << option;
+  const struct {
+    Language language;
+    const char *folder, *version, *languageWord, *usage, *range, *errorOnWindows;
+  } cases[] = {
+      {Language::SimplifiedChinese, "目录", "版本", "语言", "用法：", "CorelDRAW 3 到 13",
+       "ZorvinCD: 未知选项 -x\n运行“ZorvinCD.exe --help”查看更多信息。\n"},
+      {Language::English, "DIR", "VERSION", "LANG", "Usage: ", "CorelDRAW 3 to 13",
+       "ZorvinCD: unknown option -x\nTry 'ZorvinCD.exe --help' for more information.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(LanguageCode(c.language));
+    const Speaking speaking(c.language);
+    const std::string onLinux = UsageText(FrontEnd::Linux), onWindows = UsageText(FrontEnd::Windows);
+    const std::string repair = std::string("--repair ") + c.version, undo = std::string("--undo ") + c.version;
+    for (const std::string& option : {std::string("--detect"), repair, undo, std::string("--history"), std::string("--json"),
+                                     std::string("--lang ") + c.languageWord, std::string("--help"), std::string("--version")}) {
+      EXPECT_NE(onLinux.find("\n  " + option), std::string::npos) << option;
+      EXPECT_NE(onWindows.find("\n  " + option), std::string::npos) << option;
+    }
+    for (const std::string& option : {std::string("--prefix ") + c.folder, std::string("--choose"), std::string("--list")}) {
+      EXPECT_NE(onLinux.find("\n  " + option), std::string::npos) << option;
+      EXPECT_EQ(onWindows.find(option), std::string::npos) << option;
+    }
+    EXPECT_TRUE(onLinux.starts_with(c.usage + std::string("ZorvinCD [--prefix ") + c.folder + "] [--choose]\n")) << onLinux;
+    EXPECT_TRUE(onWindows.starts_with(c.usage + std::string("ZorvinCD.exe --detect [--json]\n"))) << onWindows;
+    EXPECT_NE(onLinux.find(c.range), std::string::npos);
+    const std::string unknown = FormatText(TextId::UsageUnknownOption, {"-x"});
+    EXPECT_EQ(UsageErrorText(unknown, FrontEnd::Windows), c.errorOnWindows);
   }
-  for (const char* option : {"--prefix DIR", "--choose", "--list"}) {
-    EXPECT_NE(onLinux.find(std::string("\n  ") + option), std::string::npos) << option;
-    EXPECT_EQ(onWindows.find(option), std::string::npos) << option;
+  // Chinese lines count two columns a character: they are the ones that overflow unseen.
+  for (const Language language : {Language::SimplifiedChinese, Language::TraditionalChinese}) {
+    const Speaking speaking(language);
+    for (const std::string& help : {UsageText(FrontEnd::Linux), UsageText(FrontEnd::Windows)})
+      for (size_t start = 0, end; start < help.size(); start = end + 1) {
+        end = help.find('\n', start);
+        if (end == std::string::npos) end = help.size();
+        const std::string_view line = std::string_view(help).substr(start, end - start);
+        EXPECT_LE(Columns(line), 80u) << LanguageCode(language) << ": " << line;
+      }
   }
-  EXPECT_TRUE(onLinux.starts_with("Usage: ZorvinCD [--prefix DIR] [--choose]\n"));
-  EXPECT_TRUE(onWindows.starts_with("Usage: ZorvinCD.exe --detect [--json]\n"));
-  EXPECT_NE(onLinux.find("CorelDRAW 3 to 13"), std::string::npos);
-  EXPECT_EQ(UsageErrorText("unknown option -x", FrontEnd::Windows),
-            "ZorvinCD: unknown option -x\nTry 'ZorvinCD.exe --help' for more information.\n");
 }
 
 }  // namespace

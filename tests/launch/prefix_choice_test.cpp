@@ -6,6 +6,7 @@
 
 #include "app/launch/prefix_choice.h"
 #include "tests/support/small_prefixes.h"
+#include "tests/support/speaking.h"
 #include "tests/support/temp_home.h"
 
 namespace fs = std::filesystem;
@@ -23,6 +24,7 @@ protected:
   }
   fs::path H(const std::string& sub) const { return home.Path() / sub; }
   TempHome home;
+  Speaking english{Language::English};
 };
 
 TEST_F(PrefixChoiceTest, CommandLineThenWineprefixThenWhatIsFound) {
@@ -142,11 +144,17 @@ TEST_F(PrefixChoiceTest, ListShowsEveryPrefixWithItsVersionsAndTheOneInUse) {
 
   EXPECT_EQ(ListOutput(std::nullopt, nullptr, false, HostFolders::FromEnvironment(), home.Path()),
             "  " + h + "/.wine (wine): no CorelDRAW\n* " + h + "/.cxoffice/Corel 9 (crossover): CorelDRAW 9, 12\n");
-  EXPECT_EQ(ListOutput("mine", nullptr, true, HostFolders::FromEnvironment(), home.Path()),
+  const std::string json = ListOutput("mine", nullptr, true, HostFolders::FromEnvironment(), home.Path());
+  EXPECT_EQ(json,
             "[{\"path\": \"" + h + "/mine\", \"source\": \"--prefix\", \"versions\": [3], \"in_use\": true},\n"
             " {\"path\": \"" + h + "/.wine\", \"source\": \"wine\", \"versions\": [], \"in_use\": false},\n"
             " {\"path\": \"" + h + "/.cxoffice/Corel 9\", \"source\": \"crossover\", \"versions\": [9, 12], "
             "\"in_use\": false}]\n");
+  // The list in the program's own language; the JSON a script reads is the same in every language.
+  const Speaking chinese(Language::SimplifiedChinese);
+  EXPECT_EQ(ListOutput(std::nullopt, nullptr, false, HostFolders::FromEnvironment(), home.Path()),
+            "  " + h + "/.wine（wine）：没有安装 CorelDRAW\n* " + h + "/.cxoffice/Corel 9（crossover）：CorelDRAW 9、12\n");
+  EXPECT_EQ(ListOutput("mine", nullptr, true, HostFolders::FromEnvironment(), home.Path()), json);
 }
 
 // A prefix whose hive is a FIFO is listed with a note and skipped; the list does not wait for a
@@ -167,6 +175,7 @@ TEST_F(PrefixChoiceTest, APrefixWhoseHiveCannotBeReadIsListedAndSkipped) {
 }
 
 TEST(PrefixList, OddNamesStayOneLineAndValidJson) {
+  const Speaking english(Language::English);
   const std::vector<PrefixReport> reports = {{"/p/a\nb\"c\\\xff", "wine", {}}};
   EXPECT_EQ(ListText(reports, std::nullopt), "  /p/a\\x0ab\"c\\\xff (wine): no CorelDRAW\n");
   EXPECT_EQ(ListJson(reports, std::nullopt),
