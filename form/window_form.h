@@ -84,8 +84,8 @@ struct Element {
   Kind kind;
   Box box;
   // Labels and buttons: the stored caption. Labels size themselves to it.
-  Words text;
-  Words hint;
+  Words text{};
+  Words hint{};
   // The artwork file shown (images) or the glyph strip (buttons).
   const char* picture = nullptr;
   Font font{};  // labels; buttons take the form's font

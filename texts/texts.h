@@ -12,6 +12,9 @@
 
 #include "texts/language.h"
 
+// The catalogue's TEXT is not Windows' TEXT: that one is put back after each use.
+#pragma push_macro("TEXT")
+#undef TEXT
 enum class TextId : uint16_t {
 #define TEXT(id, name, source) id,
 #include "texts/texts.def"
@@ -29,6 +32,7 @@ inline constexpr Entry kEntries[] = {
 #include "texts/texts.def"
 #undef TEXT
 };
+#pragma pop_macro("TEXT")
 static_assert(sizeof kEntries / sizeof kEntries[0] == static_cast<size_t>(TextId::Count_));
 }  // namespace texts_detail
 

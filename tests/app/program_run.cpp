@@ -9,12 +9,14 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <regex>
 #include <thread>
 
 #include "system/prefix/host/instance_lock.h"
 #include "system/prefix/host/prefixes.h"
 #include "tests/support/small_prefixes.h"
 #include "tests/support/temp_home.h"
+#include "texts/texts.h"
 
 extern char** environ;
 
@@ -145,9 +147,8 @@ TEST_F(ProgramTest, CommandLineAnswersWithoutADisplay) {
 
 // The repair from the command line: detection, repair, history and undo on a real prefix,
 // plain and as JSON, with the exit codes scripts rely on.
-TEST_F(ProgramTest, RepairUndoDetectAndHistoryFromTheCommandLine) {
-  for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) unsetenv(v);
-  const fs::path prefix = home.Path() / "p";
+// A prefix with CorelDRAW 9 and its six workspace files in C:\WS, each holding "mine: <name>".
+fs::path MakeRepairablePrefix(const fs::path& prefix) {
   MakeSmallPrefix(prefix, {9});
   fs::create_directory_symlink("../drive_c", prefix / "dosdevices" / "c:");
   const fs::path ws = prefix / "drive_c" / "WS";
@@ -157,6 +158,13 @@ TEST_F(ProgramTest, RepairUndoDetectAndHistoryFromTheCommandLine) {
   WriteBytes(prefix / "user.reg", ReadBytes(prefix / "user.reg") +
                                       "\n[Software\\\\Corel\\\\CorelDRAW\\\\9] 1700000000\n"
                                       "\"LastWorkspaceUsed\"=\"C:\\\\WS\\\\abcd\"\n");
+  return ws;
+}
+
+TEST_F(ProgramTest, RepairUndoDetectAndHistoryFromTheCommandLine) {
+  for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) unsetenv(v);
+  const fs::path prefix = home.Path() / "p";
+  const fs::path ws = MakeRepairablePrefix(prefix);
   const std::string p = prefix.string();
   const auto run = [&](std::vector<std::string> args, int code) {
     args.insert(args.begin(), {"--prefix", p});
@@ -190,6 +198,44 @@ TEST_F(ProgramTest, RepairUndoDetectAndHistoryFromTheCommandLine) {
       << undone;
   for (const char* f : {"CorelDRAW.ini", "FiltMan.ini", "cdrsbar.cfg"}) EXPECT_EQ(ReadBytes(ws / f), std::string("mine: ") + f);
   EXPECT_EQ(run({"--undo", "9"}, 1), "CorelDRAW 9.0: nothing-to-undo\n没有找到 CorelDRAW 9.0 的修复记录，没有可以撤销的修复！\n");
+}
+
+// What a script reads is the same in every language: the JSON of a repair in English and in
+// Traditional Chinese differs only in its message, the history's lines only in their times, and
+// a repair done in one language is undone in another.
+TEST_F(ProgramTest, MachinesReadTheSameInEveryLanguage) {
+  for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANGUAGE", "LC_ALL", "LC_MESSAGES"}) unsetenv(v);
+  const fs::path english = home.Path() / "en", traditional = home.Path() / "tw";
+  const fs::path englishWs = MakeRepairablePrefix(english);
+  MakeRepairablePrefix(traditional);
+  const auto run = [&](const fs::path& prefix, std::vector<std::string> args) {
+    args.insert(args.begin(), {"--prefix", prefix.string()});
+    Program program(out.Path(), args);
+    EXPECT_EQ(program.Wait(), 0) << ::testing::PrintToString(args) << program.Out() << program.Err();
+    return program.Out();
+  };
+  // The message's value and the restore point's time taken out.
+  const auto machine = [](std::string json) {
+    const size_t at = json.find("\"message\": \"");
+    if (at != std::string::npos) json.erase(at, json.find("\"", at + 12) - at);
+    return std::regex_replace(json, std::regex("[0-9]{8}T[0-9]{6,}Z"), "TIME");
+  };
+  setenv("LANG", "zh_TW.UTF-8", 1);
+  const std::string repairedTw = run(traditional, {"--repair", "9", "--json"});
+  const std::string repairedEn = run(english, {"--repair", "9", "--json", "--lang", "en"});
+  EXPECT_EQ(machine(repairedTw), machine(repairedEn));
+  EXPECT_NE(repairedTw, repairedEn);  // the messages are each its own language's
+  for (Language language : {Language::TraditionalChinese, Language::English}) {
+    std::string tail(TextIn(language, TextId::RepairFinalTail));
+    while (tail.starts_with("\u3000")) tail.erase(0, 3);  // a paragraph's indent
+    EXPECT_NE((language == Language::English ? repairedEn : repairedTw).find(tail.substr(0, 24)), std::string::npos) << tail;
+  }
+  const auto times = [](const std::string& log) { return std::regex_replace(log, std::regex("[0-9][0-9:T. -]{6,}[0-9]"), "TIME"); };
+  EXPECT_EQ(times(run(english, {"--history"})), times(run(traditional, {"--history", "--lang", "zh_CN"})));
+  // Repaired in English, undone in Traditional Chinese.
+  EXPECT_TRUE(run(english, {"--undo", "9", "--json"}).starts_with("{\"action\": \"undo\", \"version\": 9, \"name\": \"9.0\", \"result\": \"undone\""));
+  EXPECT_EQ(ReadBytes(englishWs / "FiltMan.ini"), "mine: FiltMan.ini");
+  unsetenv("LANG");
 }
 
 TEST_F(ProgramTest, OneWindowPerPrefixAndNoneLeftBehindByACrash) {
