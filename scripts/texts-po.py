@@ -7,6 +7,8 @@ Debian's python3 and gettext's own tools:
   texts-po.py check PO...          msgfmt --check on each, and every entry of the catalogue
                                    translated, not fuzzy, with the source's placeholders, and the
                                    template as the catalogue makes it
+  texts-po.py text LANG NAME       the text named NAME in LANG (zh_CN, zh_TW, en) as the program
+                                   shows it, for tests that read the program's output
 
 An entry's context (msgctxt) is its stable name and its msgid the Simplified Chinese source,
 written with the catalogue's C escapes, which are also the PO file's.
@@ -185,6 +187,20 @@ def check(po_paths):
     return 1 if problems else 0
 
 
+def unescape(escaped):
+    table = {"n": "\n", "r": "\r", "t": "\t", '"': '"', "\\": "\\"}
+    return re.sub(r"\\(.)", lambda m: table.get(m.group(1), m.group(0)), escaped)
+
+
+def text_of(lang, name):
+    source = next(s for _, n, s, _ in catalogue() if n == name)
+    if lang != "zh_CN":
+        t = translations(os.path.join(ROOT, "po", f"{lang}.po")).get(name)
+        if t and t[0] and not t[1] and t[2] == source:
+            source = t[0]
+    return unescape(source)
+
+
 def main(argv):
     if len(argv) >= 2 and argv[1] == "pot":
         text = pot() + "\n"
@@ -200,6 +216,9 @@ def main(argv):
     if len(argv) >= 2 and argv[1] == "check":
         paths = argv[2:] or [os.path.join(ROOT, "po", f"{lang}.po") for lang in LANGUAGES]
         return check(paths)
+    if len(argv) == 4 and argv[1] == "text":
+        sys.stdout.write(text_of(argv[2], argv[3]))
+        return 0
     print(__doc__)
     return 2
 

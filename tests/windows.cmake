@@ -100,6 +100,13 @@ if(TARGET zwinapp)
   endif()
 endif()
 
+# The language ZorvinCD.exe speaks: the locale variables, --lang over them.
+if(TARGET ZorvinCD)
+  add_test(NAME windows_languages COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/winapp/language_test.sh ${ZORVIN_WINE64}
+                                          ${ZORVIN_WINESERVER} $<TARGET_FILE:ZorvinCD> ${CMAKE_SOURCE_DIR})
+  set_tests_properties(windows_languages PROPERTIES FIXTURES_REQUIRED wine_prefix LABELS windows TIMEOUT 300
+                       RESOURCE_LOCK wine_prefix ENVIRONMENT "${zorvin_wine_env}")
+endif()
 # ZorvinCD.msi under Wine's msiexec, on a copy of the prefix: silent install over the previous
 # version, the program working from Program Files, and a silent uninstall.
 if(TARGET msi)

@@ -25,9 +25,29 @@ std::string PreferredLanguages() {
   return list;
 }
 
+// Under Wine the Windows side's UI language is what Wine made of the Unix locale, and Wine
+// makes English of a locale the system has not generated (and of C): the locale variables
+// themselves, which Wine passes on in the environment, say what the user asked for.
+bool UnderWine() {
+  const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  return ntdll && GetProcAddress(ntdll, "wine_get_version");
+}
+
+std::string Variable(const wchar_t* name) {
+  wchar_t value[256];
+  const DWORD n = GetEnvironmentVariableW(name, value, 256);
+  return n > 0 && n < 256 ? Narrow(value) : std::string();
+}
+
 }  // namespace
 
 Language UserInterfaceLanguage() {
+  if (UnderWine()) {
+    const std::string language = Variable(L"LANGUAGE"), lcAll = Variable(L"LC_ALL"), lcMessages = Variable(L"LC_MESSAGES"),
+                      lang = Variable(L"LANG");
+    if (!language.empty() || !lcAll.empty() || !lcMessages.empty() || !lang.empty())
+      return LanguageOfSettings(language, lcAll, lcMessages, lang);
+  }
   const std::string list = PreferredLanguages();
   if (auto spoken = FirstSpokenLanguage(list)) return *spoken;
   if (auto first = LanguageOfLocale(list.substr(0, list.find(':')))) return *first;
