@@ -9,6 +9,14 @@ Debian's python3 and gettext's own tools:
                                    template as the catalogue makes it
   texts-po.py text LANG NAME       the text named NAME in LANG (zh_CN, zh_TW, en) as the program
                                    shows it, for tests that read the program's output
+  texts-po.py desktop IN OUT PO... the desktop entry IN with its texts in every language, merged
+                                   by msgfmt --desktop
+  texts-po.py metainfo IN OUT PO...  the same for AppStream metainfo, by msgfmt --xml
+  texts-po.py man IN DIR PO...     the manual page IN in every language: DIR/ZorvinCD.1 (English)
+                                   and DIR/zh_CN/, DIR/zh_TW/
+  texts-po.py rc OUT VERSION PO... the version record's strings of ZorvinCD.exe in every language
+
+In the desktop's templates _(stable.name) stands for that entry's text.
 
 An entry's context (msgctxt) is its stable name and its msgid the Simplified Chinese source,
 written with the catalogue's C escapes, which are also the PO file's.
@@ -159,6 +167,170 @@ def table(out_path, po_paths):
             f.write(text)
 
 
+# The desktop's languages by their code there, English being the default.
+DESKTOP_LANGUAGES = ("en", "zh_CN", "zh_TW")
+TEMPLATE_TEXT = re.compile(r"_\((?:(option|synopsis|plain) )?([a-z0-9_]+\.[a-z0-9_.]+)\)")
+def texts_by_language(po_paths):
+    """{language: {name: text}}: the source for zh_CN, a current finished translation else the
+    source for the others (as the program shows them)."""
+    entries = catalogue()
+    result = {"zh_CN": {name: unescape(source) for _, name, source, _ in entries}}
+    for path in po_paths:
+        found = translations(path)
+        texts = {}
+        for _, name, source, _ in entries:
+            t = found.get(name)
+            texts[name] = unescape(t[0] if t and t[0] and not t[1] and t[2] == source else source)
+        result[language_of(path)] = texts
+    missing = [lang for lang in DESKTOP_LANGUAGES if lang not in result]
+    if missing:
+        raise SystemExit(f"no PO file for {', '.join(missing)}")
+    return result
+
+
+def po_string(text):
+    return '"' + text.replace("\\", "\\\\").replace('"', '\\"').replace("\n", "\\n") + '"'
+
+
+def merge(kind, template_path, out_path, po_paths):
+    """The template with its texts in English and the translations put in by msgfmt, the way
+    Debian's packages merge theirs. msgfmt matches a text by its msgid alone while the catalogue's
+    entries carry their stable name as context, so each language first gets a PO file of its own
+    keyed by the English text."""
+    import html
+    import tempfile
+    texts = texts_by_language(po_paths)
+    template = open(template_path, encoding="utf-8").read()
+    names = [m.group(2) for m in TEMPLATE_TEXT.finditer(template)]
+    english = texts["en"]
+    escape = (lambda t: html.escape(t, quote=False)) if kind == "metainfo" else (lambda t: t)
+    with tempfile.TemporaryDirectory() as work:
+        filled = os.path.join(work, os.path.basename(out_path))
+        with open(filled, "w", encoding="utf-8") as f:
+            f.write(TEMPLATE_TEXT.sub(lambda m: escape(english[m.group(2)]), template))
+        others = [lang for lang in DESKTOP_LANGUAGES if lang != "en"]
+        for lang in others:
+            seen = {}
+            lines = ['msgid ""', 'msgstr "Content-Type: text/plain; charset=UTF-8\\n"', ""]
+            for name in names:
+                key, text = english[name], texts[lang][name]
+                if key in seen:
+                    if seen[key] != text:
+                        raise SystemExit(f"{template_path}: two texts read {key!r} in English but differ in {lang}")
+                    continue
+                seen[key] = text
+                lines += ["msgid " + po_string(key), "msgstr " + po_string(text), ""]
+            with open(os.path.join(work, lang + ".po"), "w", encoding="utf-8") as f:
+                f.write("\n".join(lines))
+        with open(os.path.join(work, "LINGUAS"), "w", encoding="utf-8") as f:
+            f.write(" ".join(others) + "\n")
+        option = "--desktop" if kind == "desktop" else "--xml"
+        subprocess.run(["msgfmt", option, "--template=" + filled, "-d", work, "-o", out_path], check=True)
+
+
+CJK_BREAK = re.compile(r"(?<=[\u2e80-\u9fff\uf900-\uffef])(?=[^\s，。、；：？！）」』”’…\\\\])")
+
+
+def roff(text, breaks=True):
+    """Text as the manual page's roff reads it: escapes, and no line taken for a request."""
+    text = text.replace("\\", "\\e").replace("-", "\\-")
+    # Chinese has no spaces to break a line at: a break may come after any of its characters
+    # but before its closing punctuation.
+    if breaks:
+        text = CJK_BREAK.sub("\\\\:", text)
+    return "\n".join("\\&" + line if line[:1] in (".", "'") else line for line in text.split("\n"))
+
+
+def joined(lines):
+    """Lines of a wrapped text as one paragraph: Chinese runs on without a space."""
+    out = ""
+    for line in (l.strip() for l in lines):
+        if not line:
+            continue
+        if out and not (ord(out[-1]) > 0x2E7F and ord(line[0]) > 0x2E7F):
+            out += " "
+        out += line
+    return out
+
+
+def man_option(help_text):
+    """An option as --help gives it ("  --name ARG  what it does", continued below) as the
+    manual page's tagged paragraph: the option bold, its argument italic."""
+    lines = help_text.rstrip("\n").split("\n")
+    head = re.split(r"\s{2,}", lines[0].strip(), maxsplit=1)
+    words = head[0].split()
+    tag = ".B " + " ".join(roff(w) for w in words)
+    if len(words) > 1:
+        tag = ".BI " + roff(words[0]) + ' " ' + " ".join(roff(w) for w in words[1:]) + '"'
+    return ".TP\n" + tag + "\n" + roff(joined(head[1:] + lines[1:]))
+
+
+def man_synopsis(help_text):
+    """The help's usage lines: each the program's name in bold with its arguments."""
+    out = []
+    for line in help_text.split("\n"):
+        at = line.find("ZorvinCD")
+        if at < 0:
+            continue
+        rest = line[at + len("ZorvinCD"):].strip()
+        out.append(".B ZorvinCD" + ("\n" + roff(rest) if rest else ""))
+    return "\n.br\n".join(out)
+
+
+def man(template_path, out_dir, po_paths):
+    texts = texts_by_language(po_paths)
+    template = open(template_path, encoding="utf-8").read()
+    for lang in DESKTOP_LANGUAGES:
+        words = texts[lang]
+
+        def put(m):
+            kind, text = m.group(1), words[m.group(2)]
+            if kind == "option":
+                return man_option(text)
+            if kind == "synopsis":
+                return man_synopsis(text)
+            # A request's argument (a heading) is short and keeps its characters as they are.
+            request = m.string[m.string.rfind("\n", 0, m.start()) + 1] == "."
+            return roff(joined(text.split("\n")), breaks=not request and kind != "plain")
+
+        page = TEMPLATE_TEXT.sub(put, template)
+        if lang != "en":
+            # Lines of Chinese are not stretched to the margin: their few spaces would gape.
+            page = re.sub(r"^(\.TH .*\n)", r"\1.ad l\n", page, count=1, flags=re.M)
+        folder = out_dir if lang == "en" else os.path.join(out_dir, lang)
+        os.makedirs(folder, exist_ok=True)
+        write_if_changed(os.path.join(folder, os.path.basename(template_path).removesuffix(".in")), page)
+
+
+# The version record's languages as Windows names them (language and Unicode code page), with
+# each string's entry; the other strings are the same in every language.
+RC_LANGUAGES = (("080404b0", "zh_CN"), ("040404b0", "zh_TW"), ("040904b0", "en"))
+RC_STRINGS = (("CompanyName", "art.studio"), ("FileDescription", "exe.product"), ("LegalCopyright", "exe.copyright"),
+              ("LegalTrademarks", "art.studio"), ("ProductName", "exe.product"), ("Comments", "exe.comments"))
+
+
+def rc(out_path, version, po_paths):
+    texts = texts_by_language(po_paths)
+
+    def value(key, text):
+        return f'      VALUE "{key}", "' + text.replace('"', '""').replace("\\", "\\\\") + '"'
+
+    lines = ["// Made from the translators' files by scripts/texts-po.py; do not edit."]
+    for block, lang in RC_LANGUAGES:
+        lines += [f'    BLOCK "{block}"', "    BEGIN"]
+        lines += [value(key, texts[lang][name]) for key, name in RC_STRINGS]
+        lines += [value("FileVersion", version), value("InternalName", "ZorvinCD"),
+                  value("OriginalFilename", "ZorvinCD.exe"), value("ProductVersion", version)]
+        lines += ["    END"]
+    write_if_changed(out_path, "\n".join(lines) + "\n")
+
+
+def write_if_changed(path, text):
+    if not os.path.exists(path) or open(path, encoding="utf-8").read() != text:
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+
+
 def check(po_paths):
     problems = []
     if not os.path.exists(TEMPLATE) or open(TEMPLATE, encoding="utf-8").read() != pot() + "\n":
@@ -218,6 +390,15 @@ def main(argv):
         return check(paths)
     if len(argv) == 4 and argv[1] == "text":
         sys.stdout.write(text_of(argv[2], argv[3]))
+        return 0
+    if len(argv) >= 4 and argv[1] in ("desktop", "metainfo"):
+        merge(argv[1], argv[2], argv[3], argv[4:])
+        return 0
+    if len(argv) >= 4 and argv[1] == "man":
+        man(argv[2], argv[3], argv[4:])
+        return 0
+    if len(argv) >= 4 and argv[1] == "rc":
+        rc(argv[2], argv[3], argv[4:])
         return 0
     print(__doc__)
     return 2

@@ -16,7 +16,7 @@ namespace {
 // and Programs, also a launcher the Linux desktop can start.
 void CreateProgramShortcut(int folderKind, const AnsiString& linkName) {
   CreateShortcut(folderKind, Application.ExeName(), "", linkName);
-  AddHostLaunchers(ShortcutFolder(folderKind), linkName, folderKind <= 1, kFirstVersion, kLastVersion);
+  AddHostLaunchers(ShortcutFolder(folderKind), folderKind <= 1, kFirstVersion, kLastVersion);
 }
 
 // Explorer opens the page; the URL is its only parameter.

@@ -7,10 +7,10 @@
 
 #include "system/codepage.h"
 
-// After a shortcut was placed in `windowsFolder` (as the registry names it) under `title`:
+// After a shortcut to the program was placed in `windowsFolder` (as the registry names it):
 // writes a launcher into that folder when it is, on the host, the user's desktop folder or
 // application menu folder, and with `toMenu` also into the application menu. Writes only into
 // folders of the user's own home; anything that cannot be written is skipped silently, like
 // the link itself. The launcher's comment names the versions `first` to `last` the program
 // knows.
-void AddHostLaunchers(const AnsiString& windowsFolder, const AnsiString& title, bool toMenu, int first, int last);
+void AddHostLaunchers(const AnsiString& windowsFolder, bool toMenu, int first, int last);

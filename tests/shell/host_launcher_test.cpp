@@ -85,7 +85,7 @@ TEST_F(HostLauncherTest, LauncherStartsThisProgramOnThisPrefixAndIsTrusted) {
   EXPECT_NE(entry.find("\nExec=\"" + self + "\" --prefix \"" + prefix.Root().string() + "\"\n"), std::string::npos)
       << entry;
   // Named after the prefix too; gone from the menus with the program.
-  EXPECT_NE(entry.find("\nName=绘影通之CorelDRAW篇 — " + prefix.Root().filename().string() + "\n"), std::string::npos)
+  EXPECT_NE(entry.find("\nName[zh_CN]=绘影通之CorelDRAW篇 — " + prefix.Root().filename().string() + "\n"), std::string::npos)
       << entry;
   EXPECT_NE(entry.find("\nTryExec=" + self + "\n"), std::string::npos);
   EXPECT_NE(entry.find("\nIcon=cn.quenly_studio.ZorvinCD\n"), std::string::npos);
@@ -141,13 +141,40 @@ TEST(LauncherEntry, ExecQuotesEveryPathAndRefusesWhatCannotBeWritten) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.prefix);
-    const auto entry = LauncherEntry(c.program, c.prefix, "绘影通之CorelDRAW篇", 3, 13);
+    const auto entry = LauncherEntry(c.program, c.prefix, "", 3, 13);
     if (!c.exec) {
       EXPECT_FALSE(entry.has_value());
       continue;
     }
     ASSERT_TRUE(entry.has_value());
     EXPECT_NE(entry->find(std::string("\n") + c.exec + "\n"), std::string::npos) << *entry;
+  }
+}
+
+TEST(LauncherEntry, SpeaksEveryLanguageLikeThePackagedLauncher) {
+  // English by default, as the packaged launcher; the prefix's label after each name.
+  const struct {
+    const char* label;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"",
+       {"Name=ZorvinCD", "Comment=CorelDRAW 3-13 in the Wine prefix /home/u/.wine", "Name[zh_CN]=绘影通之CorelDRAW篇",
+        "Comment[zh_CN]=Wine 环境 /home/u/.wine 中的 CorelDRAW 3-13", "Name[zh_TW]=繪影通之CorelDRAW篇",
+        "Comment[zh_TW]=Wine 環境 /home/u/.wine 中的 CorelDRAW 3-13"}},
+      {"Bottles: 绘图",
+       {"Name=ZorvinCD — Bottles: 绘图", "Name[zh_CN]=绘影通之CorelDRAW篇 — Bottles: 绘图",
+        "Name[zh_TW]=繪影通之CorelDRAW篇 — Bottles: 绘图"}},
+      {"a\nb", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const auto entry = LauncherEntry("/usr/bin/ZorvinCD", "/home/u/.wine", c.label, 3, 13);
+    if (c.lines.empty()) {
+      EXPECT_FALSE(entry.has_value());
+      continue;
+    }
+    ASSERT_TRUE(entry.has_value());
+    for (const auto& line : c.lines) EXPECT_NE(entry->find("\n" + line + "\n"), std::string::npos) << line << "\n" << *entry;
   }
 }
 

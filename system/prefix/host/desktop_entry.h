@@ -11,8 +11,9 @@
 // The user's desktop folder as user-dirs.dirs names it, else ~/Desktop.
 std::filesystem::path HostDesktopFolder(const HostFolders& folders);
 
-// The desktop entry that starts `program` on `prefix`, in UTF-8, its comment naming the
-// CorelDRAW versions `first` to `last`; nothing when a path cannot be written into one (not
-// UTF-8, or a line break in it).
+// The desktop entry that starts `program` on `prefix`, in UTF-8: named in each language the
+// program speaks, followed by the prefix's `label` when there is one, its comment naming the
+// CorelDRAW versions `first` to `last`; nothing when a path or the label cannot be written into
+// one (not UTF-8, or a line break in it).
 std::optional<std::string> LauncherEntry(const std::filesystem::path& program, const std::filesystem::path& prefix,
-                                         const std::string& titleUtf8, int first, int last);
+                                         const std::string& label, int first, int last);

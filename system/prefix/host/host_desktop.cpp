@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <utility>
 #include <vector>
 
 #include "system/files.h"
@@ -89,16 +90,26 @@ fs::path HostDesktopFolder(const HostFolders& f) {
 }
 
 std::optional<std::string> LauncherEntry(const fs::path& program, const fs::path& prefix,
-                                         const std::string& titleUtf8, int first, int last) {
+                                         const std::string& label, int first, int last) {
   const std::string exe = program.string();
   const std::string where = prefix.string(), from = std::to_string(first), to = std::to_string(last);
-  if (!Writable(exe) || !Writable(where) || !Writable(titleUtf8)) return std::nullopt;
+  if (!Writable(exe) || !Writable(where) || !Writable(label)) return std::nullopt;
+  // The name and comment in every language the program speaks, English by default, as the
+  // packaged launcher has them; launchers for several prefixes must not all carry one name.
+  static constexpr std::pair<const char*, Language> kKeys[] = {
+      {"", Language::English}, {"[zh_CN]", Language::SimplifiedChinese}, {"[zh_TW]", Language::TraditionalChinese}};
+  std::string words;
+  for (const auto& [key, language] : kKeys) {
+    std::string name(TextIn(language, TextId::DesktopName));
+    if (!label.empty()) name = FillPlaceholders(TextIn(language, TextId::LauncherNameWithPrefix), {name, label});
+    words += std::string("Name") + key + "=" + EntryValue(name) + "\n";
+    words += std::string("Comment") + key + "=" +
+             EntryValue(FillPlaceholders(TextIn(language, TextId::LauncherComment), {where, from, to})) + "\n";
+  }
   // TryExec: a launcher whose program is gone (uninstalled, moved) leaves the menus.
   return "[Desktop Entry]\n"
-         "Type=Application\n"
-         "Name=" + EntryValue(titleUtf8) + "\n"
-         "Comment=" + EntryValue(FormatText(TextId::LauncherCommentEnglish, {where, from, to})) + "\n"
-         "Comment[zh_CN]=" + EntryValue(FormatText(TextId::LauncherComment, {where, from, to})) + "\n"
+         "Type=Application\n" +
+         words +
          "TryExec=" + EntryValue(exe) + "\n"
          "Exec=" + EntryValue(ExecArgument(exe) + " --prefix " + ExecArgument(where)) + "\n"
          "Icon=cn.quenly_studio.ZorvinCD\n"
@@ -107,18 +118,14 @@ std::optional<std::string> LauncherEntry(const fs::path& program, const fs::path
          "StartupWMClass=ZorvinCD\n";
 }
 
-void AddHostLaunchers(const AnsiString& windowsFolder, const AnsiString& title, bool toMenu, int first, int last) {
+void AddHostLaunchers(const AnsiString& windowsFolder, bool toMenu, int first, int last) {
   const auto prefix = PrefixPath();
   if (!prefix || windowsFolder.empty()) return;
   std::error_code ec;
   const fs::path program = fs::read_symlink("/proc/self/exe", ec);
   if (ec) return;
   const HostFolders f = HostFolders::FromEnvironment();
-  // Launchers for several prefixes must not all carry the same name.
-  std::string name = Cp936ToUtf8(title);
-  if (const std::string label = PrefixLabel(*prefix, f); !label.empty())
-    name = FormatText(TextId::LauncherNameWithPrefix, {name, label});
-  const auto entry = LauncherEntry(program, *prefix, name, first, last);
+  const auto entry = LauncherEntry(program, *prefix, PrefixLabel(*prefix, f), first, last);
   if (!entry) return;
   const std::string file = "zorvincd-" + PrefixKey(*prefix) + ".desktop";
 

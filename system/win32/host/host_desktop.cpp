@@ -2,4 +2,4 @@
 // it to give a launcher.
 #include "system/host_desktop.h"
 
-void AddHostLaunchers(const AnsiString&, const AnsiString&, bool, int, int) {}
+void AddHostLaunchers(const AnsiString&, bool, int, int) {}
