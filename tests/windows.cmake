@@ -29,9 +29,12 @@ if(TARGET ZorvinCD)
                    grow ${CMAKE_CURRENT_BINARY_DIR} $<TARGET_FILE:ZorvinCD> ${zorvin_program_check})
   set_tests_properties(zorvincd_exe_limits zorvincd_exe_at_limit PROPERTIES LABELS windows)
   set_tests_properties(zorvincd_exe_at_limit PROPERTIES PASS_REGULAR_EXPRESSION "is 3000000 bytes, not under 3000000")
-  # Its resources: the project's version, its own file name, one language, an icon up to 256 pixels.
+  # Its resources: the project's version, its own file name, the version record in the three
+  # languages, an icon up to 256 pixels.
   add_test(NAME zorvincd_exe_resources COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/winapp/resources_test.sh
-                                               ${CMAKE_RC_COMPILER} $<TARGET_FILE:ZorvinCD> ${PROJECT_VERSION})
+                                               ${CMAKE_RC_COMPILER} $<TARGET_FILE:ZorvinCD> ${PROJECT_VERSION}
+                                               ${CMAKE_SOURCE_DIR}/scripts/texts-po.py ${CMAKE_SOURCE_DIR}/po/zh_TW.po
+                                               ${CMAKE_SOURCE_DIR}/po/en.po)
   set_tests_properties(zorvincd_exe_resources PROPERTIES LABELS windows)
 endif()
 
