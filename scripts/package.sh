@@ -4,8 +4,9 @@
 # the tree to build/package/src/ and runs dpkg-buildpackage there without the tests. A later
 # run builds again only what changed.
 #   --check  also checks the package: lintian finds nothing that debian/ does not explain, the
-#            desktop entry and the AppStream metainfo validate, and the installed program starts
-#            and tells the package's version.
+#            desktop entry and the AppStream metainfo validate and speak Chinese of both kinds
+#            besides English, the manual page is there in the three, and the installed program
+#            starts and tells the package's version.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 check=0
@@ -72,8 +73,15 @@ version=$(env -u DISPLAY -u WAYLAND_DISPLAY "$stage/usr/bin/ZorvinCD" --version 
 echo "installed program: $version"
 packaged=$(dpkg-deb -f "$deb" Version)
 [[ "$version" == *" $packaged" ]] || { echo "the program says $version, the package $packaged" >&2; exit 1; }
-for file in zorvincd/fonts/song.ttf zorvincd/fonts/hei.ttf doc/zorvincd/README.fonts doc/zorvincd/copyright; do
+for file in zorvincd/fonts/song.ttf zorvincd/fonts/hei.ttf doc/zorvincd/README.fonts doc/zorvincd/copyright \
+  man/man1/ZorvinCD.1.gz man/zh_CN/man1/ZorvinCD.1.gz man/zh_TW/man1/ZorvinCD.1.gz; do
   test -s "$stage/usr/share/$file" || { echo "missing in the package: /usr/share/$file" >&2; exit 1; }
+done
+# The menu entry and the metainfo speak the program's languages.
+for lang in zh_CN zh_TW; do
+  grep -q "^Comment\[$lang\]=" "$stage"/usr/share/applications/*.desktop &&
+    grep -q "<summary xml:lang=\"$lang\">" "$stage"/usr/share/metainfo/*.metainfo.xml ||
+    { echo "the desktop entry or the metainfo lacks $lang" >&2; exit 1; }
 done
 grep -q "^License: Arphic-1999$" "$stage/usr/share/doc/zorvincd/copyright" ||
   { echo "the package's copyright file lacks the faces' licences" >&2; exit 1; }
