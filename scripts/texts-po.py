@@ -242,12 +242,20 @@ def roff(text, breaks=True):
 
 
 def joined(lines):
-    """Lines of a wrapped text as one paragraph: Chinese runs on without a space."""
+    """Lines of a wrapped text as one paragraph: Chinese and its punctuation run on without a
+    space."""
+    def wide(c):
+        return ord(c) > 0x2E7F
+
+    def punctuation(c):
+        return 0x3000 <= ord(c) <= 0x303F or 0xFF00 <= ord(c) <= 0xFFEF or c in "“”‘’"
+
     out = ""
     for line in (l.strip() for l in lines):
         if not line:
             continue
-        if out and not (ord(out[-1]) > 0x2E7F and ord(line[0]) > 0x2E7F):
+        a, b = out[-1:], line[0]
+        if a and not ((wide(a) and wide(b)) or punctuation(a) or punctuation(b)):
             out += " "
         out += line
     return out
