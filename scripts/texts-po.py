@@ -205,7 +205,8 @@ def merge(kind, template_path, out_path, po_paths):
     english = texts["en"]
     escape = (lambda t: html.escape(t, quote=False)) if kind == "metainfo" else (lambda t: t)
     with tempfile.TemporaryDirectory() as work:
-        filled = os.path.join(work, os.path.basename(out_path))
+        # msgfmt finds the rules of what to translate in metainfo by the file's name.
+        filled = os.path.join(work, "template.metainfo.xml" if kind == "metainfo" else "template.desktop")
         with open(filled, "w", encoding="utf-8") as f:
             f.write(TEMPLATE_TEXT.sub(lambda m: escape(english[m.group(2)]), template))
         others = [lang for lang in DESKTOP_LANGUAGES if lang != "en"]
