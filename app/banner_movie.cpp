@@ -89,8 +89,13 @@ const Player::Sprite& Player::Disc(size_t i, const BF::Disc& d) {
 }
 
 const Player::Sprite& Player::Stroke(const BF::Frame& f, int picture) {
-  // Each step of the stroke as it is drawn on, and the whole stroke, is a picture of its own.
-  std::unique_ptr<Sprite>& stroke = strokes_[picture];
+  // The whole stroke, shown on most frames of the loop, is kept. Each step of it as it is drawn
+  // on shows on one frame a loop: it is drawn when that frame comes (into a picture of its own,
+  // so that it looks as the whole one does) and kept only while that frame is shown; keeping
+  // all thirty would hold more than a megabyte for a few milliseconds a loop.
+  std::unique_ptr<Sprite>& stroke = picture < 0 ? wholeStroke_ : strokeStep_;
+  if (picture >= 0 && stroke && strokeStepPicture_ != picture) stroke.reset();
+  if (picture >= 0) strokeStepPicture_ = picture;
   if (!stroke) {
     const QRectF line = StrokeLine(f).boundingRect();
     const QPointF tip = At(f.nibTip);
@@ -115,9 +120,15 @@ const Player::Sprite& Player::Title() {
 const Player::Sprite& Player::Leaf(const BF::Placement& placed) {
   // Turned pictures are drawn whole, once for each half degree: Qt turns a picture a little
   // differently where a clip cuts it.
+  // Each is as large as the square picture turned by its angle, with a pixel to spare: the leaf
+  // sways a few degrees, and the circle the form allows for any angle would double each picture.
   std::unique_ptr<Sprite>& leaf = leaves_[placed.picture];
-  if (!leaf)
-    leaf = MakeSprite(Rect(placed.box), {}, [&](QPainter& q) { PaintLeaf(q, placed.picture / 2.0, PictureScale()); });
+  if (!leaf) {
+    const double angle = placed.picture / 2.0, radians = angle * 3.14159265358979323846 / 180;
+    const double reach = BF::LeafSize / 2 * (std::abs(std::cos(radians)) + std::abs(std::sin(radians))) + 1;
+    const QRectF turned(At(BF::LeafCentre) - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach));
+    leaf = MakeSprite(turned & Rect(placed.box), {}, [&](QPainter& q) { PaintLeaf(q, angle, PictureScale()); });
+  }
   return *leaf;
 }
 

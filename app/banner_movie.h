@@ -24,11 +24,12 @@ namespace BannerMovie {
 QColor BackgroundColour();
 
 // Plays the movie at one place and scale, many frames a second. The parts that stay the same
-// from frame to frame (the glows, the icon, the title, the line under it), each step of the pen
-// stroke as it is drawn on and each half degree the leaf turns to are drawn once, at the scale
-// they are shown at, into pictures that each frame only places and blends where the form's
-// layers put them: a frame then costs a small fraction of drawing its shapes and letters anew,
-// and looks the same. Each picture is made on the first frame that shows it.
+// from frame to frame (the glows, the icon, the title, the line under it, the whole pen stroke)
+// and each half degree the leaf turns to are drawn once, at the scale they are shown at, into
+// pictures that each frame only places and blends where the form's layers put them: a frame then
+// costs a small fraction of drawing its shapes and letters anew, and looks the same. Each picture
+// is made on the first frame that shows it. A step of the stroke as it is drawn on, shown on one
+// frame a loop, is drawn the same way when its frame comes and not kept.
 class Player {
 public:
   // `stage`: where the stage lands in the painter's coordinates; `pixelRatio`: device pixels
@@ -66,7 +67,9 @@ private:
   QRectF stage_;
   qreal ratio_;
   std::array<std::unique_ptr<Sprite>, std::tuple_size_v<decltype(BannerFrames::Frame::discs)>> discs_;
-  std::map<int, std::unique_ptr<Sprite>> strokes_;  // by frame while it is drawn on, -1 once whole
+  std::unique_ptr<Sprite> wholeStroke_;
+  std::unique_ptr<Sprite> strokeStep_;  // the step of the frame shown last while it is drawn on
+  int strokeStepPicture_ = 0;
   std::map<int, std::unique_ptr<Sprite>> leaves_;  // by the angle in half degrees
   std::unique_ptr<Sprite> icon_, title_, tagline_;
   QImage shine_;  // the title with the passing light, remade on the frames that have it
