@@ -129,7 +129,7 @@ bool ServerHasKey(const fs::path& prefix, HKEY root, const AnsiString& path, uin
 }
 
 std::optional<ServedKey> ServerKey(const fs::path& prefix, HKEY root, const AnsiString& path, uint32_t access) {
-  const Wineservers servers = FindWineservers(prefix);
+  const Wineservers servers = RecentWineservers(prefix);
   if (!servers.running || !servers.reachable) return std::nullopt;
   const bool native = (access & KEY_WOW64_64KEY) != 0;
   const KeyPath keyPath = SplitKeyPath(ToUtf16(path));

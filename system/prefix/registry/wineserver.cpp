@@ -9,9 +9,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <string_view>
 
 extern char** environ;
 
@@ -103,13 +106,19 @@ void ServersInProc(std::vector<Server>& servers, const std::string& named, const
   if (!proc) return;
   while (const dirent* e = ::readdir(proc)) {
     if (e->d_name[0] < '1' || e->d_name[0] > '9') continue;
-    const fs::path dir = fs::path("/proc") / e->d_name;
+    // Every process is looked at: its folder is read into a buffer and only its last part
+    // compared, so that the others cost one system call each and no path of their own.
+    char link[sizeof "/proc//cwd" + sizeof e->d_name];
+    std::snprintf(link, sizeof link, "/proc/%s/cwd", e->d_name);
     char target[4096];
-    const ssize_t n = ::readlink((dir / "cwd").c_str(), target, sizeof target - 1);
+    const ssize_t n = ::readlink(link, target, sizeof target - 1);
     if (n <= 0) continue;
+    const std::string_view works(target, static_cast<size_t>(n));
+    const size_t slash = works.rfind('/');
+    if (works.substr(slash == std::string_view::npos ? 0 : slash + 1) != serverDir) continue;
     target[n] = '\0';
+    const fs::path dir = fs::path("/proc") / e->d_name;
     const fs::path shown(target);
-    if (shown.filename() != serverDir) continue;
     const std::string comm = zfiles::ReadWholeFile(dir / "comm", 64).value_or(std::string());
     if (!comm.starts_with("wineserver")) continue;
     // Its lock, reached through its folder wherever that is: a server holds it from before it
@@ -154,6 +163,25 @@ Wineservers FindWineservers(const fs::path& prefix) {
   out.reachable = servers.size() == 1 && servers[0].tmpdir.has_value();
   if (out.reachable) out.tmpdir = *servers[0].tmpdir;
   return out;
+}
+
+Wineservers RecentWineservers(const fs::path& prefix) {
+  using Clock = std::chrono::steady_clock;
+  static std::mutex mutex;
+  static fs::path lastPrefix;
+  static Clock::time_point lastAt;
+  static Wineservers last;
+  const Clock::time_point now = Clock::now();
+  {
+    const std::lock_guard<std::mutex> hold(mutex);
+    if (!lastPrefix.empty() && lastPrefix == prefix && now - lastAt < kRecentLook) return last;
+  }
+  const Wineservers found = FindWineservers(prefix);
+  const std::lock_guard<std::mutex> hold(mutex);
+  lastPrefix = prefix;
+  lastAt = now;  // when the look began: the answer is no younger than that
+  last = found;
+  return found;
 }
 
 bool RunWine(const fs::path& prefix, const std::vector<std::string>& args) {

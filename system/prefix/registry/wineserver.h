@@ -3,6 +3,7 @@
 // and where it cannot be reached, nothing is written.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -25,6 +26,15 @@ struct Wineservers {
 // Only looks: taking a server's lock would keep Wine from starting.
 Wineservers FindWineservers(const std::filesystem::path& prefix);
 inline bool WineserverRunning(const std::filesystem::path& prefix) { return FindWineservers(prefix).running; }
+
+// For reads: the answer of a look at the same prefix begun less than kRecentLook ago, else a
+// look made now. Finding a server means asking every process of the machine where it works (a
+// hundredth of a millisecond or more each, and there are hundreds), and one detection reads
+// some fifty keys and values: they take the registry as it stood at one moment, as a single read
+// does, and all from the same place, the files or the server. Writes, and starting `wine`, always
+// look afresh.
+inline constexpr std::chrono::milliseconds kRecentLook{250};
+Wineservers RecentWineservers(const std::filesystem::path& prefix);
 
 // Runs `wine <args...>` for the prefix (no shell, arguments as given, UTF-8), waits for it and
 // returns true when it exited with status 0. With a server running it talks to that one;
