@@ -187,6 +187,7 @@ void Player::Paint(QPainter& p, int frame) {
       shine_.setDevicePixelRatio(ratio_);
       Place(p, title, moved, &shine_);
     } else {
+      shine_ = QImage();  // the light passes once a loop: its picture is not kept between
       Place(p, title, moved);
     }
   }
