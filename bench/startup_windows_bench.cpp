@@ -2,7 +2,8 @@
 // the X server named by $DISPLAY (no window manager):
 //   zbench_startup_windows WINE64 WINESERVER ZorvinCD.exe BARE_WINDOW.exe PREFIX RUNS [PROGRAM DEMO_PREFIX]
 // Time is from starting the process to the MapNotify of its first top-level window; processor
-// time is what the Windows program's own process (the one `wine` becomes) had used by then. One
+// time is what the Windows program's own process (the one `wine` becomes) had used by then, and
+// memory that process's peak resident size after the report. One
 // wineserver runs for the whole measurement, so that neither side pays for starting it.
 // Last, the processor use of ZorvinCD.exe while it sits open after its report, banner playing:
 // its own process and the wineserver's time beyond what the server spends with the bare window
@@ -32,6 +33,9 @@ namespace {
 
 constexpr double kIdleSeconds = 20;
 constexpr double kReportMs = 6500;  // after the window shows: the report comes 5 s after start
+// Memory is the peak resident size of the Windows program's own process after its report, read
+// at the same moment for both, as the Linux program's is.
+constexpr double kMemoryAtMs = 6500;
 
 // The wineserver of a prefix: it works in a folder named after the prefix folder's device and
 // inode. 0 when none runs.
@@ -108,17 +112,17 @@ int main(int argc, char** argv) {
   bench::MeasureStart(display, program, env, 0);
   bench::MeasureStart(display, bare, env, 0);
 
-  std::vector<double> appMs, bareMs, ratio, appMb, bareMb, appCpu, bareCpu, cpuRatio;
+  std::vector<double> appMs, bareMs, ratio, appMb, bareMb, memRatio, appCpu, bareCpu, cpuRatio;
   bool allShown = true;
   for (int i = 0; i < runs; ++i) {
     // Alternate which goes first, so that neither always follows the other.
     bench::StartSample a, b;
     if (i % 2 == 0) {
-      a = bench::MeasureStart(display, program, env, 2000);
-      b = bench::MeasureStart(display, bare, env, 2000);
+      a = bench::MeasureStart(display, program, env, kMemoryAtMs);
+      b = bench::MeasureStart(display, bare, env, kMemoryAtMs);
     } else {
-      b = bench::MeasureStart(display, bare, env, 2000);
-      a = bench::MeasureStart(display, program, env, 2000);
+      b = bench::MeasureStart(display, bare, env, kMemoryAtMs);
+      a = bench::MeasureStart(display, program, env, kMemoryAtMs);
     }
     allShown &= a.mapMs > 0 && b.mapMs > 0;
     appMs.push_back(a.mapMs);
@@ -129,9 +133,11 @@ int main(int argc, char** argv) {
     cpuRatio.push_back(a.cpuMs / b.cpuMs);
     appMb.push_back(a.peakMb);
     bareMb.push_back(b.peakMb);
+    memRatio.push_back(a.peakMb / b.peakMb);
     bench::Note("run " + std::to_string(i + 1) + ": ZorvinCD.exe " + bench::Fixed(a.mapMs, 0) + " ms, bare window " +
                 bench::Fixed(b.mapMs, 0) + " ms; processor time " + bench::Fixed(a.cpuMs, 1) + " / " +
-                bench::Fixed(b.cpuMs, 1) + " ms");
+                bench::Fixed(b.cpuMs, 1) + " ms; peak memory " + bench::Fixed(a.peakMb, 1) + " / " +
+                bench::Fixed(b.peakMb, 1) + " MB");
   }
   // Idle, after the report: the bare window first, for what the server does anyway, then the
   // exe and the Linux program.
@@ -169,8 +175,10 @@ int main(int argc, char** argv) {
               bench::Fixed(bench::Median(appCpu), 1) + " / " + bench::Fixed(bench::Median(bareCpu), 1));
   bench::Row("Start-up processor time under Wine, ZorvinCD.exe / bare window (x)", bench::Fixed(cr, 2), "<= 1.3",
              cr <= 1.3);
-  bench::Info("Peak memory 2 s after start, ZorvinCD.exe / bare window (MB)",
+  bench::Info("Peak memory after the report under Wine, ZorvinCD.exe / bare window (MB)",
               bench::Fixed(bench::Median(appMb), 1) + " / " + bench::Fixed(bench::Median(bareMb), 1));
+  const double mr = bench::Median(memRatio);
+  bench::Row("Peak memory under Wine, ZorvinCD.exe / bare window (x)", bench::Fixed(mr, 2), "<= 1.3", mr <= 1.3);
   if (!idleProgram.empty()) {
     const double p = bench::Median(idleProgram), sv = std::max(0.0, bench::Median(idleServer));
     bench::Info("Idle under Wine after the report, ZorvinCD.exe / its wineserver time (% of a core)",
