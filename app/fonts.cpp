@@ -4,12 +4,15 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QStringList>
+#include <map>
 
 #include <fontconfig/fontconfig.h>
 
+#include "texts/language.h"
+
 namespace {
 
-QString ownSong, ownHei;
+QString facesFolder, ownHei;
 
 // Registers a face file with the application; its family, or empty when it does not load.
 QString RegisterFace(const QString& file) {
@@ -49,28 +52,56 @@ bool LoadFontConfiguration() {
   return made;
 }
 
+QString OwnSongFile(Language language) {
+  return language == Language::TraditionalChinese ? QStringLiteral("song-tw.ttf") : QStringLiteral("song.ttf");
+}
+
 void LoadWindowFaces(const QString& folder) {
   if (folder.isEmpty()) return;
-  ownSong = RegisterFace(folder + QStringLiteral("/song.ttf"));
+  facesFolder = folder;
   ownHei = RegisterFace(folder + QStringLiteral("/hei.ttf"));
 }
 
-const QString& OwnFaceFamily(FontFace face) { return face == FontFace::SongTi ? ownSong : ownHei; }
+const QString& OwnFaceFamily(FontFace face) {
+  if (face != FontFace::SongTi) return ownHei;
+  // Only the Ming cut of the language spoken is registered (Traditional Chinese takes the
+  // Taiwan forms), when first asked for: the language is chosen before the window is made.
+  static std::map<QString, QString> songs;
+  static const QString none;
+  if (facesFolder.isEmpty()) return none;
+  const QString file = OwnSongFile(CurrentLanguage());
+  const auto [it, added] = songs.try_emplace(file);
+  if (added) it->second = RegisterFace(facesFolder + QLatin1Char('/') + file);
+  return it->second;
+}
+
+const QStringList& LatinFaceFamilies() {
+  // The condensed cut where it is installed (fonts-dejavu-extra), else the plain one.
+  static const QStringList families{QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")};
+  return families;
+}
 
 QFont WindowFont(FontFace face, int height, bool bold, bool italic) {
   // A serif Ming face is closest to 宋体; the sans Hei face stands in for the Latin UI faces.
   // The program's own cut of each comes first; a character it lacks (in a path read from the
   // registry, say) comes from the installed faces.
   QStringList families;
+  // English is drawn in a face made for Latin text and the screen (the Chinese faces' Latin
+  // letters are rough at these sizes), its condensed cut about as wide as the Windows faces
+  // the layout names; a Chinese character among it (a folder's name) comes from the faces after.
+  const Language language = CurrentLanguage();
+  if (language == Language::English) families << LatinFaceFamilies();
   if (const QString& own = OwnFaceFamily(face); !own.isEmpty()) families << own;
+  const QString ming = language == Language::TraditionalChinese ? QStringLiteral("AR PL UMing TW")
+                                                                 : QStringLiteral("AR PL UMing CN");
   if (face == FontFace::SongTi)
-    families << QStringLiteral("AR PL UMing CN") << QStringLiteral("WenQuanYi Zen Hei");
+    families << ming << QStringLiteral("WenQuanYi Zen Hei");
   else
-    families << QStringLiteral("WenQuanYi Zen Hei") << QStringLiteral("AR PL UMing CN");
+    families << QStringLiteral("WenQuanYi Zen Hei") << ming;
   QFont font;
   font.setFamilies(families);
   // The installed Hei face is set up to be drawn unhinted; its cut is drawn the same way.
-  if (face != FontFace::SongTi) font.setHintingPreference(QFont::PreferNoHinting);
+  if (face != FontFace::SongTi && language != Language::English) font.setHintingPreference(QFont::PreferNoHinting);
   font.setPixelSize(height);
   font.setBold(bold);
   font.setItalic(italic);

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <QFont>
+#include <QStringList>
 
 #include "form/window_form.h"
+#include "texts/language.h"
 
 enum class FontFace {
   SongTi,       // "宋体": the status line, the version caption, the credits, the hints
@@ -21,10 +23,16 @@ QString FacesBesideProgram();
 // Once, before the application object exists: nothing may have started fontconfig yet, whose
 // fonts Qt would go on using.
 bool LoadFontConfiguration();
-// Registers the faces of `folder` with the application; once, before the window is made.
+// The file of the program's own cut of the Ming face for `language` (song.ttf; song-tw.ttf in
+// the Taiwan forms for Traditional Chinese).
+QString OwnSongFile(Language language);
+// Registers the faces of `folder` with the application; once, before the window is made. The
+// Ming cut is registered for the language spoken when a font first asks for it.
 void LoadWindowFaces(const QString& folder);
 // The family of the program's own cut of the face; empty when none was loaded.
 const QString& OwnFaceFamily(FontFace face);
+// The faces English is drawn in, before the Chinese faces.
+const QStringList& LatinFaceFamilies();
 
 // `height` is the character height (em height) in pixels.
 QFont WindowFont(FontFace face, int height, bool bold = false, bool italic = false);

@@ -73,8 +73,8 @@ version=$(env -u DISPLAY -u WAYLAND_DISPLAY "$stage/usr/bin/ZorvinCD" --version 
 echo "installed program: $version"
 packaged=$(dpkg-deb -f "$deb" Version)
 [[ "$version" == *" $packaged" ]] || { echo "the program says $version, the package $packaged" >&2; exit 1; }
-for file in zorvincd/fonts/song.ttf zorvincd/fonts/hei.ttf doc/zorvincd/README.fonts doc/zorvincd/copyright \
-  man/man1/ZorvinCD.1.gz man/zh_CN/man1/ZorvinCD.1.gz man/zh_TW/man1/ZorvinCD.1.gz; do
+for file in zorvincd/fonts/song.ttf zorvincd/fonts/song-tw.ttf zorvincd/fonts/hei.ttf doc/zorvincd/README.fonts \
+  doc/zorvincd/copyright man/man1/ZorvinCD.1.gz man/zh_CN/man1/ZorvinCD.1.gz man/zh_TW/man1/ZorvinCD.1.gz; do
   test -s "$stage/usr/share/$file" || { echo "missing in the package: /usr/share/$file" >&2; exit 1; }
 done
 # The menu entry and the metainfo speak the program's languages.

@@ -3,6 +3,7 @@
 // face, and a character they lack still shows from the installed face.
 #include <QAbstractButton>
 #include <QAction>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QMenu>
 #include <QRawFont>
@@ -71,16 +72,31 @@ TEST_F(WindowTest, OwnFacesHoldEveryTextTheWindowShows) {
   }
 }
 
-// The faces are cut from the catalogue: every character of every text, shown now or in a box
-// that only some run brings up, is in them.
+// The faces are cut from the catalogue and its translations: every character of every text in
+// every language, shown now or in a box that only some run brings up, is in the faces of that
+// language. Traditional Chinese takes the Ming face's Taiwan cut; English comes first from a
+// face made for Latin text.
 TEST_F(WindowTest, OwnFacesHoldEveryTextOfTheCatalogue) {
-  const QString song = OwnFaceFamily(FontFace::SongTi), hei = OwnFaceFamily(FontFace::MsSansSerif);
-  ASSERT_FALSE(song.isEmpty());
-  for (size_t i = 0; i < static_cast<size_t>(TextId::Count_); ++i) {
-    const TextId id = static_cast<TextId>(i);
-    const QString text = QString::fromUtf8(TextOf(id));
-    EXPECT_EQ(Missing(song, text).toStdString(), "") << TextName(id);
-    EXPECT_EQ(Missing(hei, text).toStdString(), "") << TextName(id);
+  for (const Language language : kLanguages) {
+    const SpokenLanguage spoken(language);
+    SCOPED_TRACE(std::string(LanguageCode(language)));
+    const QString song = OwnFaceFamily(FontFace::SongTi), hei = OwnFaceFamily(FontFace::MsSansSerif);
+    ASSERT_FALSE(song.isEmpty());
+    EXPECT_EQ(song, language == Language::TraditionalChinese ? Q("ZorvinCD Song TW") : Q("ZorvinCD Song"));
+    const QString first = WindowFont(FontFace::SongTi, 13).families().front();
+    if (language == Language::English) {
+      EXPECT_EQ(first, LatinFaceFamilies().front());
+      EXPECT_TRUE(QFontInfo(WindowFont(FontFace::Tahoma, 11)).family().startsWith(Q("DejaVu Sans")))
+          << "no Latin face installed";
+    } else {
+      EXPECT_EQ(first, song);
+    }
+    for (size_t i = 0; i < static_cast<size_t>(TextId::Count_); ++i) {
+      const TextId id = static_cast<TextId>(i);
+      const QString text = QString::fromUtf8(TextIn(language, id));
+      EXPECT_EQ(Missing(song, text).toStdString(), "") << TextName(id);
+      EXPECT_EQ(Missing(hei, text).toStdString(), "") << TextName(id);
+    }
   }
 }
 

@@ -42,13 +42,24 @@ std::wstring FirstInstalled(std::initializer_list<const wchar_t*> names) {
 
 const std::wstring& FaceName(Form::Face face) {
   // A serif Ming face is closest to 宋体; a sans Hei face stands in for the Latin UI faces,
-  // which cannot show the Chinese texts.
-  static const std::wstring song = FirstInstalled(
-      {L"宋体", L"SimSun", L"NSimSun", L"AR PL UMing CN", L"AR PL UMing TW", L"Noto Serif CJK SC",
-       L"Microsoft YaHei", L"WenQuanYi Zen Hei"});
-  static const std::wstring hei = FirstInstalled(
-      {L"黑体", L"SimHei", L"Microsoft YaHei", L"WenQuanYi Zen Hei", L"Noto Sans CJK SC", L"AR PL UMing CN",
-       L"SimSun"});
+  // which cannot show the Chinese texts. Traditional Chinese takes the faces made for it
+  // first (细明体 and 正黑体, the Ming face's Taiwan cut): a Simplified face draws the
+  // characters both scripts share in the mainland's forms.
+  static std::map<Language, std::pair<std::wstring, std::wstring>> found;
+  const Language language = CurrentLanguage();
+  auto [it, added] = found.try_emplace(language);
+  auto& [song, hei] = it->second;
+  if (added && language == Language::TraditionalChinese) {
+    song = FirstInstalled({L"新細明體", L"PMingLiU", L"細明體", L"MingLiU", L"AR PL UMing TW", L"宋体", L"SimSun",
+                           L"AR PL UMing CN", L"Microsoft JhengHei", L"WenQuanYi Zen Hei"});
+    hei = FirstInstalled({L"微軟正黑體", L"Microsoft JhengHei", L"黑体", L"SimHei", L"WenQuanYi Zen Hei",
+                          L"Noto Sans CJK TC", L"AR PL UMing TW", L"PMingLiU"});
+  } else if (added) {
+    song = FirstInstalled({L"宋体", L"SimSun", L"NSimSun", L"AR PL UMing CN", L"AR PL UMing TW", L"Noto Serif CJK SC",
+                           L"Microsoft YaHei", L"WenQuanYi Zen Hei"});
+    hei = FirstInstalled({L"黑体", L"SimHei", L"Microsoft YaHei", L"WenQuanYi Zen Hei", L"Noto Sans CJK SC",
+                          L"AR PL UMing CN", L"SimSun"});
+  }
   return face == Form::Face::SongTi ? song : hei;
 }
 
@@ -80,6 +91,14 @@ std::wstring LatinFaceName(Form::Face face, int dpi) {
   return FaceName(face);
 }
 
+const std::wstring& TextFaceName() {
+  // English in an outline sans face made for the screen (never a raster face: the texts are
+  // laid out by the face's design widths, read at a large size); the others in the Song face.
+  if (CurrentLanguage() != Language::English) return FaceName(Form::Face::SongTi);
+  static const std::wstring latin = LatinFaceName(Form::Face::Tahoma, 0);
+  return latin.empty() ? FaceName(Form::Face::SongTi) : latin;
+}
+
 namespace {
 
 LOGFONTW SongFont(const Form::Font& font, int emPixels) {
@@ -92,8 +111,8 @@ LOGFONTW SongFont(const Form::Font& font, int emPixels) {
   // small sizes are made to be read. The window draws these texts in the Song face too. A Hei
   // face at these sizes is no stand-in: drawn without smoothing, as GDI draws a face whose
   // own table asks for none at small sizes (the Hei face Wine finds on a Linux host), its thin
-  // strokes drop out ("开" loses its top bar).
-  const std::wstring& name = FaceName(Form::Face::SongTi);
+  // strokes drop out ("开" loses its top bar). English is drawn in a Latin face.
+  const std::wstring& name = TextFaceName();
   // Without any of the faces, the font mapper is asked for one that can show Chinese.
   lf.lfCharSet = name.empty() ? GB2312_CHARSET : DEFAULT_CHARSET;
   lf.lfQuality = DEFAULT_QUALITY;
@@ -109,8 +128,8 @@ constexpr int kDesignEm = 2048;
 // weight and slant, in 1/kDesignEm of the em, read once per character.
 double DesignWidth(const Form::Font& font, wchar_t c) {
   using Widths = std::map<wchar_t, int>;
-  static std::map<std::tuple<bool, bool>, std::pair<HFONT, Widths>> faces;
-  auto& [handle, widths] = faces[{font.bold, font.italic}];
+  static std::map<std::tuple<bool, bool, Language>, std::pair<HFONT, Widths>> faces;
+  auto& [handle, widths] = faces[{font.bold, font.italic, CurrentLanguage()}];
   if (const auto known = widths.find(c); known != widths.end()) return known->second;
   if (!handle) {
     const LOGFONTW lf = SongFont(font, kDesignEm);
@@ -130,8 +149,8 @@ double DesignWidth(const Form::Font& font, wchar_t c) {
 
 HFONT FontFor(const Form::Font& font) {
   // Kept by resolution too: the window may move to a monitor of another one.
-  static std::map<std::tuple<int, int, bool, bool, int>, HFONT> made;
-  HFONT& f = made[{static_cast<int>(font.face), font.height, font.bold, font.italic, Scaled(96)}];
+  static std::map<std::tuple<int, int, bool, bool, int, Language>, HFONT> made;
+  HFONT& f = made[{static_cast<int>(font.face), font.height, font.bold, font.italic, Scaled(96), CurrentLanguage()}];
   if (f) return f;
   const LOGFONTW lf = SongFont(font, Scaled(font.height));
   f = CreateFontIndirectW(&lf);
@@ -143,8 +162,8 @@ namespace {
 // The font a caption's Latin runs are drawn in, made once per resolution.
 HFONT LatinFontFor(const Form::Font& font) {
   const int dpi = Scaled(96);
-  static std::map<std::tuple<int, int, bool, bool, int>, HFONT> made;
-  HFONT& f = made[{static_cast<int>(font.face), font.height, font.bold, font.italic, dpi}];
+  static std::map<std::tuple<int, int, bool, bool, int, Language>, HFONT> made;
+  HFONT& f = made[{static_cast<int>(font.face), font.height, font.bold, font.italic, dpi, CurrentLanguage()}];
   if (f) return f;
   const std::wstring name = LatinFaceName(font.face, dpi);
   if (name.empty()) return f = FontFor(font);

@@ -1,13 +1,15 @@
 // The window's fonts. The layout names Windows faces; each stands for a Song or a Hei face, and
 // the first of those this system has is taken: 宋体 and 黑体 on a Chinese Windows, the Chinese
 // faces every Windows brings on others, and under Wine whatever faces it finds on the host.
-// The window's texts are drawn in the Song face, but for the Latin runs of the buttons' and the
-// popup's captions, which are drawn in the Latin face the layout names, as Windows draws them;
-// the banner draws its title in the Hei face.
+// The window's texts are drawn in the Song face (in English, in a Latin face made for the
+// screen), but for the Latin runs of the buttons' and the popup's captions, which are drawn in
+// the Latin face the layout names, as Windows draws them; the banner draws its title in the Hei
+// face. Traditional Chinese takes the Song and Hei faces made for it.
 #pragma once
 
 #include <vector>
 
+#include "texts/language.h"
 #include "winapp/ui/win.h"
 
 namespace ui {
@@ -15,8 +17,11 @@ namespace ui {
 // The installed face that stands in for `face`; empty when none of the candidates is there.
 // The banner draws its title in it.
 const std::wstring& FaceName(Form::Face face);
+// The installed face the window's texts are drawn in: the Song face, or in English the Latin
+// face (a sans face made for the screen, as LatinFaceName finds it).
+const std::wstring& TextFaceName();
 // The font GDI draws a text of the form in, at the screen's resolution, made once and kept:
-// the Song face, at the size and weight the form gives.
+// the text face, at the size and weight the form gives.
 HFONT FontFor(const Form::Font& font);
 
 // The installed face a caption in `face` draws its Latin runs in: the face the layout names,

@@ -10,16 +10,16 @@
 namespace ui {
 namespace {
 
-// The font the box draws its text and its button in: the Song face at 9 points, made once per
-// resolution.
+// The font the box draws its text and its button in: the text face (the Song face, a Latin face
+// in English) at 9 points, made once per resolution.
 HFONT BoxFont() {
-  static std::map<int, HFONT> made;
-  HFONT& f = made[Scaled(96)];
+  static std::map<std::pair<int, Language>, HFONT> made;
+  HFONT& f = made[{Scaled(96), CurrentLanguage()}];
   if (f) return f;
   LOGFONTW lf{};
   lf.lfHeight = -Scaled(12);
   lf.lfWeight = FW_NORMAL;
-  const std::wstring& name = FaceName(Form::Face::SongTi);
+  const std::wstring& name = TextFaceName();
   // Without any of the faces, the font mapper is asked for one that can show Chinese.
   lf.lfCharSet = name.empty() ? GB2312_CHARSET : DEFAULT_CHARSET;
   lstrcpynW(lf.lfFaceName, name.c_str(), LF_FACESIZE);
@@ -167,6 +167,17 @@ std::vector<std::u16string> BoxTextLines(const std::u16string& text) {
   ReleaseDC(nullptr, dc);
   return lines;
 }
+
+int BoxTextWidth(std::u16string_view piece) {
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, BoxFont());
+  const int width = Width(dc, piece);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  return width;
+}
+
+int BoxTextRoom() { return Scaled(kMaxText); }
 
 int ShowBox(void* owner, const std::u16string& text, const std::u16string& caption, unsigned flags) {
   // An empty dialog; its parts are made when it starts, to the text's measure.
