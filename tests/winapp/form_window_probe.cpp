@@ -1,5 +1,6 @@
 #include "tests/winapp/form_window_probe.h"
 
+#include "frontend/hint_layout.h"
 #include "winapp/ui/impl.h"
 
 namespace probe {
@@ -48,6 +49,29 @@ int BannerFrame(const ui::FormWindow& w) {
   for (const ui::ElementState& e : Of(w).elements)
     if (e.def->kind == Form::Kind::Banner && e.hwnd) return ui::BannerFrame(e.hwnd);
   return 0;
+}
+
+int ButtonContentWidth(const ui::FormWindow& w, const char* element) {
+  auto& impl = const_cast<ui::FormWindow::Impl&>(Of(w));
+  HDC dc = GetDC(impl.hwnd);
+  const int width = ui::ButtonContentWidth(dc, *impl.Find(element));
+  ReleaseDC(impl.hwnd, dc);
+  return width;
+}
+
+int MenuItemWidth(const ui::FormWindow& w, std::size_t item) {
+  MEASUREITEMSTRUCT m{};
+  m.CtlType = ODT_MENU;
+  m.itemData = item;
+  ui::MeasureMenuItem(const_cast<ui::FormWindow::Impl&>(Of(w)), m);
+  return static_cast<int>(m.itemWidth);
+}
+
+ui::Rect HintBalloon(const std::u16string& hint) {
+  std::vector<std::wstring> lines;
+  for (std::u16string_view line : HintLines(std::u16string_view(hint))) lines.emplace_back(line.begin(), line.end());
+  const SIZE size = ui::HintBalloonSize(lines);
+  return {0, 0, size.cx, size.cy};
 }
 
 }  // namespace probe

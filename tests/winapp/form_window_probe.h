@@ -25,5 +25,11 @@ ui::Rect ClientRect(const ui::FormWindow& w);
 ui::Rect HintBox(const ui::FormWindow& w);
 // The banner's current frame.
 int BannerFrame(const ui::FormWindow& w);
+// The width of a button's glyph and caption side by side, as the button draws them.
+int ButtonContentWidth(const ui::FormWindow& w, const char* element);
+// The width the popup gives item `item` of the form's popup, as it measures it.
+int MenuItemWidth(const ui::FormWindow& w, std::size_t item);
+// The size of the balloon around `hint`.
+ui::Rect HintBalloon(const std::u16string& hint);
 
 }  // namespace probe

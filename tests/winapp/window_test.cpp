@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "catalogue/program_texts.h"
@@ -16,7 +17,9 @@
 #include "repair/repair_texts.h"
 #include "repair/swap_disks.h"
 #include "system/application.h"
+#include "texts/language.h"
 #include "tests/support/form_override.h"
+#include "tests/support/shown_texts.h"
 #include "tests/winapp/form_window_probe.h"
 #include "tests/winapp/windows_side.h"
 #include "winapp/main_window.h"
@@ -491,6 +494,76 @@ TEST_F(WinWindow, AnErrorInAHandlerIsShownAndTheWindowGoesOn) {
   EXPECT_EQ(boxes[0].flags, MB_ICONERROR);
   Dispatch(*window, Form::Handler::AboutMeClick);
   EXPECT_EQ(Status(), "绘影通之CorelDRAW篇  v0.09  Build 0602");
+}
+
+// Every text of the catalogue fits where the window shows it, in every language and at 96 and
+// 192 dpi, measured as the window measures it (GDI's text extents in the faces it draws in):
+// the labels inside the strip, beside the buttons or left of the logo; a button's glyph and
+// caption inside its focus frame; the popup beside its submenu within the window's width; a
+// hint's balloon within the window's size; no word of a box wider than the box's lines.
+TEST_F(WinWindow, EveryTextFitsItsBoxInEveryLanguage) {
+  const Form::Box strip = Form::Find("Bevel2")->box, repair = Form::Find("OneKeyRepair")->box;
+  const int versionRight = Form::Find("CorelDRAWVersion")->box.Right();
+  for (const Language language : kLanguages) {
+    SetLanguage(language);
+    ui::FormWindow w([](Form::Handler) {});
+    w.Show();
+    for (const int dpi : {96, 192}) {
+      win::ChangeDpi(w.Handle(), dpi);
+      win::Pump(50);
+      const int k = dpi / 96;
+      const auto measured = [&](const char* where, const std::string& what, int need, int room) {
+        return std::string(LanguageCode(language)) + " " + std::to_string(dpi) + " dpi " + where + " " + what + ": " +
+               std::to_string(need) + " px, room " + std::to_string(room);
+      };
+      for (const ShownText& l : LabelTexts()) {
+        w.SetText(l.element, Cp936ToUtf16(l.text));
+        const ui::Rect g = w.ElementBox(l.element);
+        const std::string_view element = l.element;
+        if (element == "InstallStatus")
+          EXPECT_LE(g.left + g.width, strip.Right() * k - 1)
+              << measured(l.element, l.name, g.width, strip.Right() * k - 1 - g.left);
+        else if (element == "CorelDRAWVersion")
+          EXPECT_GE(g.left, strip.left * k + 1) << measured(l.element, l.name, g.width, versionRight * k - strip.left * k - 1);
+        else
+          EXPECT_LE(g.left + g.width, repair.left * k - 1) << measured(l.element, l.name, g.width, repair.left * k - 1 - g.left);
+      }
+      for (const Form::Element& e : Form::Elements()) {
+        if (e.kind != Form::Kind::Button) continue;
+        const int need = probe::ButtonContentWidth(w, e.name), room = (e.box.width - 6) * k;
+        EXPECT_LE(need, room) << measured(e.name, Utf8(w.Text(e.name)), need, room);
+      }
+      int popup = 0, submenu = 0;
+      for (size_t i = 0; i < Form::Menu().size(); ++i) {
+        if (Form::Menu()[i].outsideOnly) continue;
+        int& widest = Form::Menu()[i].depth == 0 ? popup : submenu;
+        widest = std::max(widest, probe::MenuItemWidth(w, i));
+      }
+      EXPECT_LE(popup + submenu, 512 * k) << measured("ppmMain", "with its submenu", popup + submenu, 512 * k);
+      for (const ShownText& h : HintTexts()) {
+        const ui::Rect balloon = probe::HintBalloon(Cp936ToUtf16(h.text));
+        EXPECT_LE(balloon.width, 512 * k) << measured("hint", h.name, balloon.width, 512 * k);
+        EXPECT_LE(balloon.height, 386 * k) << measured("hint (height)", h.name, balloon.height, 386 * k);
+      }
+      // A box breaks its lines between words and Chinese characters: a word wider than a line
+      // would be cut.
+      for (const ShownText& b : BoxTexts()) {
+        const std::u16string text = Cp936ToUtf16(b.text);
+        for (size_t i = 0; i < text.size();) {
+          const auto latin = [](char16_t c) { return c < 0x2E80 && c != u' ' && c != u'\t' && c != u'\r' && c != u'\n'; };
+          size_t end = i;
+          while (end < text.size() && latin(text[end])) ++end;
+          if (end > i) {
+            const int need = ui::BoxTextWidth(std::u16string_view(text).substr(i, end - i));
+            EXPECT_LE(need, ui::BoxTextRoom()) << measured("box", b.name, need, ui::BoxTextRoom());
+          }
+          i = end + 1;
+        }
+      }
+    }
+    win::ChangeDpi(w.Handle(), 96);
+  }
+  SetLanguage(Language::SimplifiedChinese);
 }
 
 // Every box the program shows reads on any Windows, whatever faces it has: its text in the

@@ -45,6 +45,16 @@ void CutGlyphs(ElementState& e) {
   e.disabledGlyph = e.def->glyphs > 1 ? Cut(strip, w, 0, w, h) : Greyed(e.glyph);
 }
 
+}  // namespace
+
+int ButtonContentWidth(HDC dc, ElementState& e) {
+  if (!e.glyph) CutGlyphs(e);
+  const int gw = Scaled(LayoutWidth(e.glyph));
+  return gw + (e.text.empty() ? 0 : Scaled(kSpacing) + MeasureCaption(dc, Form::Main().font, e.text).width);
+}
+
+namespace {
+
 // Draws the button of `e` as its item describes it.
 void DrawButton(FormWindow::Impl& window, ElementState& e, const DRAWITEMSTRUCT& item) {
   HDC dc = item.hDC;
@@ -86,10 +96,9 @@ void DrawButton(FormWindow::Impl& window, ElementState& e, const DRAWITEMSTRUCT&
     g.DrawPath(&pen, &body);
   }
   const Caption text = MeasureCaption(dc, Form::Main().font, e.text);
-  if (!e.glyph) CutGlyphs(e);
+  const int total = ButtonContentWidth(dc, e);
   const Picture& glyph = enabled ? e.glyph : e.disabledGlyph;
   const int gw = Scaled(LayoutWidth(glyph)), gh = Scaled(LayoutHeight(glyph));
-  const int total = gw + (e.text.empty() ? 0 : Scaled(kSpacing) + text.width);
   const int shift = down ? 1 : 0;
   const int gx = r.left + (r.right - r.left - total) / 2 + shift;
   DrawPicture(dc, glyph, gx, r.top + (r.bottom - r.top - gh) / 2 + shift, gw, gh);

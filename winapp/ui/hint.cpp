@@ -39,23 +39,27 @@ HRGN Outline(const FormWindow::Impl& w, SIZE size) {
   return shape;
 }
 
-SIZE BalloonSize(FormWindow::Impl& w) {
+}  // namespace
+
+SIZE HintBalloonSize(const std::vector<std::wstring>& lines) {
   HDC dc = GetDC(nullptr);
   HGDIOBJ old = SelectObject(dc, FontFor(Form::Hints().font));
   TEXTMETRICW tm{};
   GetTextMetricsW(dc, &tm);
   int width = 0;
-  for (const std::wstring& line : w.hintLines) {
+  for (const std::wstring& line : lines) {
     SIZE s{};
     GetTextExtentPoint32W(dc, line.c_str(), static_cast<int>(line.size()), &s);
     width = std::max<int>(width, s.cx);
   }
   SelectObject(dc, old);
   ReleaseDC(nullptr, dc);
-  const HintSize size = ::BalloonSize(width, static_cast<int>(w.hintLines.size()),
+  const HintSize size = ::BalloonSize(width, static_cast<int>(lines.size()),
                                     static_cast<int>(tm.tmHeight + tm.tmExternalLeading), Measures());
   return {size.width, size.height};
 }
+
+namespace {
 
 void PaintBalloon(FormWindow::Impl& w, HDC dc) {
   RECT client;
@@ -139,7 +143,7 @@ void HintShowPending(FormWindow::Impl& w) {
   MONITORINFO monitor{sizeof monitor, {}, {}, 0};
   GetMonitorInfoW(MonitorFromPoint(pointer, MONITOR_DEFAULTTONEAREST), &monitor);
   const RECT& screen = monitor.rcMonitor;
-  const SIZE size = BalloonSize(w);
+  const SIZE size = HintBalloonSize(w.hintLines);
   const auto i = [](LONG v) { return static_cast<int>(v); };
   const HintPlacement place = PlaceHint({i(pointer.x), i(pointer.y)}, {i(size.cx), i(size.cy)},
                                         {i(screen.left), i(screen.top), i(screen.right - screen.left),

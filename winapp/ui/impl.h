@@ -106,6 +106,10 @@ void DrawMenuItem(FormWindow::Impl& w, const DRAWITEMSTRUCT& item);
 void HintHover(FormWindow::Impl& w, ElementState* e);
 void HintShowPending(FormWindow::Impl& w);
 void HintHide(FormWindow::Impl& w);
+// The whole balloon window, shadow and tail included, around a hint's lines.
+SIZE HintBalloonSize(const std::vector<std::wstring>& lines);
+// The width of a button's glyph and caption side by side, as it draws them.
+int ButtonContentWidth(HDC dc, ElementState& e);
 
 HWND CreateBanner(FormWindow::Impl& w, ElementState& e, int controlId);
 // Starts or stops the banner's frames: a minimised window plays none.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ui {
@@ -15,5 +16,9 @@ int ShowBox(void* owner, const std::u16string& text, const std::u16string& capti
 
 // The lines the box shows `text` in, at the screen's resolution.
 std::vector<std::u16string> BoxTextLines(const std::u16string& text);
+// The width of a piece of a line of the box's text, and the widest a line may be, in pixels at
+// the screen's resolution.
+int BoxTextWidth(std::u16string_view piece);
+int BoxTextRoom();
 
 }  // namespace ui
