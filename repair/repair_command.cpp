@@ -124,7 +124,9 @@ int RunRepair(int version, bool json, std::string& out) {
   }
   out = FormatText(TextId::ConsoleResult, {U(p.name), ResultWord(r.result)});
   if (done) {
-    for (const AnsiString& f : p.files) out += FormatText(TextId::ConsoleMoved, {Cat(U(p.workspace), "\\", U(f))});
+    // The workspace as detection names it may end in a backslash already.
+    const std::string folder = U(p.workspace).ends_with('\\') ? U(p.workspace) : Cat(U(p.workspace), "\\");
+    for (const AnsiString& f : p.files) out += FormatText(TextId::ConsoleMoved, {folder + U(f)});
     for (const OptionValue& v : p.values)
       out += FormatText(TextId::ConsoleWrote, {ValuePlace(p, v), U(v.after), BeforeText(v)});
     out += FormatText(TextId::ConsoleRestorePoint, {U(p.folder)});

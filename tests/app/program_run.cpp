@@ -198,6 +198,9 @@ TEST_F(ProgramTest, RepairUndoDetectAndHistoryFromTheCommandLine) {
       << undone;
   for (const char* f : {"CorelDRAW.ini", "FiltMan.ini", "cdrsbar.cfg"}) EXPECT_EQ(ReadBytes(ws / f), std::string("mine: ") + f);
   EXPECT_EQ(run({"--undo", "9"}, 1), "CorelDRAW 9.0: nothing-to-undo\n没有找到 CorelDRAW 9.0 的修复记录，没有可以撤销的修复！\n");
+  // The lines without --json name each file once, in the workspace as detection names it.
+  const std::string again = run({"--repair", "9", "--lang", "en"}, 0);
+  EXPECT_NE(again.find("moved C:\\WS\\cdrsbar.cfg to the restore point\n"), std::string::npos) << again;
 }
 
 // What a script reads is the same in every language: the JSON of a repair in English and in
@@ -217,7 +220,9 @@ TEST_F(ProgramTest, MachinesReadTheSameInEveryLanguage) {
   // The message's value and the restore point's time taken out.
   const auto machine = [](std::string json) {
     const size_t at = json.find("\"message\": \"");
-    if (at != std::string::npos) json.erase(at, json.find("\"", at + 12) - at);
+    size_t end = at + 12;
+    while (end < json.size() && json[end] != '"') end += json[end] == '\\' ? 2 : 1;
+    if (at != std::string::npos) json.erase(at, end - at);
     return std::regex_replace(json, std::regex("[0-9]{8}T[0-9]{6,}Z"), "TIME");
   };
   setenv("LANG", "zh_TW.UTF-8", 1);
