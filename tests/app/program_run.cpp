@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <optional>
 #include <regex>
 #include <thread>
 
@@ -81,20 +82,37 @@ bool AppearsWithin(const fs::path& file, std::chrono::milliseconds limit) {
   return false;
 }
 
+// The variables that choose the program's language, as they were before a test.
+constexpr const char* kLanguageVariables[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
+
 class ProgramTest : public ::testing::Test {
 protected:
   void SetUp() override {
     setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
     unsetenv("WINEPREFIX");
+    for (const char* name : kLanguageVariables) {
+      const char* value = std::getenv(name);
+      languageWas.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+    }
+    // The program's own language unless a test asks for another.
+    for (const char* name : kLanguageVariables) unsetenv(name);
+    setenv("LANG", "C.UTF-8", 1);
+  }
+  void TearDown() override {
+    for (const auto& [name, value] : languageWas)
+      if (value) setenv(name, value->c_str(), 1);
+      else unsetenv(name);
   }
   TempHome home;
   TempDir runtime, out;
+  std::vector<std::pair<const char*, std::optional<std::string>>> languageWas;
 };
 
 // Without any display: the command line answers; a start that needs the window, or a prefix
 // named that is not there, fails with one line and status 1.
 TEST_F(ProgramTest, CommandLineAnswersWithoutADisplay) {
   for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) unsetenv(v);
+  setenv("LANGUAGE", "en", 1);
   MakeSmallPrefix(home.Path() / ".wine", {9});
   const std::string h = home.Path().string();
   const struct {
@@ -138,6 +156,12 @@ TEST_F(ProgramTest, CommandLineAnswersWithoutADisplay) {
       EXPECT_EQ(run.Err().substr(0, c.err.size()), c.err);
     }
   }
+  // Where the system names no language, the command line speaks the program's own.
+  unsetenv("LANGUAGE");
+  Program chinese(out.Path(), {"--bogus"});
+  EXPECT_EQ(chinese.Wait(), 2);
+  EXPECT_EQ(chinese.Err(), "ZorvinCD: 未知选项 --bogus\n运行“ZorvinCD --help”查看更多信息。\n");
+  setenv("LANGUAGE", "en", 1);
   // The version names the window caption's build too.
   Program version(out.Path(), {"--version"});
   EXPECT_EQ(version.Wait(), 0);
@@ -270,6 +294,7 @@ TEST_F(ProgramTest, OneWindowPerPrefixAndNoneLeftBehindByACrash) {
 
 TEST_F(ProgramTest, NamedFolderThatIsNoPrefixIsReportedAndLeftAlone) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  setenv("LANGUAGE", "en", 1);
   const fs::path missing = home.Path() / "nowhere";
   Program run(out.Path(), {"--prefix", missing.string()});
   for (int i = 0; i < 500 && run.Err().find("does not exist") == std::string::npos; ++i)
