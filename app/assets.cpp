@@ -15,12 +15,14 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstring>
 #include <cstdint>
 #include <map>
 #include <string_view>
 #include <string>
 
 #include "assets/embedded.h"
+#include "form/picture_words.h"
 
 namespace Assets {
 namespace {
@@ -49,10 +51,10 @@ QByteArrayView FileBytes(const char* name) {
   return QByteArrayView(file.data, static_cast<qsizetype>(file.size));
 }
 
-QImage Jpeg(const char* name) {
+QImage Jpeg(const char* name, int first = 0, int count = -1) {
   const QByteArrayView bytes = FileBytes(name);
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-  return Released([&] { return DecodeJpeg(data, static_cast<size_t>(bytes.size())); });
+  return Released([&] { return DecodeJpegRows(data, static_cast<size_t>(bytes.size()), first, count); });
 }
 
 QImage Png(const char* name, QImage::Format format) {
@@ -142,6 +144,40 @@ QImage JpegAt(const char* base, int scale) {
   return AtScale(Jpeg(FileName(base, "jpg", scale).c_str()), scale);
 }
 
+// The picture's file `name` ("name.ext") at `scale`.
+std::string AtScaleName(const char* name, int scale) {
+  const std::string_view file(name);
+  const size_t dot = file.rfind('.');
+  return FileName(std::string(file.substr(0, dot)).c_str(), std::string(file.substr(dot + 1)).c_str(), scale);
+}
+
+// The words of a picture in the language spoken: the part that holds words is covered by its
+// backdrop without them, and the language's words are drawn over it. Of the backdrops only the
+// picture's band is decoded; neither file is kept.
+QImage WithWords(QImage picture, const char* file, int scale) {
+  const Form::WordsPatch patch = Form::WordsPatchOf(file, CurrentLanguage());
+  if (patch.backdrop == nullptr) return picture;
+  const Form::Box& box = patch.box;
+  const QImage backdrops =
+      Jpeg(AtScaleName(patch.backdrop, scale).c_str(), patch.index * box.height * scale, box.height * scale);
+  const QImage words = Png(AtScaleName(patch.words, scale).c_str(), QImage::Format_ARGB32_Premultiplied);
+  const QRect band(0, 0, box.width * scale, box.height * scale);
+  const QPoint at(box.left * scale, box.top * scale);
+  if (!backdrops.rect().contains(band) || words.size() != band.size() ||
+      !picture.rect().contains(QRect(at, band.size())))
+    throw AssetError(std::string("picture ") + patch.backdrop + " does not fit " + file);
+  // Pixel for pixel: both decoded pictures are opaque 32-bit.
+  const size_t bytes = static_cast<size_t>(band.width()) * 4;
+  for (int row = 0; row < band.height(); ++row)
+    std::memcpy(picture.scanLine(at.y() + row) + static_cast<size_t>(at.x()) * 4, backdrops.constScanLine(row), bytes);
+  picture.setDevicePixelRatio(1);
+  QPainter p(&picture);
+  p.drawImage(at, words);
+  p.end();
+  picture.setDevicePixelRatio(scale);
+  return picture;
+}
+
 QImage PngAt(std::array<QImage, 2>& kept, const char* base, int scale, QImage::Format format) {
   const std::string name = FileName(base, "png", scale);
   return Kept(kept, scale, [&] { return Png(name.c_str(), format); });
@@ -154,7 +190,7 @@ QImage Artwork(const char* file, int scale) {
   const std::string_view name(file);
   const size_t dot = name.rfind('.');
   const std::string base(name.substr(0, dot)), extension(name.substr(dot + 1));
-  if (extension == "jpg") return JpegAt(base.c_str(), scale);
+  if (extension == "jpg") return WithWords(JpegAt(base.c_str(), scale), file, scale);
   return PngAt(kept[base], base.c_str(), scale, QImage::Format_ARGB32_Premultiplied);
 }
 

@@ -42,6 +42,9 @@ QImage MenuPicture(int index, int scale = 1);
 // Decodes a JPEG with libjpeg into a 32-bit opaque image (Format_RGB32); raises AssetError
 // when it does not decode.
 QImage DecodeJpeg(const unsigned char* data, size_t size);
+// Only rows [first, first + count) of a JPEG (count < 0: to the bottom), the rows above skipped
+// and those below left undecoded; rows outside the picture raise AssetError.
+QImage DecodeJpegRows(const unsigned char* data, size_t size, int first, int count);
 // Decodes an icon file of 32-bit images into its images, in the file's order; raises
 // AssetError when it does not decode.
 std::vector<QImage> DecodeIcon(const unsigned char* data, size_t size);

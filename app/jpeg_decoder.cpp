@@ -44,7 +44,8 @@ struct Raw {
   unsigned char* pixels = nullptr;
 };
 
-bool DecodeRaw(const unsigned char* data, size_t size, Raw* raw, char* message) {
+// Rows [first, first + count) of the picture; count < 0: all rows from `first`.
+bool DecodeRaw(const unsigned char* data, size_t size, int first, int count, Raw* raw, char* message) {
   jpeg_decompress_struct cinfo;
   ErrorManager err;
   cinfo.err = jpeg_std_error(&err.pub);
@@ -70,7 +71,15 @@ bool DecodeRaw(const unsigned char* data, size_t size, Raw* raw, char* message) 
     jpeg_destroy_decompress(&cinfo);
     return false;
   }
-  raw->pixels = static_cast<unsigned char*>(std::calloc(cinfo.output_height, bytesPerLine));
+  const auto height = static_cast<JDIMENSION>(cinfo.output_height);
+  const auto skip = static_cast<JDIMENSION>(first);
+  if (first < 0 || skip > height || (count >= 0 && static_cast<JDIMENSION>(count) > height - skip)) {
+    std::snprintf(message, JMSG_LENGTH_MAX, "rows %d..%d are not in the picture's %u", first, first + count, height);
+    jpeg_destroy_decompress(&cinfo);
+    return false;
+  }
+  const JDIMENSION rows = count < 0 ? height - skip : static_cast<JDIMENSION>(count);
+  raw->pixels = static_cast<unsigned char*>(std::calloc(rows == 0 ? 1 : rows, bytesPerLine));
   if (raw->pixels == nullptr) {
     std::snprintf(message, JMSG_LENGTH_MAX, "not enough memory for %ux%u pixels", cinfo.output_width,
                   cinfo.output_height);
@@ -78,25 +87,32 @@ bool DecodeRaw(const unsigned char* data, size_t size, Raw* raw, char* message) 
     return false;
   }
   raw->width = static_cast<int>(cinfo.output_width);
-  raw->height = static_cast<int>(cinfo.output_height);
+  raw->height = static_cast<int>(rows);
   raw->bytesPerLine = bytesPerLine;
-  while (cinfo.output_scanline < cinfo.output_height) {
-    JSAMPROW row = raw->pixels + cinfo.output_scanline * bytesPerLine;
+  // The rows above are skipped, not kept; those below are not decoded at all.
+  for (JDIMENSION skipped = 0; skipped < skip;) skipped += jpeg_skip_scanlines(&cinfo, skip - skipped);
+  while (cinfo.output_scanline < skip + rows) {
+    JSAMPROW row = raw->pixels + (cinfo.output_scanline - skip) * bytesPerLine;
     jpeg_read_scanlines(&cinfo, &row, 1);
   }
-  jpeg_finish_decompress(&cinfo);
+  if (cinfo.output_scanline == height)
+    jpeg_finish_decompress(&cinfo);
+  else
+    jpeg_abort_decompress(&cinfo);
   jpeg_destroy_decompress(&cinfo);
   return true;
 }
 
 }  // namespace
 
-QImage DecodeJpeg(const unsigned char* data, size_t size) {
+QImage DecodeJpeg(const unsigned char* data, size_t size) { return DecodeJpegRows(data, size, 0, -1); }
+
+QImage DecodeJpegRows(const unsigned char* data, size_t size, int first, int count) {
   if (data == nullptr || size == 0 || size > std::numeric_limits<unsigned long>::max())
     throw AssetError("JPEG picture is empty");
   Raw raw;
   char message[JMSG_LENGTH_MAX] = {};
-  if (!DecodeRaw(data, size, &raw, message)) {
+  if (!DecodeRaw(data, size, first, count, &raw, message)) {
     std::free(raw.pixels);
     throw AssetError(std::string("JPEG picture does not decode: ") + message);
   }

@@ -20,9 +20,12 @@ QImage GlyphAll(int scale = 1);                      // 18 x 19, on olive
 QImage GlyphRetry(int scale = 1);                    // 18 x 18, on olive
 QImage DisabledGlyph(const QImage& glyph, int scale = 1);  // greyed and embossed, same size, on olive
 
-// Large pictures (art_pictures.cpp), opaque.
-QImage WelcomeBanner(int scale = 1);
-QImage Splash(int version, int scale = 1);
+// Large pictures (art_pictures.cpp), opaque. The welcome picture and the splash pictures hold
+// words: `Layer::Backdrop` draws such a picture without them, `Layer::Words` only them, on a
+// transparent canvas; the words drawn over the backdrop are the whole picture.
+enum class Layer { Whole, Backdrop, Words };
+QImage WelcomeBanner(int scale = 1, Layer layer = Layer::Whole);
+QImage Splash(int version, int scale = 1, Layer layer = Layer::Whole);
 QImage BackgroundStrip(int scale = 1);
 
 }  // namespace art

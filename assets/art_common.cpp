@@ -3,7 +3,11 @@
 #include <QBuffer>
 #include <QFontInfo>
 #include <QPainterPath>
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
+#include <vector>
 #include <cstdio>
 #include <cstdlib>
 
@@ -122,6 +126,107 @@ QImage ToPalette16(const QImage& art, bool maskIndex) {
         if (d < bestDistance) bestDistance = d, best = i;
       }
       out.setPixel(x, y, best);
+    }
+  return out;
+}
+
+namespace {
+
+// A colour premultiplied by its alpha, as four numbers, with how many pixels have it.
+struct Weighted {
+  std::array<int, 4> c;  // alpha, red, green, blue
+  int64_t count;
+};
+
+}  // namespace
+
+QImage ToPalette256(const QImage& art) {
+  const QImage src = art.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  std::map<QRgb, int64_t> counts;
+  for (int y = 0; y < src.height(); ++y)
+    for (int x = 0; x < src.width(); ++x)
+      if (const QRgb c = src.pixel(x, y); qAlpha(c) != 0) ++counts[c];
+  std::vector<Weighted> colours;
+  for (auto [c, n] : counts) colours.push_back({{qAlpha(c), qRed(c), qGreen(c), qBlue(c)}, n});
+
+  // Median cut: the box with the widest spread, weighted by its pixels, is split at its median
+  // until there are 255 boxes; entry 0 stays fully transparent.
+  struct Range {
+    size_t begin, end;
+  };
+  std::vector<Range> boxes;
+  if (!colours.empty()) boxes.push_back({0, colours.size()});
+  const auto spread = [&](const Range& r, int* axis) {
+    int64_t best = -1;
+    for (int a = 0; a < 4; ++a) {
+      int low = 255, high = 0;
+      for (size_t i = r.begin; i < r.end; ++i) low = std::min(low, colours[i].c[a]), high = std::max(high, colours[i].c[a]);
+      int64_t total = 0;
+      for (size_t i = r.begin; i < r.end; ++i) total += colours[i].count;
+      const int64_t weight = static_cast<int64_t>(high - low) * total;
+      if (weight > best) best = weight, *axis = a;
+    }
+    return best;
+  };
+  while (boxes.size() < 255) {
+    size_t widest = 0;
+    int axis = 0;
+    int64_t widestSpread = -1;
+    for (size_t b = 0; b < boxes.size(); ++b) {
+      int a = 0;
+      if (boxes[b].end - boxes[b].begin < 2) continue;
+      if (const int64_t w = spread(boxes[b], &a); w > widestSpread) widestSpread = w, widest = b, axis = a;
+    }
+    if (widestSpread <= 0) break;
+    Range& r = boxes[widest];
+    std::stable_sort(colours.begin() + static_cast<ptrdiff_t>(r.begin), colours.begin() + static_cast<ptrdiff_t>(r.end),
+                     [axis](const Weighted& x, const Weighted& y) { return x.c[axis] < y.c[axis]; });
+    int64_t total = 0, half = 0;
+    for (size_t i = r.begin; i < r.end; ++i) total += colours[i].count;
+    size_t cut = r.begin + 1;
+    for (size_t i = r.begin; i < r.end - 1; ++i) {
+      half += colours[i].count;
+      cut = i + 1;
+      if (2 * half >= total) break;
+    }
+    const Range upper{cut, r.end};
+    r.end = cut;
+    boxes.push_back(upper);
+  }
+
+  QVector<QRgb> table{0x00000000};
+  std::vector<std::array<int, 4>> entries{{0, 0, 0, 0}};
+  for (const Range& r : boxes) {
+    std::array<int64_t, 4> sum{};
+    int64_t total = 0;
+    for (size_t i = r.begin; i < r.end; ++i) {
+      for (int a = 0; a < 4; ++a) sum[static_cast<size_t>(a)] += colours[i].c[static_cast<size_t>(a)] * colours[i].count;
+      total += colours[i].count;
+    }
+    std::array<int, 4> mean{};
+    for (size_t a = 0; a < 4; ++a) mean[a] = static_cast<int>((sum[a] + total / 2) / total);
+    entries.push_back(mean);
+    table.push_back(qUnpremultiply(qRgba(mean[1], mean[2], mean[3], mean[0])));
+  }
+
+  QImage out(src.size(), QImage::Format_Indexed8);
+  out.setColorTable(table);
+  std::map<QRgb, int> nearest;
+  for (int y = 0; y < src.height(); ++y)
+    for (int x = 0; x < src.width(); ++x) {
+      const QRgb c = src.pixel(x, y);
+      auto [it, fresh] = nearest.try_emplace(c, 0);
+      if (fresh && qAlpha(c) != 0) {
+        const std::array<int, 4> v{qAlpha(c), qRed(c), qGreen(c), qBlue(c)};
+        int best = 1, bestDistance = 1 << 30;
+        for (size_t i = 1; i < entries.size(); ++i) {
+          int d = 0;
+          for (size_t a = 0; a < 4; ++a) d += (v[a] - entries[i][a]) * (v[a] - entries[i][a]);
+          if (d < bestDistance) bestDistance = d, best = static_cast<int>(i);
+        }
+        it->second = best;
+      }
+      out.setPixel(x, y, static_cast<uint>(it->second));
     }
   return out;
 }

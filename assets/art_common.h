@@ -35,6 +35,7 @@ QImage OpaqueCanvas(int width, int height, QColor fill, int scale = 1);
 QFont Font(const char* family, int pixelSize, int weight = QFont::Normal);
 inline constexpr const char* kHei = "WenQuanYi Zen Hei";
 inline constexpr const char* kMing = "AR PL UMing CN";
+inline constexpr const char* kMingTaiwan = "AR PL UMing TW";  // the same face in Taiwan's forms
 inline constexpr const char* kSans = "DejaVu Sans";
 
 QColor Mix(QColor a, QColor b, double t);  // t = 0 gives a
@@ -54,6 +55,10 @@ inline constexpr QRgb kOlive = 0xFF808000;
 // Every pixel to its nearest palette colour. With `maskIndex`, pixels less than half covered
 // use an extra fully transparent entry (index 16) instead.
 QImage ToPalette16(const QImage& art, bool maskIndex);
+
+// At most 256 colours with their alpha (entry 0 fully transparent), chosen by median cut for
+// a picture of few inks such as drawn words and their shadows.
+QImage ToPalette256(const QImage& art);
 
 QByteArray EncodeJpeg(const QImage& image, int quality);
 QByteArray EncodePng(const QImage& image);

@@ -9,12 +9,41 @@
 #include "assets/art.h"
 #include "assets/art_common.h"
 #include "catalogue/versions.h"
+#include "texts/language.h"
 #include "texts/texts.h"
 
 namespace art {
 namespace {
 
 QString Text(TextId id) { return QString::fromUtf8(TextOf(id)); }
+
+enum class Face { Hei, Ming };
+
+// The face the words of the language spoken are drawn in: the Hei or the Ming face for Chinese
+// (the Ming face in its Taiwan forms for Traditional Chinese); for English a face made for
+// Latin letters, with the Hei face for any Chinese among them.
+QFont WordsFont(Face face, int pixelSize) {
+  switch (CurrentLanguage()) {
+    case Language::SimplifiedChinese:
+      break;
+    case Language::TraditionalChinese:
+      return Font(face == Face::Ming ? kMingTaiwan : kHei, pixelSize);
+    case Language::English: {
+      QFont font = Font(kSans, pixelSize);
+      font.setFamilies({QString::fromUtf8(kSans), QString::fromUtf8(kHei)});
+      return font;
+    }
+  }
+  return Font(face == Face::Ming ? kMing : kHei, pixelSize);
+}
+
+// `font`, made smaller where `text` would be wider than `width`: a translation may be longer
+// than the words the picture was laid out for.
+QFont Fitted(QFont font, const QString& text, double width) {
+  while (font.pixelSize() > 8 && QFontMetricsF(font).horizontalAdvance(text) > width)
+    font.setPixelSize(font.pixelSize() - 1);
+  return font;
+}
 
 constexpr int kWidth = 512;
 constexpr int kHeight = 198;
@@ -105,25 +134,34 @@ void ShadowedText(QPainter& p, QPointF baseline, const QString& text, const QFon
 
 }  // namespace
 
-QImage WelcomeBanner(int scale) {
-  QImage image = OpaqueCanvas(kWidth, kHeight, Qt::black, scale);
+QImage WelcomeBanner(int scale, Layer layer) {
+  QImage image = layer == Layer::Words ? Canvas(kWidth, kHeight, scale) : OpaqueCanvas(kWidth, kHeight, Qt::black, scale);
   QPainter p(&image);
   Smooth(p);
   const Scheme scheme{QColor(0x12, 0x30, 0x62), QColor(0x22, 0x92, 0xA2), QColor(0xFF, 0xD3, 0x5A)};
-  Backdrop(p, scheme, 2024, false);
+  if (layer != Layer::Words) {
+    Backdrop(p, scheme, 2024, false);
+    QImage icon = ProgramIcon(96 * scale);
+    icon.setDevicePixelRatio(scale);
+    p.drawImage(QPointF(22, 30), icon);
+    p.setPen(QPen(scheme.accent, 2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(137, 124), QPointF(300, 124));
+  }
+  if (layer == Layer::Backdrop) {
+    p.end();
+    return image;
+  }
 
-  QImage icon = ProgramIcon(96 * scale);
-  icon.setDevicePixelRatio(scale);
-  p.drawImage(QPointF(22, 30), icon);
+  // The words stay inside Form::kWelcomeWords, which a translation's patch covers.
   const QString product = Text(TextId::ProgramTitle);
-  ShadowedText(p, QPointF(134, 80), product, Font(kHei, 34), Qt::white);
-  ShadowedText(p, QPointF(137, 110), QString::fromStdString(FormatText(TextId::ArtSubtitle, {std::to_string(kFirstVersion), std::to_string(kLastVersion)})),
-               Font(kHei, 14), QColor(0xE8, 0xF4, 0xFF));
-  p.setPen(QPen(scheme.accent, 2, Qt::SolidLine, Qt::RoundCap));
-  p.drawLine(QPointF(137, 124), QPointF(300, 124));
+  ShadowedText(p, QPointF(134, 80), product, Fitted(WordsFont(Face::Hei, 34), product, kWidth - 16 - 134), Qt::white);
+  const QString subtitle = QString::fromStdString(
+      FormatText(TextId::ArtSubtitle, {std::to_string(kFirstVersion), std::to_string(kLastVersion)}));
+  ShadowedText(p, QPointF(137, 110), subtitle, Fitted(WordsFont(Face::Hei, 14), subtitle, kWidth - 16 - 137),
+               QColor(0xE8, 0xF4, 0xFF));
 
-  const QFont studioFont = Font(kMing, 18);
   const QString studio = Text(TextId::ArtStudioPresents);
+  const QFont studioFont = Fitted(WordsFont(Face::Ming, 18), studio, kWidth - 20 - 36 - 134);
   const double studioX = kWidth - 20 - QFontMetricsF(studioFont).horizontalAdvance(studio);
   p.drawImage(QPointF(studioX - 36, 150), MakerLogo(scale));
   ShadowedText(p, QPointF(studioX, 174), studio, studioFont, Qt::white);
@@ -131,31 +169,41 @@ QImage WelcomeBanner(int scale) {
   return image;
 }
 
-QImage Splash(int version, int scale) {
+QImage Splash(int version, int scale, Layer layer) {
   const Scheme scheme = SchemeOf(version);
-  QImage image = OpaqueCanvas(kWidth, kHeight, Qt::black, scale);
+  QImage image = layer == Layer::Words ? Canvas(kWidth, kHeight, scale) : OpaqueCanvas(kWidth, kHeight, Qt::black, scale);
   QPainter p(&image);
   Smooth(p);
-  Backdrop(p, scheme, 1000 + static_cast<uint64_t>(version), true);
+  if (layer != Layer::Words) {
+    Backdrop(p, scheme, 1000 + static_cast<uint64_t>(version), true);
 
-  // the version number, very large and faint, behind everything else
-  const QString number = QString::number(version);
-  p.setFont(Font(kSans, 200, QFont::Bold));
-  p.setPen(QColor(255, 255, 255, 34));
-  const int numberWidth = p.fontMetrics().horizontalAdvance(number);
-  p.drawText(QPointF(kWidth - numberWidth - 8, kHeight + 22), number);
+    // the version number, very large and faint, behind everything else
+    const QString number = QString::number(version);
+    p.setFont(Font(kSans, 200, QFont::Bold));
+    p.setPen(QColor(255, 255, 255, 34));
+    const int numberWidth = p.fontMetrics().horizontalAdvance(number);
+    p.drawText(QPointF(kWidth - numberWidth - 8, kHeight + 22), number);
 
-  const QFont title = Font(kSans, 46, QFont::Bold);
-  const QString word = QStringLiteral("CorelDRAW");
-  ShadowedText(p, QPointF(30, 92), word, title, Qt::white);
-  const int wordWidth = QFontMetrics(title).horizontalAdvance(word + QLatin1Char(' '));
-  ShadowedText(p, QPointF(30 + wordWidth, 92), number, title, scheme.accent);
+    const QFont title = Font(kSans, 46, QFont::Bold);
+    const QString word = QStringLiteral("CorelDRAW");
+    ShadowedText(p, QPointF(30, 92), word, title, Qt::white);
+    const int wordWidth = QFontMetrics(title).horizontalAdvance(word + QLatin1Char(' '));
+    ShadowedText(p, QPointF(30 + wordWidth, 92), number, title, scheme.accent);
 
-  p.setPen(QPen(scheme.accent, 2, Qt::SolidLine, Qt::RoundCap));
-  p.drawLine(QPointF(33, 108), QPointF(33 + 150, 108));
-  ShadowedText(p, QPointF(32, 136), QString::fromStdString(FormatText(TextId::ArtSplashTitle, {TextOf(TextId::ProgramTitle)})), Font(kHei, 16),
-               QColor(0xF4, 0xF8, 0xFF));
-  ShadowedText(p, QPointF(32, 176), Text(TextId::ArtStudio), Font(kMing, 14),
+    p.setPen(QPen(scheme.accent, 2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(33, 108), QPointF(33 + 150, 108));
+  }
+  if (layer == Layer::Backdrop) {
+    p.end();
+    return image;
+  }
+
+  // The words stay inside Form::kSplashWords, which a translation's patch covers; they are the
+  // same on every version's picture.
+  const QString caption = QString::fromStdString(FormatText(TextId::ArtSplashTitle, {TextOf(TextId::ProgramTitle)}));
+  ShadowedText(p, QPointF(32, 136), caption, Fitted(WordsFont(Face::Hei, 16), caption, 320), QColor(0xF4, 0xF8, 0xFF));
+  const QString studio = Text(TextId::ArtStudio);
+  ShadowedText(p, QPointF(32, 176), studio, Fitted(WordsFont(Face::Ming, 14), studio, 320),
                QColor(255, 255, 255, 210));
   p.end();
   return image;

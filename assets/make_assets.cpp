@@ -4,10 +4,13 @@
 #include <QSaveFile>
 #include <QString>
 #include <cstdio>
+#include <string>
 
 #include "assets/art.h"
 #include "assets/art_common.h"
 #include "catalogue/versions.h"
+#include "form/picture_words.h"
+#include "texts/language.h"
 
 namespace {
 
@@ -30,6 +33,44 @@ void WriteJpeg(const QByteArray& name, const QImage& image, int quality) {
 QImage Pixels(QImage image) {
   image.setDevicePixelRatio(1);
   return image;
+}
+
+// `box` of a picture drawn at `scale`, in pixels.
+QRect Part(const Form::Box& box, int scale) {
+  return QRect(box.left * scale, box.top * scale, box.width * scale, box.height * scale);
+}
+
+// The backdrops without words of `count` pictures of one kind, `box` of each, one below the other.
+template <class Draw>
+QImage Backdrops(const Form::Box& box, int count, int scale, Draw draw) {
+  const QRect part = Part(box, scale);
+  QImage strip(part.width(), part.height() * count, QImage::Format_RGB32);
+  QPainter p(&strip);
+  for (int i = 0; i < count; ++i) p.drawImage(QPoint(0, i * part.height()), Pixels(draw(i)).copy(part));
+  p.end();
+  return strip;
+}
+
+// The words of one kind of picture in `language` (`draw` draws them in the language spoken), cut
+// to `box`. A word of any language outside `box` would be left standing in the picture as stored.
+template <class Draw>
+QImage WordsLayer(Language language, const Form::Box& box, int scale, const char* what, Draw draw) {
+  const QRect part = Part(box, scale);
+  for (Language each : kLanguages) {
+    SetLanguage(each);
+    const QImage words = Pixels(draw());
+    for (int y = 0; y < words.height(); ++y)
+      for (int x = 0; x < words.width(); ++x)
+        if (!part.contains(x, y) && qAlpha(words.pixel(x, y)) != 0) {
+          std::fprintf(stderr, "make_assets: the words of %s in %s reach (%d, %d), outside Form's box for them\n", what,
+                       std::string(LanguageCode(each)).c_str(), x, y);
+          std::exit(1);
+        }
+  }
+  SetLanguage(language);
+  const QImage words = Pixels(draw()).copy(part);
+  SetLanguage(Language::SimplifiedChinese);
+  return art::ToPalette256(words);
 }
 
 }  // namespace
@@ -68,6 +109,22 @@ int main(int argc, char** argv) {
       WriteJpeg(name(QStringLiteral("splash_%1").arg(version, 2, 10, QLatin1Char('0')), "jpg"),
                 art::Splash(version, scale), 92);
     WriteJpeg(name("background", "jpg"), art::BackgroundStrip(scale), 95);
+    // What gives the welcome and splash pictures the words of another language.
+    constexpr int kSplashes = kLastVersion - kFirstVersion + 1;
+    WriteJpeg(name("words_welcome_plain", "jpg"),
+              Backdrops(Form::kWelcomeWords, 1, scale, [scale](int) { return art::WelcomeBanner(scale, art::Layer::Backdrop); }), 92);
+    WriteJpeg(name("words_splash_plain", "jpg"), Backdrops(Form::kSplashWords, kSplashes, scale, [scale](int i) {
+                return art::Splash(kFirstVersion + i, scale, art::Layer::Backdrop);
+              }), 92);
+    for (Language language : {Language::TraditionalChinese, Language::English}) {
+      const QString code = QString::fromUtf8(LanguageCode(language).data(), static_cast<qsizetype>(LanguageCode(language).size()));
+      WritePng(name(QStringLiteral("words_welcome_") + code, "png"),
+               WordsLayer(language, Form::kWelcomeWords, scale, "the welcome picture",
+                     [scale] { return art::WelcomeBanner(scale, art::Layer::Words); }));
+      WritePng(name(QStringLiteral("words_splash_") + code, "png"),
+               WordsLayer(language, Form::kSplashWords, scale, "the splash pictures",
+                     [scale] { return art::Splash(kFirstVersion, scale, art::Layer::Words); }));
+    }
 
     const QImage placeholder = Pixels(art::PlaceholderLogo(scale));
     const QImage maker = art::OneBitMask(art::MakerLogo(scale), kStrip);

@@ -17,6 +17,8 @@
 #include "assets/embedded.h"
 #include "form/window_form.h"
 #include "form/banner_frames.h"
+#include "form/picture_words.h"
+#include "texts/language.h"
 #include "tests/app/banner_reference.h"
 
 namespace {
@@ -109,6 +111,55 @@ TEST(Assets, PicturesDecodeAlikeEachTimeAndTheSplashesAllDiffer) {
   for (size_t i = 0; i < pictures.size(); ++i)
     for (size_t j = i + 1; j < pictures.size(); ++j)
       EXPECT_NE(pictures[i], pictures[j]) << "pictures " << i << " and " << j;
+}
+
+// In another language the welcome and splash pictures differ from the stored ones in their
+// words only: nothing changes outside the part that holds them, the backdrop laid there meets
+// the picture around it, and the words are new.
+TEST(Assets, PicturesSpeakTheLanguageInTheirWordsOnly) {
+  struct Seen {
+    std::string what;
+    int outside, inside;
+    double edge;  // mean difference along the part's edge, where the backdrop shows
+  };
+  std::vector<Seen> seen;
+  std::vector<std::string> files = {"welcome.jpg"};
+  for (int v : {3, 9, 13}) files.push_back(Form::SplashFile(v));
+  for (Language language : {Language::TraditionalChinese, Language::English})
+    for (const std::string& file : files)
+      for (int scale : {1, 2}) {
+        SetLanguage(Language::SimplifiedChinese);
+        const QImage stored = Assets::Artwork(file.c_str(), scale);
+        SetLanguage(language);
+        const QImage spoken = Assets::Artwork(file.c_str(), scale);
+        SetLanguage(Language::SimplifiedChinese);
+        const Form::Box box = Form::WordsPatchOf(file.c_str(), language).box;
+        const QRect part(box.left * scale, box.top * scale, box.width * scale, box.height * scale);
+        Seen s{std::string(LanguageCode(language)) + " " + file + " @" + std::to_string(scale), 0, 0, 0};
+        int edgePixels = 0;
+        for (int y = 0; y < stored.height(); ++y)
+          for (int x = 0; x < stored.width(); ++x) {
+            const int d = std::abs(qGray(stored.pixel(x, y)) - qGray(spoken.pixel(x, y)));
+            if (!part.contains(x, y)) {
+              s.outside += d != 0;
+            } else {
+              s.inside += d > 40;
+              const bool edge = x == part.left() || x == part.right() || y == part.top() || y == part.bottom();
+              if (edge) s.edge += d, ++edgePixels;
+            }
+          }
+        s.edge /= edgePixels;
+        EXPECT_EQ(spoken.size(), stored.size()) << s.what;
+        EXPECT_EQ(spoken.devicePixelRatio(), scale) << s.what;
+        seen.push_back(s);
+      }
+  for (const Seen& s : seen) {
+    EXPECT_EQ(s.outside, 0) << s.what;
+    EXPECT_GT(s.inside, 300) << s.what;
+    EXPECT_LT(s.edge, 3.0) << s.what;
+  }
+  EXPECT_FALSE(Form::WordsPatchOf("welcome.jpg", Language::SimplifiedChinese).backdrop);
+  EXPECT_FALSE(Form::WordsPatchOf("background.jpg", Language::English).backdrop);
 }
 
 // Damaged input for a decoder: what it is, and its bytes.

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "form/colour_mix.h"
+#include "form/picture_words.h"
+#include "texts/language.h"
 
 namespace ui {
 namespace {
@@ -71,27 +73,13 @@ ULONG_PTR g_gdiplus = 0;
 
 }  // namespace
 
-void StartGdiplus() {
-  if (g_gdiplus) return;
-  Gdiplus::GdiplusStartupInput input;
-  Gdiplus::GdiplusStartup(&g_gdiplus, &input, nullptr);
-}
+namespace {
 
-Picture Artwork(const char* file) {
-  // Twice the pixels where the window is scaled by 1.5 or more and the artwork has them.
-  static std::map<std::string, Picture> decoded;
-  HMODULE module = GetModuleHandleW(nullptr);
-  std::string chosen = file;
-  int density = 1;
-  if (Scaled(2) >= 3) {
-    const std::string doubled = Doubled(file);
-    if (FindResourceW(module, ResourceName(doubled).c_str(), MAKEINTRESOURCEW(10))) {
-      chosen = doubled;
-      density = 2;
-    }
-  }
-  if (auto it = decoded.find(chosen); it != decoded.end()) return it->second;
+// The resource of artwork file `chosen` (`file` or its twin at twice the pixels), decoded into a
+// bitmap of our own.
+Picture Decoded(const char* file, const std::string& chosen) {
   StartGdiplus();
+  HMODULE module = GetModuleHandleW(nullptr);
   HRSRC found = FindResourceW(module, ResourceName(chosen).c_str(), MAKEINTRESOURCEW(10) /* RT_RCDATA */);
   if (!found) throw std::runtime_error(std::string("picture ") + file + " is missing");
   const DWORD size = SizeofResource(module, found);
@@ -115,6 +103,59 @@ Picture Artwork(const char* file) {
     out = Own(source);
   }
   stream->Release();
+  return out;
+}
+
+}  // namespace
+
+void StartGdiplus() {
+  if (g_gdiplus) return;
+  Gdiplus::GdiplusStartupInput input;
+  Gdiplus::GdiplusStartup(&g_gdiplus, &input, nullptr);
+}
+
+Picture Artwork(const char* file) {
+  // Twice the pixels where the window is scaled by 1.5 or more and the artwork has them.
+  static std::map<std::string, Picture> decoded;
+  HMODULE module = GetModuleHandleW(nullptr);
+  std::string chosen = file;
+  int density = 1;
+  if (Scaled(2) >= 3) {
+    const std::string doubled = Doubled(file);
+    if (FindResourceW(module, ResourceName(doubled).c_str(), MAKEINTRESOURCEW(10))) {
+      chosen = doubled;
+      density = 2;
+    }
+  }
+  if (auto it = decoded.find(chosen); it != decoded.end()) return it->second;
+  Picture out = Decoded(file, chosen);
+  // The words in the language spoken: the part of the picture that holds words is covered by
+  // its backdrop without them, and the language's words are drawn over it. Neither file is kept.
+  if (const Form::WordsPatch patch = Form::WordsPatchOf(file, CurrentLanguage()); patch.backdrop) {
+    const auto twin = [density](const char* name) { return density == 2 ? Doubled(name) : std::string(name); };
+    const Picture backdrops = Decoded(patch.backdrop, twin(patch.backdrop));
+    const Picture words = Decoded(patch.words, twin(patch.words));
+    const Form::Box& box = patch.box;
+    const INT width = box.width * density, height = box.height * density;
+    Gdiplus::Rect band(0, patch.index * height, width, height), part(box.left * density, box.top * density, width, height);
+    if (static_cast<INT>(backdrops->GetWidth()) < width || static_cast<INT>(backdrops->GetHeight()) < band.GetBottom() ||
+        static_cast<INT>(words->GetWidth()) != width || static_cast<INT>(words->GetHeight()) != height ||
+        static_cast<INT>(out->GetWidth()) < part.GetRight() || static_cast<INT>(out->GetHeight()) < part.GetBottom())
+      throw std::runtime_error(std::string("picture ") + patch.backdrop + " does not fit " + file);
+    Gdiplus::BitmapData from{}, to{};
+    backdrops->LockBits(&band, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &from);
+    out->LockBits(&part, Gdiplus::ImageLockModeWrite, PixelFormat32bppARGB, &to);
+    for (INT y = 0; y < height; ++y)
+      std::memcpy(static_cast<BYTE*>(to.Scan0) + y * to.Stride, static_cast<BYTE*>(from.Scan0) + y * from.Stride,
+                  static_cast<size_t>(width) * 4);
+    out->UnlockBits(&to);
+    backdrops->UnlockBits(&from);
+    Gdiplus::Graphics g(out.get());
+    g.SetCompositingMode(Gdiplus::CompositingModeSourceOver);
+    g.SetInterpolationMode(Gdiplus::InterpolationModeNearestNeighbor);
+    g.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
+    g.DrawImage(words.get(), part, 0, 0, width, height, Gdiplus::UnitPixel);
+  }
   out->SetResolution(static_cast<Gdiplus::REAL>(96 * density), static_cast<Gdiplus::REAL>(96 * density));
   decoded.emplace(chosen, out);
   return out;
