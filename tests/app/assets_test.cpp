@@ -155,7 +155,7 @@ TEST(Assets, PicturesSpeakTheLanguageInTheirWordsOnly) {
       }
   for (const Seen& s : seen) {
     EXPECT_EQ(s.outside, 0) << s.what;
-    EXPECT_GT(s.inside, 300) << s.what;
+    EXPECT_GT(s.inside, 100) << s.what;  // Traditional Chinese changes a few characters only
     EXPECT_LT(s.edge, 3.0) << s.what;
   }
   EXPECT_FALSE(Form::WordsPatchOf("welcome.jpg", Language::SimplifiedChinese).backdrop);
