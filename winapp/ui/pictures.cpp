@@ -127,7 +127,9 @@ Picture Artwork(const char* file) {
       density = 2;
     }
   }
-  if (auto it = decoded.find(chosen); it != decoded.end()) return it->second;
+  // Kept by file and language: the words drawn into a picture are the language's.
+  const std::string key = chosen + '|' + std::string(LanguageCode(CurrentLanguage()));
+  if (auto it = decoded.find(key); it != decoded.end()) return it->second;
   Picture out = Decoded(file, chosen);
   // The words in the language spoken: the part of the picture that holds words is covered by
   // its backdrop without them, and the language's words are drawn over it. Neither file is kept.
@@ -157,7 +159,7 @@ Picture Artwork(const char* file) {
     g.DrawImage(words.get(), part, 0, 0, width, height, Gdiplus::UnitPixel);
   }
   out->SetResolution(static_cast<Gdiplus::REAL>(96 * density), static_cast<Gdiplus::REAL>(96 * density));
-  decoded.emplace(chosen, out);
+  decoded.emplace(key, out);
   return out;
 }
 
