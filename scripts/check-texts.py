@@ -16,7 +16,7 @@ TOKEN = re.compile(r'//[^\n]*|/\*.*?\*/|(?:u8|u|U|L)?R"([^(\s]*)\((.*?)\)\1"|(?:
 
 
 # Names of the system's faces, as Windows names them: not texts anyone reads.
-FACE_NAMES = {'L"宋体"', 'L"黑体"', '"宋体"', '"黑体"'}
+FACE_NAMES = {'L"宋体"', 'L"黑体"', '"宋体"', '"黑体"', 'L"新細明體"', 'L"細明體"', 'L"微軟正黑體"'}
 # Files whose literals are sets of characters (where a line may break), not texts.
 CHARACTER_TABLES = {"frontend/box_lines.cpp"}
 

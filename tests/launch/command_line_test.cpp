@@ -209,8 +209,8 @@ TEST(CommandLine, HelpAndUsageErrorsOfEachFrontEnd) {
     const std::string unknown = FormatText(TextId::UsageUnknownOption, {"-x"});
     EXPECT_EQ(UsageErrorText(unknown, FrontEnd::Windows), c.errorOnWindows);
   }
-  // Chinese lines count two columns a character: they are the ones that overflow unseen.
-  for (const Language language : {Language::SimplifiedChinese, Language::TraditionalChinese}) {
+  // Every line within 80 columns; Chinese lines count two columns a character.
+  for (const Language language : kLanguages) {
     const Speaking speaking(language);
     for (const std::string& help : {UsageText(FrontEnd::Linux), UsageText(FrontEnd::Windows)})
       for (size_t start = 0, end; start < help.size(); start = end + 1) {
