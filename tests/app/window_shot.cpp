@@ -76,7 +76,7 @@ std::vector<uint32_t> ShootWindow(const std::string& display, int width, int hei
     return found;
   };
   std::vector<uint32_t> pixels;
-  if (await(std::chrono::seconds(60))) {
+  if (await(std::chrono::seconds(120))) {
     std::this_thread::sleep_for(settle);
     // Wine may put a window into a new X window of the same size while it settles (a change of
     // its managed state does that), so the window is looked up again for the shot.

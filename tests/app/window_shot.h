@@ -10,7 +10,8 @@
 bool AwaitNoWindows(const std::string& display);
 
 // The window of the given size that a program maps on `display`, shot `settle` after it first
-// showed, as 0xRRGGBB pixels row by row; empty when none showed within 60 s. `seen` lists the
+// showed, as 0xRRGGBB pixels row by row; empty when none showed within 120 s (a first Wine
+// program in a fresh prefix sets up its fonts first, for long on a loaded machine). `seen` lists the
 // sizes of the windows that did show.
 std::vector<uint32_t> ShootWindow(const std::string& display, int width, int height, std::chrono::seconds settle,
                                   std::string* seen);
