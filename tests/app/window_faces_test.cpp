@@ -78,7 +78,7 @@ TEST_F(WindowTest, OwnFacesHoldEveryTextTheWindowShows) {
 // face made for Latin text.
 TEST_F(WindowTest, OwnFacesHoldEveryTextOfTheCatalogue) {
   for (const Language language : kLanguages) {
-    const SpokenLanguage spoken(language);
+    const Speaking spoken(language);
     SCOPED_TRACE(std::string(LanguageCode(language)));
     const QString song = OwnFaceFamily(FontFace::SongTi), hei = OwnFaceFamily(FontFace::MsSansSerif);
     ASSERT_FALSE(song.isEmpty());

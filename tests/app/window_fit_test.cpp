@@ -43,7 +43,7 @@ int WrappedWidth(const QFontMetrics& fm, const QString& text, int width) {
 
 TEST_F(WindowTest, EveryTextFitsItsBoxInEveryLanguage) {
   for (const Language language : kLanguages) {
-    const SpokenLanguage spoken(language);
+    const Speaking spoken(language);
     Make();
     // The labels: a label takes its text's width, from its left edge or, right-justified,
     // back from its right edge.

@@ -12,6 +12,7 @@
 #include "app/main_window.h"
 #include "tests/support/recording_view.h"
 #include "tests/support/temp_prefix.h"
+#include "tests/support/speaking.h"
 #include "texts/language.h"
 
 // The 32-bit view's key that marks CorelDRAW `version` as installed, in Wine's hive text.
@@ -19,18 +20,6 @@ inline std::string InstalledKey(int version, const std::string& flag = "Yes") {
   return "[Software\\\\Wow6432Node\\\\Corel\\\\CorelDRAW\\\\" + std::to_string(version) +
          ".0\\\\Setup] 1700000000\n#time=1d9f0a1b2c3d4e5\n\"Installed\"=\"" + flag + "\"\n\n";
 }
-
-// Speaks `language` while it lives, then the language spoken before.
-class SpokenLanguage {
-public:
-  explicit SpokenLanguage(Language language) : before_(CurrentLanguage()) { SetLanguage(language); }
-  ~SpokenLanguage() { SetLanguage(before_); }
-  SpokenLanguage(const SpokenLanguage&) = delete;
-  SpokenLanguage& operator=(const SpokenLanguage&) = delete;
-
-private:
-  Language before_;
-};
 
 inline QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 inline QString FromAnsi(const AnsiString& text) { return QString::fromStdString(Cp936ToUtf8(text)); }
