@@ -137,6 +137,12 @@ def translations(path):
     return {ctx: (s, fuzzy, msgid) for (ctx, msgid), (s, fuzzy) in read_po(path).items()}
 
 
+def finished(t, source):
+    """The translation of an entry of translations(), when it is finished and of the current
+    source; else None (the source shows)."""
+    return t[0] if t and t[0] and not t[1] and t[2] == source else None
+
+
 def language_of(path):
     return os.path.splitext(os.path.basename(path))[0]
 
@@ -152,19 +158,16 @@ def table(out_path, po_paths):
         found = translations(path)
         lines.append(f"const char* const {LANGUAGES[lang]}[] = {{")
         for ident, name, source, _ in entries:
-            t = found.get(name)
-            # An entry without a current, finished translation shows the source.
-            if t and t[0] and not t[1] and t[2] == source:
-                lines.append(f'    "{t[0]}",  // {ident}')
+            translated = finished(found.get(name), source)
+            if translated:
+                lines.append(f'    "{translated}",  // {ident}')
             else:
                 lines.append(f"    nullptr,  // {ident}")
         lines.append("};")
         lines.append("")
     lines.append("}  // namespace texts_detail")
     text = "\n".join(lines) + "\n"
-    if not os.path.exists(out_path) or open(out_path, encoding="utf-8").read() != text:
-        with open(out_path, "w", encoding="utf-8") as f:
-            f.write(text)
+    write_if_changed(out_path, text)
 
 
 # The desktop's languages by their code there, English being the default.
@@ -179,8 +182,7 @@ def texts_by_language(po_paths):
         found = translations(path)
         texts = {}
         for _, name, source, _ in entries:
-            t = found.get(name)
-            texts[name] = unescape(t[0] if t and t[0] and not t[1] and t[2] == source else source)
+            texts[name] = unescape(finished(found.get(name), source) or source)
         result[language_of(path)] = texts
     missing = [lang for lang in DESKTOP_LANGUAGES if lang not in result]
     if missing:
@@ -376,9 +378,7 @@ def unescape(escaped):
 def text_of(lang, name):
     source = next(s for _, n, s, _ in catalogue() if n == name)
     if lang != "zh_CN":
-        t = translations(os.path.join(ROOT, "po", f"{lang}.po")).get(name)
-        if t and t[0] and not t[1] and t[2] == source:
-            source = t[0]
+        source = finished(translations(os.path.join(ROOT, "po", f"{lang}.po")).get(name), source) or source
     return unescape(source)
 
 
