@@ -37,6 +37,18 @@ void KeepResolution(Gdiplus::Bitmap& out, Gdiplus::Bitmap& source) {
 }
 
 // A bitmap of our own, 32-bit with straight alpha, holding a copy of the pixels.
+// The pixels of `from`'s part `source` into `to`'s part `target` of the same size, as they are.
+void CopyPixels(Gdiplus::Bitmap& from, Gdiplus::Rect source, Gdiplus::Bitmap& to, Gdiplus::Rect target) {
+  Gdiplus::BitmapData read{}, write{};
+  from.LockBits(&source, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &read);
+  to.LockBits(&target, Gdiplus::ImageLockModeWrite, PixelFormat32bppARGB, &write);
+  for (INT y = 0; y < source.Height; ++y)
+    std::memcpy(static_cast<BYTE*>(write.Scan0) + y * write.Stride, static_cast<BYTE*>(read.Scan0) + y * read.Stride,
+                static_cast<size_t>(source.Width) * 4);
+  to.UnlockBits(&write);
+  from.UnlockBits(&read);
+}
+
 Picture Own(Gdiplus::Bitmap& source) {
   const UINT w = source.GetWidth(), h = source.GetHeight();
   auto out = std::make_shared<Gdiplus::Bitmap>(static_cast<INT>(w), static_cast<INT>(h), PixelFormat32bppARGB);
@@ -144,14 +156,7 @@ Picture Artwork(const char* file) {
         static_cast<INT>(words->GetWidth()) != width || static_cast<INT>(words->GetHeight()) != height ||
         static_cast<INT>(out->GetWidth()) < part.GetRight() || static_cast<INT>(out->GetHeight()) < part.GetBottom())
       throw std::runtime_error(std::string("picture ") + patch.backdrop + " does not fit " + file);
-    Gdiplus::BitmapData from{}, to{};
-    backdrops->LockBits(&band, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &from);
-    out->LockBits(&part, Gdiplus::ImageLockModeWrite, PixelFormat32bppARGB, &to);
-    for (INT y = 0; y < height; ++y)
-      std::memcpy(static_cast<BYTE*>(to.Scan0) + y * to.Stride, static_cast<BYTE*>(from.Scan0) + y * from.Stride,
-                  static_cast<size_t>(width) * 4);
-    out->UnlockBits(&to);
-    backdrops->UnlockBits(&from);
+    CopyPixels(*backdrops, band, *out, part);
     Gdiplus::Graphics g(out.get());
     g.SetCompositingMode(Gdiplus::CompositingModeSourceOver);
     g.SetInterpolationMode(Gdiplus::InterpolationModeNearestNeighbor);
@@ -213,15 +218,7 @@ Picture ListEntry(int entry) {
 
 Picture Cut(const Picture& picture, int left, int top, int width, int height) {
   Picture out = std::make_shared<Gdiplus::Bitmap>(width, height, PixelFormat32bppARGB);
-  Gdiplus::Rect part(left, top, width, height), all(0, 0, width, height);
-  Gdiplus::BitmapData from{}, to{};
-  picture->LockBits(&part, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &from);
-  out->LockBits(&all, Gdiplus::ImageLockModeWrite, PixelFormat32bppARGB, &to);
-  for (int y = 0; y < height; ++y)
-    std::memcpy(static_cast<BYTE*>(to.Scan0) + y * to.Stride, static_cast<BYTE*>(from.Scan0) + y * from.Stride,
-                static_cast<size_t>(width) * 4);
-  out->UnlockBits(&to);
-  picture->UnlockBits(&from);
+  CopyPixels(*picture, Gdiplus::Rect(left, top, width, height), *out, Gdiplus::Rect(0, 0, width, height));
   KeepResolution(*out, *picture);
   return out;
 }
